@@ -12,8 +12,9 @@ std::string& data_dir() {
 }  // namespace
 
 void g_Set_Data_Dir(const std::string& dir) {
-  data_dir() = dir;
-  if (data_dir().empty() || data_dir().back() != '/') data_dir() += '/';
+  // An empty directory means the working directory, never the filesystem root.
+  data_dir() = dir.empty() ? std::string("./") : dir;
+  if (data_dir().back() != '/') data_dir() += '/';
 }
 
 const std::string& g_Get_Data_Dir() { return data_dir(); }

@@ -1,0 +1,43 @@
+// The shared-message decoders on arbitrary frames.
+//
+// The input is taken as a whole received frame (header included, as the
+// queue hands it over) and given to every decoder in turn; the friend list
+// is kept between runs so adds, removes and state changes meet each other.
+// Afterwards the list must still be consistent: its count within 0..100 and
+// every nickname terminated.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "data/Game_Log.h"
+#include "data/Player_Info.h"
+#include "net/Common_Messages.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = (g_Set_Log_Sink([](std::string_view) {}), true);
+  (void)quiet;
+  PN_Packet p;
+  p.CopyToBuffer(reinterpret_cast<const char*>(data), static_cast<int>(size));
+
+  const Connect_Message c = g_Decode_Connect(p);
+  if (c.m_Seed_Follows) {
+    unsigned char seed[KEY_SEED_SIZE];
+    const int before = p.Get_Read_Offset();
+    p.ReadData(seed, sizeof seed);
+    if (p.Get_Read_Offset() != before + KEY_SEED_SIZE) abort();  // the seed must be readable
+  }
+
+  g_Process_Friend_Update(p);
+  g_Process_Heart_Time(p);
+
+  const Friend_List& list = g_PLAYER_INFO.m_Friend_List;
+  if (list.m_Count < 0 || list.m_Count > FRIEND_MAX) abort();
+  int used = 0;
+  for (const auto& f : list.m_Friend) {
+    if (strnlen(f.m_Nick, sizeof f.m_Nick) >= sizeof f.m_Nick) abort();
+    if (f.m_Player_Index != -1) ++used;
+  }
+  if (used > FRIEND_MAX) abort();
+  return 0;
+}

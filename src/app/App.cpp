@@ -1,0 +1,172 @@
+#include "app/App.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Control_Commands.h"
+#include "app/Control_Port.h"
+#include "app/Quit_Signal.h"
+#include "app/Showcase_Scene.h"
+#include "data/Game_Log.h"
+#include "data/SERVER_INFO.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "engine/Scene.h"
+
+#ifndef TRIVIORA_BUILD_ASSETS_DIR
+#define TRIVIORA_BUILD_ASSETS_DIR ""
+#endif
+
+namespace app {
+
+std::string g_Find_Assets_Dir() {
+  std::error_code ec;
+  const std::filesystem::path built(TRIVIORA_BUILD_ASSETS_DIR);
+  if (!built.empty() && std::filesystem::is_directory(built, ec)) return built.string();
+  char exe[PATH_MAX] = {};
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    const std::filesystem::path dir = std::filesystem::path(std::string(exe, static_cast<size_t>(n))).parent_path();
+    for (const auto& candidate : {dir / "assets", dir / ".." / ".." / "assets"}) {
+      if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+    }
+  }
+  return {};
+}
+
+App::App(Settings settings) : settings_(std::move(settings)) {}
+
+App::~App() { shutdown(); }
+
+int App::run() {
+  if (!start()) {
+    shutdown();
+    return 1;
+  }
+  watch_quit_signal();
+  engine::Director::instance().mainLoop();
+  if (Quit_Signal::requested()) g_Log("App: signal %d, shutting down", Quit_Signal::signal_number());
+  shutdown();
+  return 0;
+}
+
+bool App::start() {
+  // A peer that went away (a control client, the game server, a closed log
+  // pipe) must end that one write, not the whole program.
+  std::signal(SIGPIPE, SIG_IGN);
+  engine::FileUtils& files = engine::FileUtils::instance();
+  if (!files.setWritablePath(settings_.data_dir)) {
+    std::fprintf(stderr, "triviora: cannot create the data directory %s\n", settings_.data_dir.c_str());
+    return false;
+  }
+  engine::Log::init(files.writablePath());
+  log_started_ = true;
+  for (const std::string& w : settings_.warnings) g_Log("settings: %s", w.c_str());
+  for (const std::string& line : g_Describe_Settings(settings_)) g_Log("settings: %s", line.c_str());
+
+  if (!g_Set_Default_Server(settings_.server.host.c_str(), settings_.server.port)) {
+    std::fprintf(stderr, "triviora: the game server %s was refused\n", settings_.server.to_string().c_str());
+    return false;
+  }
+  if (settings_.local) {
+    g_Log("App: no local game server is built yet; the local server setting is kept, nothing is started");
+  }
+
+  const std::string assets = g_Find_Assets_Dir();
+  if (assets.empty()) {
+    g_Log("App: the showcase art was not found (build the triviora_assets target)");
+  } else {
+    files.addSearchPath(assets + "/showcase");
+    files.addSearchPath(assets);
+  }
+
+  // A machine without a display usually has no sound device either.
+  if (settings_.headless) ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Our own SIGINT/SIGTERM handlers below replace SDL's, so a signal ends the
+  // program the same way whether or not SDL is up.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  engine::DirectorConfig config;
+  config.width = settings_.window_width;
+  config.height = settings_.window_height;
+  config.headless = settings_.headless;
+  config.title = "Triviora";
+  engine::Director& director = engine::Director::instance();
+  if (!director.init(config)) {
+    std::fprintf(stderr, "triviora: cannot open the %s: %s\n", settings_.headless ? "offscreen target" : "window",
+                 SDL_GetError());
+    return false;
+  }
+  director_started_ = true;
+  g_Log("%fx%f : %fx%f", director.winSize().width, director.winSize().height, director.winSize().width,
+        director.winSize().height);
+  engine::Audio::instance().init();
+  Quit_Signal::install();
+
+  director.runWithScene(Showcase_Scene::scene());
+
+  if (settings_.control_enabled) {
+    commands_ = std::make_unique<Control_Commands>();
+    commands_->on_quit = [] { engine::Director::instance().end(); };
+    port_ = std::make_unique<Control_Port>(
+        [this](const nlohmann::json& request, Control_Reply reply) { commands_->handle(request, reply); });
+    std::string error;
+    if (!port_->start(settings_.control, error)) {
+      std::fprintf(stderr, "triviora: %s\n", error.c_str());
+      port_.reset();
+      return false;
+    }
+    Host_Port bound = settings_.control;
+    bound.port = port_->port();
+    g_Log("App: control port listening on %s", bound.to_string().c_str());
+    std::printf("control port listening on %s\n", bound.to_string().c_str());
+    std::fflush(stdout);
+  }
+  return true;
+}
+
+// Runs at the start of every frame (posted again each time), also while the
+// director is paused: the signal flag is the only thing a handler touches.
+void App::watch_quit_signal() {
+  engine::runOnMainThread([this, life = std::weak_ptr<int>(life_)] {
+    if (life.expired()) return;
+    if (Quit_Signal::requested()) {
+      engine::Director::instance().end();
+      return;
+    }
+    watch_quit_signal();
+  });
+}
+
+void App::shutdown() {
+  // The port first: no command may reach a scene that is being torn down.
+  if (port_) port_->stop();
+  port_.reset();
+  commands_.reset();
+  engine::HttpClient::instance().shutdown();
+  if (director_started_) {
+    engine::Director::instance().shutdown();
+    director_started_ = false;
+    engine::Audio::instance().shutdown();
+    Quit_Signal::restore();
+  }
+  // Posted functions (the signal watcher) refer to this object.
+  life_.reset();
+  engine::drainMainThreadQueue();
+  if (log_started_) {
+    g_Log("App: stopped");
+    engine::Log::shutdown();
+    log_started_ = false;
+  }
+}
+
+}  // namespace app

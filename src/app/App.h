@@ -1,0 +1,54 @@
+// App: the desktop program's life from valid settings to a clean exit.
+//
+//   app::Settings_Result r = app::g_Load_Settings(argc, argv, app::Settings_Env::from_process());
+//   ...
+//   return app::App(r.settings).run();
+//
+// run() sets the data directory and the log, fills the default server tables,
+// opens the window (or the offscreen target with --headless), starts the
+// control port when asked, runs the showcase scene at 60 frames a second and,
+// on window close, the control port's quit or SIGINT/SIGTERM, shuts down in
+// order: control port, HTTP worker, scenes and window, audio, log.
+//
+// With a control port it prints one line to standard output once the port
+// listens, so a driver that asked for port 0 learns the real one:
+//   control port listening on 127.0.0.1:PORT
+#pragma once
+
+#include <memory>
+
+#include "app/Settings.h"
+
+namespace app {
+
+class Control_Port;
+class Control_Commands;
+
+class App {
+ public:
+  explicit App(Settings settings);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The process exit code: 0 after a normal end, non-zero when start failed.
+  int run();
+
+ private:
+  bool start();
+  void shutdown();
+  void watch_quit_signal();
+
+  Settings settings_;
+  std::unique_ptr<Control_Commands> commands_;
+  std::unique_ptr<Control_Port> port_;
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);  // posted work checks it
+  bool director_started_ = false;
+  bool log_started_ = false;
+};
+
+// Where the rendered showcase art is: the build tree's assets directory, or
+// "assets" beside the executable's directory when installed elsewhere.
+std::string g_Find_Assets_Dir();
+
+}  // namespace app

@@ -1,0 +1,170 @@
+#include "data/Text_Util.h"
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "data/File_Path.h"
+#include "data/Game_Log.h"
+
+bool ReplaceString(std::string& text, const char* what, const char* with) {
+  if (what == nullptr || what[0] == '\0') return false;
+  if (with == nullptr) with = "";
+  const size_t what_len = std::strlen(what);
+  const size_t with_len = std::strlen(with);
+  bool replaced = false;
+  size_t pos = text.find(what, 0, what_len);
+  while (pos != std::string::npos) {
+    text.replace(pos, what_len, with, with_len);
+    replaced = true;
+    // Searching from inside the inserted text would find `what` again there
+    // whenever `with` contains it, and never stop.
+    pos = text.find(what, pos + with_len, what_len);
+  }
+  return replaced;
+}
+
+bool g_Get_Line(const char* buffer, size_t length, size_t& position, char* line, size_t line_size) {
+  if (line != nullptr && line_size > 0) line[0] = '\0';
+  if (buffer == nullptr || position >= length) return false;
+  size_t copied = 0;
+  size_t pos = position;
+  while (pos < length && buffer[pos] != '\r') {
+    if (line != nullptr && copied + 1 < line_size) line[copied++] = buffer[pos];
+    ++pos;
+  }
+  if (line != nullptr && line_size > 0) line[copied] = '\0';
+  // A lone CR is consumed as well: leaving it would make the next call stop on
+  // it again and return the same empty line forever.
+  if (pos < length && buffer[pos] == '\r') {
+    ++pos;
+    if (pos < length && buffer[pos] == '\n') ++pos;
+  }
+  position = pos;
+  return true;
+}
+
+bool g_Read_Data_File(const char* name, std::string& out, size_t max_bytes) {
+  out.clear();
+  const std::string path = g_Get_File_Path(name);
+  if (path.empty()) return false;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  if (size > max_bytes) {
+    g_Log("[FILE] %s is larger than %zu bytes, ignored", name, max_bytes);
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string data(static_cast<size_t>(size), '\0');
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  // The file may have shrunk since it was measured; keep what was read.
+  data.resize(static_cast<size_t>(in.gcount()));
+  out = std::move(data);
+  return true;
+}
+
+namespace {
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+}  // namespace
+
+void g_Store_Text_Field(char* dest, size_t capacity, std::string_view text) {
+  if (dest == nullptr || capacity == 0) return;
+  const size_t nul = text.find('\0');
+  if (nul != std::string_view::npos) text = text.substr(0, nul);
+  size_t len = text.size();
+  if (len > capacity - 1) {
+    len = capacity - 1;
+    // Step back to the start of the UTF-8 character the cut falls into; a
+    // character has at most three continuation bytes.
+    size_t back = 0;
+    while (len > 0 && back < 3 && is_continuation(static_cast<unsigned char>(text[len]))) {
+      --len;
+      ++back;
+    }
+    // Still inside continuation bytes: not UTF-8, so a plain byte cut it is.
+    if (is_continuation(static_cast<unsigned char>(text[len]))) len += back;
+  }
+  std::memcpy(dest, text.data(), len);
+  dest[len] = '\0';
+  for (size_t i = 0; i < len; ++i) {
+    if (dest[i] != '\\') continue;
+    dest[i] = ' ';
+    if (i + 1 < len) dest[++i] = '\n';
+  }
+}
+
+bool g_Parse_Number(std::string_view field, long long& value) {
+  size_t begin = 0;
+  size_t end = field.size();
+  while (begin < end && field[begin] == ' ') ++begin;
+  while (end > begin && field[end - 1] == ' ') --end;
+  if (begin < end && field[begin] == '+') {
+    ++begin;
+    if (begin < end && field[begin] == '-') return false;
+  }
+  if (begin == end) return false;
+  const char* first = field.data() + begin;
+  const char* last = field.data() + end;
+  long long parsed = 0;
+  const auto result = std::from_chars(first, last, parsed);
+  if (result.ec != std::errc() || result.ptr != last) return false;
+  value = parsed;
+  return true;
+}
+
+bool Numbered_Lines::Next_Line(std::string_view& line) {
+  if (m_Pos >= m_Data.size()) return false;
+  const size_t lf = m_Data.find('\n', m_Pos);
+  const size_t end = lf == std::string_view::npos ? m_Data.size() : lf;
+  line = m_Data.substr(m_Pos, end - m_Pos);
+  m_Pos = lf == std::string_view::npos ? m_Data.size() : lf + 1;
+  ++m_Line;
+  return true;
+}
+
+namespace {
+// The field after the first tab, up to the next tab or the line end.
+bool second_field(std::string_view line, std::string_view& first, std::string_view& second) {
+  const size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return false;
+  first = line.substr(0, tab);
+  second = line.substr(tab + 1);
+  const size_t end = second.find_first_of("\t\r");
+  if (end != std::string_view::npos) second = second.substr(0, end);
+  return true;
+}
+}  // namespace
+
+bool Numbered_Lines::Read_Header(long long& count) {
+  m_Pos = 0;
+  m_Line = 0;
+  std::string_view line;
+  if (!Next_Line(line)) return false;
+  std::string_view first;
+  std::string_view second;
+  if (!second_field(line, first, second)) return false;
+  return g_Parse_Number(second, count);
+}
+
+bool Numbered_Lines::Next(Entry& entry) {
+  entry = Entry{};
+  std::string_view line;
+  if (!Next_Line(line)) return false;
+  std::string_view first;
+  if (!second_field(line, first, entry.m_Text)) return true;
+  entry.m_Valid = g_Parse_Number(first, entry.m_Number);
+  return true;
+}
+
+void Skipped_Lines::Add(int line_number, const char* reason) {
+  ++m_Count;
+  if (m_Count <= LOGGED_LINES) g_Log("%s line %d: %s, skipped", m_What, line_number, reason);
+}
+
+Skipped_Lines::~Skipped_Lines() {
+  if (m_Count > LOGGED_LINES) g_Log("%s: %d more lines skipped", m_What, m_Count - LOGGED_LINES);
+}

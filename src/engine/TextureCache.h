@@ -1,0 +1,123 @@
+// TextureCache: every texture of the running program, loaded once and kept
+// by key, so a picture used by many sprites is decoded and uploaded once.
+//
+//   engine::Texture* t = engine::TextureCache::instance().load("btn_ok.png");
+//   auto sprite = engine::Sprite::createWithTexture(t);
+//   ...
+//   engine::TextureCache::instance().addImage("profile_12", surface);  // caller still frees surface
+//
+// Files resolve through FileUtils (the writable path first, then the search
+// paths); the cache key of a file is its resolved full path, so two spellings
+// of one file share a texture. Sprites and labels share ownership of their
+// texture (Texture::shared_from_this), so removing a texture from the cache
+// never leaves a sprite pointing at freed memory: the sprite keeps drawing it
+// and the memory goes with the last user. reloadAll (after the render device
+// was reset) re-uploads the pixels of every live texture, cached or not, into
+// the same Texture objects, from their file or from the copy of the surface
+// they were made from.
+//
+// Textures need the director's SDL renderer (setRenderer); before it is set,
+// load and addImage fail with a log line. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// One picture on the render device. Sizes are in pixels, which are points
+// for textures (screens scale their nodes themselves).
+class Texture : public std::enable_shared_from_this<Texture> {
+ public:
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  SDL_Texture* sdlTexture() const { return texture_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& key() const { return key_; }
+  const std::string& sourceFile() const { return file_; }  // "" when made from a surface
+  // Grows by one each time the pixels are uploaded again (tests, reload).
+  uint32_t generation() const { return generation_; }
+
+  // Makes a texture from a file or a surface (copied, the caller keeps it).
+  // nullptr with a log line when the file cannot be read or uploaded.
+  static std::shared_ptr<Texture> fromFile(SDL_Renderer* r, const std::string& key, const std::string& path);
+  static std::shared_ptr<Texture> fromSurface(SDL_Renderer* r, const std::string& key, SDL_Surface* s);
+
+  // Uploads the pixels again from the original source. False when the source
+  // is gone (the old pixels, if any, are kept).
+  bool reload(SDL_Renderer* r);
+  // Replaces the pixels with those of a new surface (labels).
+  bool update(SDL_Renderer* r, SDL_Surface* s);
+  // Frees the device copy (the renderer is going away); reload brings it back.
+  void dropDeviceTexture();
+
+ private:
+  Texture() = default;
+  bool upload(SDL_Renderer* r, SDL_Surface* s);
+
+  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* kept_ = nullptr;  // copy of the source surface, for reload; null for files
+  int width_ = 0;
+  int height_ = 0;
+  uint32_t generation_ = 0;
+  std::string key_;
+  std::string file_;
+};
+
+class TextureCache {
+ public:
+  static TextureCache& instance();
+
+  // The renderer textures are uploaded to; the director sets it at init and
+  // clears it (nullptr, which also drops every texture) at shutdown.
+  void setRenderer(SDL_Renderer* r);
+  SDL_Renderer* renderer() const { return renderer_; }
+
+  // The texture of a file, loaded on first use. nullptr (logged) when the
+  // file is not found or not an image.
+  Texture* load(const std::string& file);
+  // A texture from a surface under a key of the caller's choice; a texture
+  // already cached under that key gets the new pixels (same pointer).
+  Texture* addImage(const std::string& key, SDL_Surface* surface);
+  // The cached texture for a key (full path for files), or nullptr.
+  Texture* find(const std::string& key) const;
+
+  // Forgets a texture; sprites that still show it keep their share.
+  void remove(const std::string& key);
+  void removeAll();
+  // Re-uploads every live texture (device reset). Returns how many could be
+  // reloaded.
+  int reloadAll();
+
+  size_t size() const { return textures_.size(); }
+  // Number of file decodes so far (tests prove a file is loaded once).
+  uint64_t fileLoads() const { return fileLoads_; }
+
+  // Every Texture enters and leaves this list itself.
+  void track(Texture* t);
+  void untrack(Texture* t);
+
+  // The key a file would be cached under ("" when it is not found).
+  static std::string resolve(const std::string& file);
+
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+ private:
+  TextureCache() = default;
+
+  SDL_Renderer* renderer_ = nullptr;
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  std::vector<Texture*> live_;
+  uint64_t fileLoads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+// NT_Packet_Buffer: the queue of received frames of one connection.
+//
+// Frames lie back to back in one fixed block, oldest first. The receive thread
+// appends; the main thread looks at the head frame, copies it out, handles it
+// and removes it:
+//
+//   NT_Packet_Buffer& q = gp_NT_Socket->Get_NT_Packet_Buffer();
+//   if (q.Get_Used_Length() > 0) {
+//     PN_Packet p;
+//     p.CopyToBuffer(q.Get_Buffer_Current(), q.Get_Buffer_PacketSize_Current());
+//     ... handle p ...
+//     q.Operation(NT_Packet_Buffer::OP_REMOVE, &p);
+//   }
+//
+// Every change (Operation, Append, Delete_Right) takes g_NT_Packet_Buffer_Mutex
+// itself. Only the receive thread appends, and only past the used length, so
+// the head frame stays where it is while the main thread copies it without
+// the lock. The used length is atomic.
+//
+// Removing the head advances the head offset; the frames behind it are moved
+// to the front of the block only once the head has passed half of it, and
+// both return to 0 whenever the queue empties. A head frame never moves while
+// it is queued, and the used length is above 0 exactly while a frame is queued.
+//
+// Bounds: a frame that does not fit into the free space is refused (returns
+// false) rather than cut; the receive thread checks Get_Free_Space() first and
+// keeps such a frame until the main thread has removed enough. Removing the
+// head takes the head frame's own length: a packet whose length disagrees is
+// logged and the real head frame is removed, so the queue never loses its
+// frame boundaries. The blocks are allocated once by Init_NT_Packet_Buffer;
+// nothing is allocated per frame.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class PN_Packet;
+
+// Guards every queue of every connection.
+extern std::mutex g_NT_Packet_Buffer_Mutex;
+
+class NT_Packet_Buffer {
+ public:
+  static constexpr int kDefaultCapacity = 8192;
+  enum : unsigned char { OP_APPEND = 0, OP_REMOVE = 1, OP_CLEAR = 2 };
+
+  NT_Packet_Buffer() = default;
+  ~NT_Packet_Buffer() = default;
+  NT_Packet_Buffer(const NT_Packet_Buffer&) = delete;
+  NT_Packet_Buffer& operator=(const NT_Packet_Buffer&) = delete;
+
+  // Allocates both blocks (once) and empties the queue. Sizes below one frame
+  // header are raised to it.
+  void Init_NT_Packet_Buffer(int size);
+
+  // 0 append the frame held in p, 1 remove the head frame (p holds its copy),
+  // 2 clear. Returns false when nothing was done (append without room, remove
+  // on an empty queue, unknown op, queue not initialised).
+  bool Operation(unsigned char op, PN_Packet* p);
+  // Appends `size` raw frame bytes (header included); false without room.
+  bool Append(const char* frame, int size);
+  // Appends a frame of `size` bytes that fill(char* dst) writes in place
+  // (under the lock); false without room, and then fill is not called.
+  template <typename Fill>
+  bool Append_Fill(int size, Fill fill) {
+    std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
+    char* dst = Reserve_Locked(size);
+    if (dst == nullptr) return false;
+    fill(dst);
+    m_Used.store(m_Used.load(std::memory_order_relaxed) + size, std::memory_order_release);
+    return true;
+  }
+
+  // The head frame, or nullptr when the queue is empty.
+  const char* Get_Buffer_Current() const;
+  // The head frame's length (payload length + 4), 0 when empty.
+  int Get_Buffer_PacketSize_Current() const;
+
+  // Keep only the first frame (the used length becomes the frame length of
+  // p, which holds a copy of the head frame; the head frame's own length wins
+  // if they differ); without an argument empty the queue.
+  void Delete_Right(PN_Packet& p);
+  void Delete_Right();
+
+  // Above 0 exactly when a frame is queued (the end of the queued bytes,
+  // counted from the block start).
+  int Get_Used_Length() const { return m_Used.load(std::memory_order_acquire); }
+  int Get_Capacity() const { return m_Capacity; }
+  int Get_Free_Space() const { return m_Capacity - Get_Used_Length(); }
+  // Bytes of the frames now queued.
+  int Get_Queued_Bytes() const { return Get_Used_Length() - m_Head; }
+
+  // Waits (at most `timeout`) until pred() holds; pred runs under the global
+  // mutex. Removal, clearing and Notify_Change wake the waiter.
+  template <typename Pred>
+  bool Wait_Change(std::chrono::milliseconds timeout, Pred pred) {
+    std::unique_lock<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
+    return m_Changed.wait_for(lock, timeout, pred);
+  }
+  void Notify_Change();
+
+ private:
+  bool Append_Locked(const char* frame, int size);
+  char* Reserve_Locked(int size);  // where `size` bytes would go, or nullptr
+  void Remove_Head_Locked(int size);
+
+  std::unique_ptr<char[]> m_pData;     // queued frames, back to back
+  std::unique_ptr<char[]> m_pScratch;  // spare block of the same size; removal moves in place
+  std::atomic<int> m_Used{0};          // end of the queued frames in m_pData
+  int m_Head = 0;                      // offset of the head frame (main thread)
+  int m_Capacity = 0;
+  std::condition_variable m_Changed;
+};

@@ -1,0 +1,231 @@
+#include "app/Control_Port.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "Line_Client.h"
+#include "engine/MainThread.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Plays the main thread: drains the queue the way the director does at the
+// start of every frame, and counts the frames.
+class Main_Thread_Pump {
+ public:
+  Main_Thread_Pump()
+      : thread_([this] {
+          while (!stop_) {
+            engine::drainMainThreadQueue();
+            ++frames_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        }) {}
+  ~Main_Thread_Pump() {
+    stop_ = true;
+    thread_.join();
+  }
+  int frames() const { return frames_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<int> frames_{0};
+  std::thread thread_;
+};
+
+json parse(const std::optional<std::string>& line) {
+  if (!line) return json();
+  return json::parse(*line, nullptr, false);
+}
+
+class Control_Port_Test : public ::testing::Test {
+ protected:
+  // Echoes the command on the main thread, and records which thread ran it.
+  void start_echo() {
+    port_ = std::make_unique<app::Control_Port>([this](const json& req, app::Control_Reply reply) {
+      handler_thread_ = std::this_thread::get_id();
+      reply.send({{"ok", true}, {"echo", req["cmd"]}});
+    });
+    std::string error;
+    ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
+    ASSERT_GT(port_->port(), 0);
+  }
+
+  void TearDown() override {
+    if (port_) port_->stop();
+  }
+
+  std::unique_ptr<app::Control_Port> port_;
+  std::thread::id handler_thread_;
+};
+
+TEST_F(Control_Port_Test, AnswersEveryLineInOrderOnTheMainThread) {
+  start_echo();
+  Main_Thread_Pump pump;
+  Line_Client client;
+  ASSERT_TRUE(client.connect(port_->port()));
+  // Two requests in one write, one split across writes.
+  ASSERT_TRUE(client.send("{\"cmd\":\"a\"}\n{\"cmd\":\"b\"}\r\n{\"cmd\":"));
+  ASSERT_TRUE(client.send("\"c\"}\n"));
+  for (const char* want : {"a", "b", "c"}) {
+    const json answer = parse(client.read_line());
+    EXPECT_EQ(answer, json({{"ok", true}, {"echo", want}}));
+  }
+  EXPECT_NE(handler_thread_, std::this_thread::get_id());
+  EXPECT_NE(handler_thread_, std::thread::id());
+}
+
+TEST_F(Control_Port_Test, BadLinesGetAnErrorAndTheConnectionStaysUsable) {
+  start_echo();
+  Main_Thread_Pump pump;
+  Line_Client client;
+  ASSERT_TRUE(client.connect(port_->port()));
+  const struct {
+    std::string line;
+    const char* error;
+  } cases[] = {
+      {"{", "malformed JSON"},
+      {"not json", "malformed JSON"},
+      {"{\"cmd\":\"\xff\xfe\"}", "malformed JSON"},
+      {"[1,2]", "expected a JSON object"},
+      {"\"cmd\"", "expected a JSON object"},
+      {"{\"x\":1}", "missing \"cmd\""},
+      {"{\"cmd\":5}", "missing \"cmd\""},
+  };
+  for (const auto& c : cases) {
+    const json answer = parse(client.ask(c.line));
+    EXPECT_EQ(answer, app::g_Control_Error(c.error)) << c.line;
+  }
+  EXPECT_EQ(parse(client.ask("{\"cmd\":\"after\"}"))["echo"], "after");
+}
+
+TEST_F(Control_Port_Test, OverlongLineIsRefusedThenTheNextLineWorks) {
+  start_echo();
+  Main_Thread_Pump pump;
+  Line_Client client;
+  ASSERT_TRUE(client.connect(port_->port()));
+  const std::string huge = "{\"cmd\":\"" + std::string(app::Control_Port::k_Max_Line * 2, 'x') + "\"}";
+  EXPECT_EQ(parse(client.ask(huge)), app::g_Control_Error("request line too long"));
+  EXPECT_EQ(parse(client.ask("{\"cmd\":\"ok\"}"))["echo"], "ok");
+}
+
+TEST_F(Control_Port_Test, DeferredReplyIsAnsweredWhenSentAndOnlyOnce) {
+  // Answers after three more "frames", like the frames command.
+  std::shared_ptr<std::function<void(int, app::Control_Reply)>> later =
+      std::make_shared<std::function<void(int, app::Control_Reply)>>();
+  std::weak_ptr<std::function<void(int, app::Control_Reply)>> weak = later;
+  *later = [weak](int left, app::Control_Reply reply) {
+    if (left == 0) {
+      reply.send({{"ok", true}, {"first", true}});
+      reply.send({{"ok", true}, {"first", false}});  // ignored
+      return;
+    }
+    engine::runOnMainThread([weak, left, reply] {
+      if (auto f = weak.lock()) (*f)(left - 1, reply);
+    });
+  };
+  port_ = std::make_unique<app::Control_Port>(
+      [later](const json&, app::Control_Reply reply) { (*later)(3, reply); });
+  std::string error;
+  ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
+  Main_Thread_Pump pump;
+  Line_Client client;
+  ASSERT_TRUE(client.connect(port_->port()));
+  EXPECT_EQ(parse(client.ask("{\"cmd\":\"frames\"}")), json({{"ok", true}, {"first", true}}));
+  EXPECT_EQ(parse(client.ask("{\"cmd\":\"frames\"}")), json({{"ok", true}, {"first", true}}));
+}
+
+TEST_F(Control_Port_Test, AfterSentRunsOnlyOnceTheAnswerIsWritten) {
+  std::atomic<bool> ended{false};
+  std::atomic<bool> ended_before_answer{false};
+  port_ = std::make_unique<app::Control_Port>([&](const json&, app::Control_Reply reply) {
+    reply.send({{"ok", true}}, [&] { ended = true; });
+    ended_before_answer = ended.load();
+  });
+  std::string error;
+  ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
+  Main_Thread_Pump pump;
+  Line_Client client;
+  ASSERT_TRUE(client.connect(port_->port()));
+  EXPECT_EQ(parse(client.ask("{\"cmd\":\"quit\"}")), json({{"ok", true}}));
+  // The callback follows the write on the port's thread.
+  for (int i = 0; i < 2000 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(ended_before_answer);
+}
+
+TEST_F(Control_Port_Test, ClientsAreServedOneAfterAnother) {
+  start_echo();
+  Main_Thread_Pump pump;
+  Line_Client first;
+  Line_Client second;
+  ASSERT_TRUE(first.connect(port_->port()));
+  ASSERT_TRUE(second.connect(port_->port()));  // waits in the backlog
+  ASSERT_TRUE(second.send("{\"cmd\":\"second\"}\n"));
+  EXPECT_EQ(parse(first.ask("{\"cmd\":\"first\"}"))["echo"], "first");
+  EXPECT_FALSE(second.read_line(std::chrono::milliseconds(100)).has_value());
+  first.close();
+  EXPECT_EQ(parse(second.read_line())["echo"], "second");
+  Line_Client third;
+  second.close();
+  ASSERT_TRUE(third.connect(port_->port()));
+  EXPECT_EQ(parse(third.ask("{\"cmd\":\"third\"}"))["echo"], "third");
+}
+
+TEST_F(Control_Port_Test, AnswersWithInvalidUtf8AreStillWritten) {
+  port_ = std::make_unique<app::Control_Port>([](const json&, app::Control_Reply reply) {
+    reply.send({{"ok", true}, {"text", std::string("bad \xff byte")}});
+  });
+  std::string error;
+  ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
+  Main_Thread_Pump pump;
+  Line_Client client;
+  ASSERT_TRUE(client.connect(port_->port()));
+  const json answer = parse(client.ask("{\"cmd\":\"x\"}"));
+  ASSERT_TRUE(answer.is_object());
+  EXPECT_EQ(answer["text"], "bad \xEF\xBF\xBD byte");
+}
+
+TEST_F(Control_Port_Test, StopReturnsWhileARequestWaitsForItsReply) {
+  std::atomic<bool> called{false};
+  port_ = std::make_unique<app::Control_Port>(
+      [&](const json&, app::Control_Reply) { called = true; });  // never replies
+  std::string error;
+  ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
+  Main_Thread_Pump pump;
+  Line_Client client;
+  ASSERT_TRUE(client.connect(port_->port()));
+  ASSERT_TRUE(client.send("{\"cmd\":\"stuck\"}\n"));
+  for (int i = 0; i < 5000 && !called; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(called);
+  port_->stop();  // must not wait for the reply
+  port_.reset();
+  EXPECT_FALSE(client.read_line(std::chrono::milliseconds(500)).has_value());
+}
+
+TEST_F(Control_Port_Test, OnlyLoopbackAddressesAreBound) {
+  for (const char* host : {"0.0.0.0", "::", "192.0.2.1"}) {
+    app::Control_Port port([](const json&, app::Control_Reply) {});
+    std::string error;
+    EXPECT_FALSE(port.start({host, 0}, error)) << host;
+    EXPECT_NE(error.find("non-loopback"), std::string::npos) << error;
+  }
+  app::Control_Port port([](const json&, app::Control_Reply) {});
+  std::string error;
+  EXPECT_TRUE(port.start({"localhost", 0}, error)) << error;
+}
+
+TEST_F(Control_Port_Test, PortInUseIsAClearError) {
+  start_echo();
+  app::Control_Port other([](const json&, app::Control_Reply) {});
+  std::string error;
+  EXPECT_FALSE(other.start({"127.0.0.1", port_->port()}, error));
+  EXPECT_NE(error.find("cannot listen"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// Proves that receiving a message allocates nothing: the replaced global
+// operator new counts calls only while g_Counting is on, so every other test
+// in this executable is unaffected.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <thread>
+
+#include "net/NT_Packet_Buffer.h"
+#include "net/NT_Receiver.h"
+#include "net/NT_Scramble.h"
+#include "net/NT_Socket.h"
+#include "net/PN_Packet.h"
+#include "support/TestPeer.h"
+
+namespace {
+std::atomic<bool> g_Counting{false};
+std::atomic<long> g_Allocations{0};
+}  // namespace
+
+// GCC sees free() in an operator delete and warns about a mismatch that is
+// not there: both sides here use malloc/free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n != 0 ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+std::string Frame_Bytes(unsigned short type, int payload) {
+  PN_Packet p(type);
+  for (int i = 0; i < payload; ++i) p << static_cast<unsigned char>(i);
+  return std::string(p.Get_Buffer(), static_cast<std::size_t>(p.Get_Frame_Size()));
+}
+
+// Takes one frame out like a scene, on the stack; false when the queue is empty.
+bool Take_One(NT_Packet_Buffer& q) {
+  if (q.Get_Used_Length() <= 0) return false;
+  PN_Packet p;
+  p.CopyToBuffer(q.Get_Buffer_Current(), q.Get_Buffer_PacketSize_Current());
+  unsigned char result = 0;
+  int value = 0;
+  p >> result >> value;
+  q.Operation(NT_Packet_Buffer::OP_REMOVE, &p);
+  return true;
+}
+
+TEST(NT_Receive_Alloc, TheCounterSeesAnAllocation) {
+  g_Allocations = 0;
+  g_Counting = true;
+  int* volatile p = new int(1);
+  g_Counting = false;
+  delete p;
+  EXPECT_EQ(g_Allocations.load(), 1);  // otherwise the zero counts below prove nothing
+}
+
+TEST(NT_Receive_Alloc, TheReceivePathAllocatesNothingPerMessage) {
+  NT_Packet_Buffer queue;
+  queue.Init_NT_Packet_Buffer(NT_Packet_Buffer::kDefaultCapacity);
+  NT_Receiver rx(queue);
+  uint8_t seed[NT_KEY_SIZE] = {1, 2, 3};
+  rx.Set_Seed(seed);
+  uint8_t key[NT_KEY_SIZE];
+  std::memcpy(key, seed, NT_KEY_SIZE);
+  std::string wire;
+  for (int i = 0; i < 200; ++i) {
+    std::string f = Frame_Bytes(static_cast<unsigned short>(18 + i % 3), 5 + i % 300);
+    NT_Scramble_Frame(f.data(), key);
+    wire += f;
+  }
+
+  g_Allocations = 0;
+  g_Counting = true;
+  int taken = 0;
+  for (std::size_t at = 0; at < wire.size();) {
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(rx.Get_Free_Size()), std::min<std::size_t>(777, wire.size() - at));
+    std::memcpy(rx.Get_Free(), wire.data() + at, n);
+    at += n;
+    while (rx.Commit(static_cast<int>(n)) == NT_Receiver::Status::QUEUE_FULL) {
+      if (Take_One(queue)) ++taken;
+    }
+    while (Take_One(queue)) ++taken;
+  }
+  g_Counting = false;
+  EXPECT_EQ(taken, 200);
+  EXPECT_EQ(g_Allocations.load(), 0);
+}
+
+TEST(NT_Receive_Alloc, AConnectionReceivesWithoutAllocating) {
+  TestPeer peer;
+  NT_Socket client;
+  ASSERT_EQ(client.Connect_To("127.0.0.1", peer.port()), 0);
+  ASSERT_TRUE(peer.waitClient());
+  uint8_t seed[NT_KEY_SIZE] = {9, 8, 7, 6};
+  ASSERT_TRUE(peer.sendSeed(seed));
+  NT_Packet_Buffer& q = client.Get_NT_Packet_Buffer();
+  for (int i = 0; i < 5000 && q.Get_Used_Length() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  {
+    PN_Packet p;
+    p.CopyToBuffer(q.Get_Buffer_Current(), q.Get_Buffer_PacketSize_Current());
+    unsigned char result = 0;
+    int flag = 0;
+    p >> result >> flag;
+    client.Set_PW_Seed(p);
+    q.Operation(NT_Packet_Buffer::OP_REMOVE, &p);
+  }
+  // Scrambled exactly as the peer would, prepared before counting starts.
+  uint8_t key[NT_KEY_SIZE];
+  std::memcpy(key, seed, NT_KEY_SIZE);
+  constexpr int kFrames = 300;
+  std::string wire;
+  for (int i = 0; i < kFrames; ++i) {
+    std::string f = Frame_Bytes(static_cast<unsigned short>(28), 1 + i % 500);
+    NT_Scramble_Frame(f.data(), key);
+    wire += f;
+  }
+
+  g_Allocations = 0;
+  g_Counting = true;
+  peer.sendBytes(wire.data(), wire.size());
+  int taken = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (taken < kFrames && std::chrono::steady_clock::now() < deadline) {
+    if (Take_One(q)) {
+      ++taken;
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  g_Counting = false;
+  EXPECT_EQ(taken, kFrames);
+  EXPECT_EQ(g_Allocations.load(), 0);
+  EXPECT_EQ(client.Is_Connected(), 1);
+}
+
+}  // namespace
