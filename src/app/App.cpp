@@ -107,8 +107,6 @@ bool App::start() {
     return false;
   }
   director_started_ = true;
-  g_Log("%fx%f : %fx%f", director.winSize().width, director.winSize().height, director.winSize().width,
-        director.winSize().height);
   engine::Audio::instance().init();
   Quit_Signal::install();
 

@@ -221,7 +221,11 @@ struct AnimateDef : ActionDef {
       const auto count = static_cast<long>(def.frames.size());
       if (count == 0) return;
       long index = count - 1;
-      if (def.delay > 0 && !reached(t, d)) index = static_cast<long>(std::floor((t + kTimeEpsilon) / def.delay)) % count;
+      if (def.delay > 0 && !reached(t, d)) {
+        // fmod before the cast: a tiny delay must not overflow the integer.
+        const double k = std::floor((t + kTimeEpsilon) / def.delay);
+        index = static_cast<long>(std::fmod(k, static_cast<double>(count)));
+      }
       if (index == shown) return;
       shown = index;
       n.setDisplayFrame(def.frames[static_cast<size_t>(index)]);

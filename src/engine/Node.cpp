@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -215,7 +216,12 @@ Affine Node::nodeToWorldTransform() const {
   return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+  const Affine t = nodeToWorldTransform();
+  // A node scaled to 0 (a popup at the start of its grow) covers no point.
+  if (t.determinant() == 0.f) return Vec2{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+  return t.inverse().apply(world);
+}
 
 Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
 

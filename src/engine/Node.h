@@ -19,10 +19,12 @@
 // Removal is always safe, also from inside the node's own callbacks (a
 // CallFunc, a schedule, a touch handler): removeChild/removeFromParent detach
 // the node at once (it leaves the running scene, its actions and schedules
-// stop, it no longer draws or receives input) and hand it to a deferred-release
-// list that releaseDeferredNodes() empties; the director calls that once per
-// frame after every callback of the frame has run. Outside the director (tests,
-// tools) call releaseDeferredNodes() yourself.
+// stop, its lifeToken expires so nothing bound to it is called again, it no
+// longer draws or receives input) and hand it to a deferred-release list that
+// releaseDeferredNodes() empties; the director calls that once per frame
+// after every callback of the frame has run, so the node's memory stays valid
+// until then. Outside the director (tests, tools) call releaseDeferredNodes()
+// yourself.
 //
 // Running: a node is "running" while it is in the running scene's tree
 // (between onEnter and onExit). Actions and schedules of a node that is not
@@ -34,8 +36,9 @@
 // Opacity and colour cascade to the children by default (fading a popup fades
 // its contents); a node may switch either off for its children.
 //
-// Performance: visiting the tree and an idle frame (no running actions, no
-// timers due) do not allocate.
+// Performance: visiting the tree, stepping its actions and schedules and
+// releasing an empty deferred list do not allocate (an idle frame of a
+// screen at rest makes no allocation).
 //
 // Main thread only (worker threads post with engine::runOnMainThread).
 #pragma once
@@ -201,6 +204,8 @@ class Node {
   // Node space -> window points, through every ancestor and their camera offsets.
   Affine nodeToWorldTransform() const;
   Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+  // For a node scaled to 0 (no inverse) the answer is a finite point far
+  // outside any content rectangle, so hit tests miss it.
   Vec2 convertToNodeSpace(Vec2 world) const;
   Vec2 convertToWorldSpace(Vec2 local) const;
   // The content rectangle's box in the parent's space.
@@ -240,7 +245,9 @@ class Node {
   void unscheduleUpdate();
   // fn(interval) every interval seconds, catching up on long frames (bounded,
   // see Scheduler). interval 0 = every frame with the frame's dt. A key that
-  // is already scheduled on this node is replaced (its time starts again).
+  // is already scheduled on this node is replaced: its time starts again and
+  // it moves to the end of the frame order. A call-back may replace or
+  // unschedule itself.
   void schedule(std::function<void(float dt)> fn, float interval, std::string key);
   // Once, after delay seconds (0 = next step).
   void scheduleOnce(std::function<void(float dt)> fn, float delay, std::string key);

@@ -79,7 +79,8 @@ void Scheduler::stepTimer(Timer& t, double dt) {
   }
   t.elapsed += dt;
   // At most kMaxCatchUpSeconds worth of firings per frame, at least one.
-  const int maxFires = std::max(1, static_cast<int>(std::floor(kMaxCatchUpSeconds / t.interval + kTimeEpsilon)));
+  const double bound = std::min(1e6, std::floor(kMaxCatchUpSeconds / t.interval + kTimeEpsilon));
+  const int maxFires = std::max(1, static_cast<int>(bound));
   int fired = 0;
   while (!t.dead && t.node->isRunning() && reached(t.elapsed, t.interval)) {
     if (fired >= maxFires) {
@@ -157,7 +158,8 @@ void Scheduler::schedule(Node* node, std::function<void(float)> fn, float interv
   t->fn = std::move(fn);
   t->key = std::move(key);
   t->once = once;
-  t->interval = (std::isfinite(interval) && interval > 0.f) ? static_cast<double>(interval) : 0.0;
+  // Intervals too short to tell from rounding run every frame instead.
+  t->interval = (std::isfinite(interval) && interval >= kTimeEpsilon) ? static_cast<double>(interval) : 0.0;
   timers_.push_back(std::move(t));
   ++node->schedulerRecords_;
 }

@@ -21,9 +21,12 @@
 // catch-up is bounded to kMaxCatchUpSeconds worth of firings per frame (at
 // least one); time beyond that is dropped in whole intervals, keeping the
 // phase. A frame of 60 s (the app was paused) thus fires a 0.1 s tick 10
-// times, not 600.
+// times, not 600. An interval of 0 (or below kTimeEpsilon, or not a
+// number) means every frame, with the frame's dt.
 //
-// A frame with no running actions and no timer due does not allocate.
+// Stepping a frame does not allocate: not for timers that are not due, nor
+// for stepping running actions (their state is built by runAction). Only
+// registering, running an action and what the call-backs do allocate.
 // Main thread only; worker threads post with engine::runOnMainThread.
 #pragma once
 
@@ -40,7 +43,7 @@
 namespace engine {
 
 class Node;
-struct ActionRun;  // a running action's state (Actions.cpp)
+class ActionRun;  // a running action's state (Action_Run.h)
 
 class Scheduler {
  public:

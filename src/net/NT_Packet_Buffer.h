@@ -12,15 +12,16 @@
 //     q.Operation(NT_Packet_Buffer::OP_REMOVE, &p);
 //   }
 //
-// Every change (Operation, Append, Delete_Right) takes g_NT_Packet_Buffer_Mutex
+// Every change (Operation, Append, Append_Fill, Delete_Right) takes g_NT_Packet_Buffer_Mutex
 // itself. Only the receive thread appends, and only past the used length, so
 // the head frame stays where it is while the main thread copies it without
 // the lock. The used length is atomic.
 //
 // Removing the head advances the head offset; the frames behind it are moved
 // to the front of the block only once the head has passed half of it, and
-// both return to 0 whenever the queue empties. A head frame never moves while
-// it is queued, and the used length is above 0 exactly while a frame is queued.
+// both return to 0 whenever the queue empties. Frames move only inside a
+// removal, which is the main thread's, so never while it copies the head.
+// The used length is above 0 exactly while a frame is queued.
 //
 // Bounds: a frame that does not fit into the free space is refused (returns
 // false) rather than cut; the receive thread checks Get_Free_Space() first and

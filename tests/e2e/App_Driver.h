@@ -14,7 +14,7 @@
 
 #include "e2e/Child_Process.h"
 #include "unit/app/Line_Client.h"
-#include "unit/app/Temp_Dir.h"
+#include "support/Temp_Dir.h"
 
 class App_Driver {
  public:

@@ -250,6 +250,23 @@ TEST(Program_E2E, BadSettingsExitNonZeroWithAMessage) {
   }
 }
 
+TEST(Program_E2E, ControlPortInUseIsAStartError) {
+  App_Driver first;
+  ASSERT_TRUE(first.start()) << first.log();
+  Temp_Dir dir;
+  Child_Process second;
+  ASSERT_TRUE(second.start(TRIVIORA_EXE,
+                           {"--headless", "--data-dir", dir.path() + "/data", "--control",
+                            "127.0.0.1:" + std::to_string(first.port())},
+                           first.environment(), dir.path() + "/err.txt"));
+  const auto code = second.wait_exit(std::chrono::seconds(60));
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 1);
+  EXPECT_NE(second.stderr_text().find("cannot listen"), std::string::npos) << second.stderr_text();
+  // The first program is not disturbed.
+  EXPECT_EQ(first.ask({{"cmd", "scene"}}).value("ok", false), true);
+}
+
 TEST(Program_E2E, SecretsAreNotLogged) {
   App_Driver app;
   const std::string config = app.dir().write(

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "Line_Client.h"
-#include "Temp_Dir.h"
+#include "support/Temp_Dir.h"
 #include "app/App.h"
 #include "app/Control_Port.h"
 #include "app/Showcase_Scene.h"

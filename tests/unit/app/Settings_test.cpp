@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Temp_Dir.h"
+#include "support/Temp_Dir.h"
 
 namespace {
 

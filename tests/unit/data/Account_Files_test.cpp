@@ -12,19 +12,11 @@
 #include <vector>
 
 #include "data/File_Path.h"
-#include "support/Temp_Dir.h"
+#include "support/Data_Dir.h"
 #include "data/Game_Log.h"
 #include "data/Secret_Key.h"
 
 namespace {
-
-// Points the data directory at a fresh temporary directory for one test.
-struct Data_Dir {
-  Temp_Dir dir;
-  std::string path;  // with a trailing '/'
-  Data_Dir() : path(dir.path() + "/") { g_Set_Data_Dir(path); }
-  std::string File(const char* name) const { return dir.file(name); }
-};
 
 std::string Read_All(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -43,23 +35,9 @@ std::string Plain_File(const std::string& id, const std::string& pw) {
   return bytes;
 }
 
-// Collects log lines so a test can check that no secret reaches the log.
-struct Log_Capture {
-  std::vector<std::string> lines;
-  Log_Capture() {
-    g_Set_Log_Sink([this](std::string_view l) { lines.emplace_back(l); });
-  }
-  ~Log_Capture() { g_Set_Log_Sink({}); }
-  bool Mentions(const std::string& s) const {
-    for (const auto& l : lines)
-      if (l.find(s) != std::string::npos) return true;
-    return false;
-  }
-};
-
 class AccountFiles : public ::testing::Test {
  protected:
-  Data_Dir dir;
+  Temp_Data_Dir dir;
 };
 
 TEST_F(AccountFiles, WrittenFileIs160BytesWithTheIdentityFirstAndNoPlainPassword) {

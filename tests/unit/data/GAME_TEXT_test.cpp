@@ -14,45 +14,9 @@
 
 #include "data/File_Path.h"
 #include "data/Game_Log.h"
-#include "support/Temp_Dir.h"
+#include "support/Data_Dir.h"
 
 namespace {
-
-// The data directory is a fresh Temp_Dir while this object lives.
-class Temp_Data_Dir {
- public:
-  Temp_Data_Dir() : m_Saved(g_Get_Data_Dir()) { g_Set_Data_Dir(m_Dir.path()); }
-  ~Temp_Data_Dir() { g_Set_Data_Dir(m_Saved); }
-  Temp_Data_Dir(const Temp_Data_Dir&) = delete;
-  Temp_Data_Dir& operator=(const Temp_Data_Dir&) = delete;
-
-  void Write(const std::string& name, const std::string& bytes) const { m_Dir.write(name, bytes); }
-  bool Ok() const { return m_Dir.ok(); }
-
- private:
-  std::string m_Saved;
-  Temp_Dir m_Dir;
-};
-
-// Collects log lines while it lives.
-class Log_Capture {
- public:
-  Log_Capture() {
-    g_Set_Log_Sink([this](std::string_view line) {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Lines.emplace_back(line);
-    });
-  }
-  ~Log_Capture() { g_Set_Log_Sink({}); }
-  std::vector<std::string> Lines() {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Lines;
-  }
-
- private:
-  std::mutex m_Mutex;
-  std::vector<std::string> m_Lines;
-};
 
 struct Slot_Text {
   int slot;

@@ -9,21 +9,13 @@
 #include <vector>
 
 #include "data/File_Path.h"
-#include "support/Temp_Dir.h"
+#include "support/Data_Dir.h"
 #include "data/Records_Reset.h"
 
 namespace {
 
-// Points the data directory at a fresh temporary directory for one test.
-struct Data_Dir {
-  Temp_Dir dir;
-  std::string path;  // with a trailing '/'
-  Data_Dir() : path(dir.path() + "/") { g_Set_Data_Dir(path); }
-  std::string File(const char* name) const { return dir.file(name); }
-};
-
 TEST(OptionFile, NoFileLeavesBothSwitchesOn) {
-  Data_Dir dir;
+  Temp_Data_Dir dir;
   Info info;
   EXPECT_FALSE(g_Read_Option_File(info));
   EXPECT_EQ(info.m_Sound_Effect_On, 1);
@@ -41,7 +33,7 @@ TEST(OptionFile, FileChangesOnlyWhatItHolds) {
       {std::string("\0\0\1\1\1", 5), 0, 0},  // bytes after the second are ignored
   };
   for (const auto& c : cases) {
-    Data_Dir dir;
+    Temp_Data_Dir dir;
     std::ofstream(dir.path + "Option.txt", std::ios::binary) << c.bytes;
     Info info;
     EXPECT_TRUE(g_Read_Option_File(info));
@@ -51,7 +43,7 @@ TEST(OptionFile, FileChangesOnlyWhatItHolds) {
 }
 
 TEST(OptionFile, WrittenSwitchesReadBack) {
-  Data_Dir dir;
+  Temp_Data_Dir dir;
   struct Case { unsigned char effect, music; } cases[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
   for (const auto& c : cases) {
     Info out;

@@ -11,24 +11,16 @@
 #include <vector>
 
 #include "data/File_Path.h"
-#include "support/Temp_Dir.h"
+#include "support/Data_Dir.h"
 
 namespace {
-
-// Points the data directory at a fresh temporary directory for one test.
-struct Data_Dir {
-  Temp_Dir dir;
-  std::string path;  // with a trailing '/'
-  Data_Dir() : path(dir.path() + "/") { g_Set_Data_Dir(path); }
-  std::string File(const char* name) const { return dir.file(name); }
-};
 
 void Write_Raw(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST(SecretKey, CreatedOnFirstUseWithMode0600AndThenStable) {
-  Data_Dir dir;
+  Temp_Data_Dir dir;
   unsigned char a[SECRET_KEY_SIZE], b[SECRET_KEY_SIZE];
   EXPECT_FALSE(g_Load_Secret_Key(a));
   ASSERT_TRUE(g_Get_Secret_Key(a));
@@ -45,11 +37,11 @@ TEST(SecretKey, CreatedOnFirstUseWithMode0600AndThenStable) {
 TEST(SecretKey, TwoInstallationsGetDifferentKeys) {
   unsigned char a[SECRET_KEY_SIZE], b[SECRET_KEY_SIZE];
   {
-    Data_Dir dir;
+    Temp_Data_Dir dir;
     ASSERT_TRUE(g_Get_Secret_Key(a));
   }
   {
-    Data_Dir dir;
+    Temp_Data_Dir dir;
     ASSERT_TRUE(g_Get_Secret_Key(b));
   }
   EXPECT_NE(std::memcmp(a, b, sizeof a), 0);
@@ -57,7 +49,7 @@ TEST(SecretKey, TwoInstallationsGetDifferentKeys) {
 
 TEST(SecretKey, KeyFileOfTheWrongSizeIsReplaced) {
   for (const std::string& content : {std::string(), std::string(31, 'k'), std::string(33, 'k')}) {
-    Data_Dir dir;
+    Temp_Data_Dir dir;
     Write_Raw(dir.File(SECRET_KEY_FILE_NAME), content);
     unsigned char key[SECRET_KEY_SIZE];
     EXPECT_FALSE(g_Load_Secret_Key(key)) << content.size();
@@ -69,7 +61,7 @@ TEST(SecretKey, KeyFileOfTheWrongSizeIsReplaced) {
 }
 
 TEST(SecretKey, UnwritableDirectoryGivesNoKey) {
-  Data_Dir dir;
+  Temp_Data_Dir dir;
   g_Set_Data_Dir(dir.path + "does-not-exist/");
   unsigned char key[SECRET_KEY_SIZE];
   EXPECT_FALSE(g_Get_Secret_Key(key));

@@ -302,10 +302,13 @@ TEST_F(NodeTest, ConvertToNodeSpaceUndoesConvertToWorldSpace) {
     EXPECT_NEAR(back.x, p.x, 1e-2 + std::fabs(p.x) * 1e-5);
     EXPECT_NEAR(back.y, p.y, 1e-2 + std::fabs(p.y) * 1e-5);
   }
-  // A scale of 0 has no inverse: a bounded answer, not infinities.
+  // A scale of 0 has no inverse: a finite point that no hit test takes.
   b->setScale(0.f);
-  const Vec2 q = b->convertToNodeSpace(Vec2{5, 5});
-  EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+  for (Vec2 p : {Vec2{0, 0}, Vec2{5, 5}, b->convertToWorldSpace(Vec2{4, 4})}) {
+    const Vec2 q = b->convertToNodeSpace(p);
+    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+    EXPECT_FALSE((Rect{{0, 0}, b->contentSize()}.containsPoint(q)));
+  }
 }
 
 TEST_F(NodeTest, DrawGetsTheSameTransformAsNodeToWorld) {

@@ -11,9 +11,30 @@
 
 #include "engine/Actions.h"
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime calls these on every allocation of the process.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
+
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Only this thread's allocations, and only while counting.
+thread_local bool t_counting = false;
+thread_local long t_allocations = 0;
+void onMalloc(const volatile void*, size_t) {
+  if (t_counting) ++t_allocations;
+}
+void onFree(const volatile void*) {}
+bool installCounter() {
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+  return installed;
+}
+#endif
 
 using engine::Node;
 
@@ -128,6 +149,19 @@ TEST_F(SchedulerTest, PerFrameUpdateGetsTheFrameDtAndIntervalZeroIsPerFrame) {
   step(0.1f);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(zeros.size(), 5u);
+}
+
+TEST_F(SchedulerTest, IntervalsTooShortOrInvalidRunOncePerFrame) {
+  for (float interval : {0.f, 1e-7f, -0.1f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(interval);
+    Node* n = addNode();
+    std::vector<float> dts;
+    n->schedule([&](float dt) { dts.push_back(dt); }, interval, "fast");
+    step(0.02f);
+    step(0.5f);
+    EXPECT_EQ(dts, (std::vector<float>{0.02f, 0.5f}));
+    n->removeFromParent();
+  }
 }
 
 TEST_F(SchedulerTest, BadFrameLengthsCountAsZero) {
@@ -346,6 +380,54 @@ TEST_F(SchedulerTest, NestedUpdateFromACallbackIsIgnored) {
   });
   step(0.1f);
   EXPECT_EQ(updates, 1);
+}
+
+TEST_F(SchedulerTest, AnIdleFrameDoesNotAllocate) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "counts allocations through the sanitizer runtime (the sanitizer build runs it)";
+#else
+  ASSERT_TRUE(installCounter());
+  {  // the counter does see an allocation
+    t_allocations = 0;
+    t_counting = true;
+    auto probe = std::make_unique<std::string>(100, 'x');
+    t_counting = false;
+    ASSERT_GT(t_allocations, 0);
+  }
+  // A screen at rest: timers not due, a per-frame update, endless and long
+  // actions running, a tree to draw.
+  int updates = 0, calls = 0;
+  Node* screen = addNode();
+  screen->scheduleUpdate([&](float) { ++updates; });
+  screen->schedule([](float) {}, 30.f, "slow tick");
+  for (int i = 0; i < 50; ++i) {
+    Node* n = screen->addChild(std::make_unique<Node>(), i % 3 - 1);
+    n->setOpacity(200);
+    n->setCameraOffset(engine::Vec2{1, 1});
+    n->add(std::make_unique<Node>())->runAction(engine::MoveTo(100.f, engine::Vec2{50, 50}));
+  }
+  screen->runAction(engine::RepeatForever(
+      engine::Sequence({engine::ScaleTo(0.5f, 1.01f), engine::ScaleTo(0.8f, 0.99f), engine::DelayTime(0.3f)})));
+  screen->runAction(engine::RepeatForever(engine::Sequence({engine::DelayTime(0.05f), engine::CallFunc([&] { ++calls; })})));
+  engine::Renderer renderer(nullptr, engine::Size{480, 800});
+  // One frame first: the actions begin, and first-use set-up (the release
+  // list) happens once per process.
+  step(0.016f);
+  engine::releaseDeferredNodes();
+  root_->visit(renderer, engine::RenderState{});
+
+  t_allocations = 0;
+  t_counting = true;
+  for (int frame = 0; frame < 120; ++frame) {
+    step(1.f / 60.f);
+    engine::releaseDeferredNodes();
+    root_->visit(renderer, engine::RenderState{});
+  }
+  t_counting = false;
+  EXPECT_EQ(t_allocations, 0);
+  EXPECT_EQ(updates, 121);
+  EXPECT_GT(calls, 30);
+#endif
 }
 
 }  // namespace

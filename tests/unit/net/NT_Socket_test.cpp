@@ -416,6 +416,33 @@ TEST_F(Connected, LargeFramesAreWrittenWholeAndInOrder) {
   }
 }
 
+TEST(NT_Socket, AConnectionResetByTheServerEndsAsOneClosing) {
+  // A server that aborts (RST instead of FIN): a bare listener, since the
+  // test peer always closes in order.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof sa;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len);
+  NT_Socket client;
+  ASSERT_EQ(client.Connect_To("127.0.0.1", ntohs(sa.sin_port)), 0);
+  const int server = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(server, 0);
+  const std::string f = Frame_Bytes(10, "hi");
+  ASSERT_EQ(::send(server, f.data(), f.size(), 0), static_cast<ssize_t>(f.size()));
+  ASSERT_TRUE(Take(client));
+  linger abort_now{1, 0};
+  ::setsockopt(server, SOL_SOCKET, SO_LINGER, &abort_now, sizeof abort_now);
+  ::close(server);
+  ::close(listener);
+  ASSERT_TRUE(Wait_Until([&] { return client.Is_Connected() == 0; }));
+  EXPECT_EQ(client.Is_DisConnected(), 1);
+  EXPECT_EQ(client.Is_DisConnected(), 0);
+}
+
 TEST(NT_Socket, DestructionJoinsTheThreadInEveryState) {
   const auto start = std::chrono::steady_clock::now();
   { NT_Socket never_connected; }
