@@ -96,6 +96,7 @@ Node* Node::addChild(std::unique_ptr<Node> child, int z, int tag) {
       // cannot be destroyed here either (it contains this node), so it goes
       // to the deferred release like a removed node.
       g_Log("Node: addChild of a node under its own descendant refused");
+      child->cleanup();
       deferred().push_back(std::move(child));
       return nullptr;
     }

@@ -5,36 +5,31 @@
 namespace {
 
 // dst = src ^ key repeated, one 32-byte key block at a time (dst may equal
-// src). Vector types of the compiler let it use the widest registers it has
-// without depending on a particular instruction set.
-using Block = uint8_t __attribute__((vector_size(16)));
+// src). A 32-byte vector type of the compiler is one AVX2 register where the
+// processor has it (the function is cloned for it) and two SSE2 registers
+// elsewhere, without depending on a particular instruction set at build time.
+using Block = uint8_t __attribute__((vector_size(NT_KEY_SIZE)));
 
+__attribute__((target_clones("avx2", "default")))
 void Xor_Copy(uint8_t* dst, const uint8_t* src, int n, const uint8_t key[NT_KEY_SIZE]) {
-  Block k0, k1;
-  std::memcpy(&k0, key, 16);
-  std::memcpy(&k1, key + 16, 16);
+  Block k;
+  std::memcpy(&k, key, NT_KEY_SIZE);
   int off = 0;
   for (; off + NT_KEY_SIZE <= n; off += NT_KEY_SIZE) {
-    Block a, b;
-    std::memcpy(&a, src + off, 16);
-    std::memcpy(&b, src + off + 16, 16);
-    a ^= k0;
-    b ^= k1;
-    std::memcpy(dst + off, &a, 16);
-    std::memcpy(dst + off + 16, &b, 16);
+    Block a;
+    std::memcpy(&a, src + off, NT_KEY_SIZE);
+    a ^= k;
+    std::memcpy(dst + off, &a, NT_KEY_SIZE);
   }
   if (off < n) {
     // The last, partial block goes through a full-size temporary.
     const std::size_t rest = static_cast<std::size_t>(n - off);
     uint8_t tmp[NT_KEY_SIZE];
     std::memcpy(tmp, src + off, rest);
-    Block a, b;
-    std::memcpy(&a, tmp, 16);
-    std::memcpy(&b, tmp + 16, 16);
-    a ^= k0;
-    b ^= k1;
-    std::memcpy(tmp, &a, 16);
-    std::memcpy(tmp + 16, &b, 16);
+    Block a;
+    std::memcpy(&a, tmp, NT_KEY_SIZE);
+    a ^= k;
+    std::memcpy(tmp, &a, NT_KEY_SIZE);
     std::memcpy(dst + off, tmp, rest);
   }
 }
@@ -42,7 +37,11 @@ void Xor_Copy(uint8_t* dst, const uint8_t* src, int n, const uint8_t key[NT_KEY_
 // key[i] ^= span[i mod n], without a division per byte.
 void Roll_Key(const uint8_t* span, int n, uint8_t key[NT_KEY_SIZE]) {
   if (n >= NT_KEY_SIZE) {
-    for (int i = 0; i < NT_KEY_SIZE; ++i) key[i] ^= span[i];
+    Block k, a;
+    std::memcpy(&k, key, NT_KEY_SIZE);
+    std::memcpy(&a, span, NT_KEY_SIZE);
+    k ^= a;
+    std::memcpy(key, &k, NT_KEY_SIZE);
     return;
   }
   for (int i = 0, j = 0; i < NT_KEY_SIZE; ++i) {

@@ -359,6 +359,31 @@ TEST_F(ActionsTest, RepeatForeverKeepsGoing) {
   EXPECT_EQ(n->numberOfRunningActions(), 1);
 }
 
+TEST_F(ActionsTest, AnEndlessPartMakesItsCombinationEndless) {
+  struct Case {
+    const char* name;
+    Action action;
+    float expectX;  // after 1.05 s
+  };
+  const Action forever = engine::RepeatForever(engine::MoveBy(0.1f, Vec2{1, 0}));
+  const std::vector<Case> cases = {
+      {"Sequence", engine::Sequence({engine::DelayTime(0.05f), forever}), 10.f},
+      {"Spawn", engine::Spawn({engine::FadeOut(0.2f), forever}), 10.5f},
+      {"Repeat", engine::Repeat(forever, 3), 10.5f},
+      {"EaseIn leaves it as it is", engine::EaseIn(forever, 3.f), 10.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.action.isForever());
+    Node* n = addNode();
+    n->runAction(c.action);
+    for (int i = 0; i < 21; ++i) step(0.05f);
+    EXPECT_NEAR(n->position().x, c.expectX, 1e-3);
+    EXPECT_EQ(n->numberOfRunningActions(), 1);
+    n->removeFromParent();
+  }
+}
+
 TEST_F(ActionsTest, RepeatForeverOfAnInstantRunsOncePerStep) {
   Node* n = addNode();
   int calls = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -523,6 +524,110 @@ TEST_F(NodeTest, DestroyingAParentDropsTheSubtreesSchedulesAndActions) {
   }
   EXPECT_EQ(s.timerCount(), timers);
   EXPECT_EQ(s.actionCount(), actions);
+}
+
+// Call-backs that edit the tree at random (remove, move, re-order, stop,
+// schedule, add) while frames run: under the sanitizers any use of a freed
+// node or call-back fails the run.
+class RandomEdits {
+ public:
+  RandomEdits(Node& root, unsigned seed) : root_(root), rng_(seed) { track(&root); }
+
+  void track(Node* n) { nodes_.push_back({n->lifeToken(), n}); }
+
+  Node* pick() {
+    for (int tries = 0; tries < 8 && !nodes_.empty(); ++tries) {
+      auto& e = nodes_[rng_() % nodes_.size()];
+      if (!e.life.expired()) return e.node;
+    }
+    return nullptr;
+  }
+
+  void arm(Node* n) {
+    const float delay = static_cast<float>(rng_() % 50) / 1000.f;
+    n->runAction(engine::Sequence({engine::DelayTime(delay), engine::CallFunc([this] { edit(); }),
+                                   engine::MoveBy(0.05f, Vec2{1, 0}), engine::CallFunc([this] { edit(); })}));
+    n->schedule([this](float) { edit(); }, static_cast<float>(1 + rng_() % 5) / 100.f, "edit");
+  }
+
+  void edit() {
+    ++edits_;
+    Node* n = pick();
+    if (!n) return;
+    switch (rng_() % 9) {
+      case 0:
+        if (n != &root_) n->removeFromParent();
+        break;
+      case 1: n->stopAllActions(); break;
+      case 2: arm(n); break;
+      case 3: n->unscheduleAll(); break;
+      case 4:
+        if (++added_ < 400) {
+          Node* c = n->add(std::make_unique<Node>(), static_cast<int>(rng_() % 5) - 2);
+          track(c);
+          arm(c);
+        }
+        break;
+      case 5: n->setZOrder(static_cast<int>(rng_() % 5) - 2); break;
+      case 6: {
+        Node* to = pick();
+        Node* from = n->parent();
+        if (from && to) {
+          // Moving a node under its own descendant is refused and released.
+          std::unique_ptr<Node> moved = from->releaseChild(n);
+          if (moved) to->addChild(std::move(moved));
+        }
+        break;
+      }
+      case 7:
+        if (n != &root_) n->removeAllChildren();
+        break;
+      case 8: n->runAction(engine::RepeatForever(engine::Sequence({engine::DelayTime(0.02f), engine::CallFunc([this] { edit(); })}))); break;
+    }
+    // Still valid memory within this call-back, even when it was removed.
+    n->setOpacity(static_cast<uint8_t>(n->opacity() ^ 1));
+    (void)n->numberOfRunningActions();
+  }
+
+  Node& root_;
+  std::mt19937 rng_;
+  struct Entry {
+    std::weak_ptr<const void> life;
+    Node* node;
+  };
+  std::vector<Entry> nodes_;
+  int added_ = 0;
+  int edits_ = 0;
+};
+
+TEST_F(NodeTest, CallbacksEditingTheTreeAtRandomStaySafe) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    auto root = std::make_unique<Node>();
+    root->onEnter();
+    RandomEdits edits(*root, seed);
+    for (int i = 0; i < 30; ++i) {
+      Node* c = root->add(std::make_unique<Node>(), i % 3);
+      edits.track(c);
+      edits.arm(c);
+    }
+    const float frames[] = {0.016f, 0.05f, 0.3f, 0.001f};
+    for (int frame = 0; frame < 200; ++frame) {
+      while (root->childrenCount() < 10) {  // keep the tree busy
+        Node* c = root->add(std::make_unique<Node>());
+        edits.track(c);
+        edits.arm(c);
+      }
+      engine::Scheduler::instance().update(frames[frame % 4]);
+      engine::releaseDeferredNodes();
+      root->visit(renderer_, RenderState{});
+    }
+    EXPECT_GT(edits.edits_, 1000);  // the run did edit the tree
+    root->onExit();
+    root.reset();
+    engine::releaseDeferredNodes();
+    EXPECT_EQ(engine::deferredNodeCount(), 0u);
+  }
 }
 
 }  // namespace
