@@ -15,24 +15,8 @@
 #include "net/NT_Receiver.h"
 #include "net/NT_Scramble.h"
 #include "net/PN_Packet.h"
+#include "support/Counting_New.h"
 
-namespace {
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -83,7 +67,7 @@ void BM_Receive_Path(benchmark::State& state) {
     }
   };
 
-  const long allocs_before = g_Allocations.load();
+  Counting_New::Start();
   for (auto _ : state) {
     rx.Set_Seed(kSeed);  // every pass replays the same scrambled stream
     for (std::size_t at = 0; at < stream.size();) {
@@ -100,7 +84,7 @@ void BM_Receive_Path(benchmark::State& state) {
       take_all();
     }
   }
-  const long allocs = g_Allocations.load() - allocs_before;
+  const long allocs = Counting_New::Stop();
   benchmark::DoNotOptimize(sum);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
   state.SetItemsProcessed(taken);

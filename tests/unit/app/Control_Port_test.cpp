@@ -140,12 +140,18 @@ TEST_F(Control_Port_Test, DeferredReplyIsAnsweredWhenSentAndOnlyOnce) {
   EXPECT_EQ(parse(client.ask("{\"cmd\":\"frames\"}")), json({{"ok", true}, {"first", true}}));
 }
 
-TEST_F(Control_Port_Test, AfterSentRunsOnlyOnceTheAnswerIsWritten) {
+TEST_F(Control_Port_Test, AfterSentRunsOnThePortThreadOnceTheAnswerIsWritten) {
+  // The callback (quit, for example) must not run inside send() on the main
+  // thread: it follows the write, on the port's thread.
   std::atomic<bool> ended{false};
-  std::atomic<bool> ended_before_answer{false};
+  std::thread::id handler_thread;
+  std::thread::id callback_thread;
   port_ = std::make_unique<app::Control_Port>([&](const json&, app::Control_Reply reply) {
-    reply.send({{"ok", true}}, [&] { ended = true; });
-    ended_before_answer = ended.load();
+    handler_thread = std::this_thread::get_id();
+    reply.send({{"ok", true}}, [&] {
+      callback_thread = std::this_thread::get_id();
+      ended = true;
+    });
   });
   std::string error;
   ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
@@ -153,10 +159,9 @@ TEST_F(Control_Port_Test, AfterSentRunsOnlyOnceTheAnswerIsWritten) {
   Line_Client client;
   ASSERT_TRUE(client.connect(port_->port()));
   EXPECT_EQ(parse(client.ask("{\"cmd\":\"quit\"}")), json({{"ok", true}}));
-  // The callback follows the write on the port's thread.
   for (int i = 0; i < 2000 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_TRUE(ended);
-  EXPECT_FALSE(ended_before_answer);
+  ASSERT_TRUE(ended);
+  EXPECT_NE(callback_thread, handler_thread);
 }
 
 TEST_F(Control_Port_Test, ClientsAreServedOneAfterAnother) {

@@ -3,6 +3,8 @@
 // points, call-backs that stop or remove their own node.
 #include <gtest/gtest.h>
 
+#include "Scenegraph_Fixture.h"
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -27,35 +29,7 @@ class FrameNode : public Node {
   std::vector<std::string> shown;
 };
 
-// Tells when it is destroyed.
-class TrackedNode : public Node {
- public:
-  explicit TrackedNode(bool* destroyed) : destroyed_(destroyed) {}
-  ~TrackedNode() override { *destroyed_ = true; }
-
- private:
-  bool* destroyed_;
-};
-
-class ActionsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = std::make_unique<Node>();
-    root_->onEnter();
-  }
-  void TearDown() override {
-    root_->onExit();
-    root_.reset();
-    engine::releaseDeferredNodes();
-  }
-  Node* addNode() { return root_->add(std::make_unique<Node>()); }
-  static void step(float dt) { engine::Scheduler::instance().update(dt); }
-  static void steps(const std::vector<float>& frames) {
-    for (float f : frames) step(f);
-  }
-
-  std::unique_ptr<Node> root_;
-};
+class ActionsTest : public RunningRootTest {};
 
 // Frames following a pattern (cycled) whose sum is exactly `total`; the last
 // one is cut short to land on it.

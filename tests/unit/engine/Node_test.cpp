@@ -3,6 +3,8 @@
 // entering and leaving the running tree.
 #include <gtest/gtest.h>
 
+#include "Scenegraph_Fixture.h"
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -51,16 +53,6 @@ class RecordingNode : public Node {
  private:
   std::vector<Drawn>* drawn_;
   std::vector<std::string>* life_;
-};
-
-// Tells when it is destroyed.
-class TrackedNode : public Node {
- public:
-  explicit TrackedNode(bool* destroyed) : destroyed_(destroyed) {}
-  ~TrackedNode() override { *destroyed_ = true; }
-
- private:
-  bool* destroyed_;
 };
 
 class NodeTest : public ::testing::Test {

@@ -3,6 +3,8 @@
 // schedules that remove or outlive their own node.
 #include <gtest/gtest.h>
 
+#include "Scenegraph_Fixture.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -38,32 +40,7 @@ bool installCounter() {
 
 using engine::Node;
 
-// Tells when it is destroyed.
-class TrackedNode : public Node {
- public:
-  explicit TrackedNode(bool* destroyed) : destroyed_(destroyed) {}
-  ~TrackedNode() override { *destroyed_ = true; }
-
- private:
-  bool* destroyed_;
-};
-
-class SchedulerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = std::make_unique<Node>();
-    root_->onEnter();
-  }
-  void TearDown() override {
-    root_->onExit();
-    root_.reset();
-    engine::releaseDeferredNodes();
-  }
-  Node* addNode() { return root_->add(std::make_unique<Node>()); }
-  static void step(float dt) { engine::Scheduler::instance().update(dt); }
-
-  std::unique_ptr<Node> root_;
-};
+class SchedulerTest : public RunningRootTest {};
 
 TEST_F(SchedulerTest, IntervalSchedulesCatchUpOnLongFramesWithTheIntervalAsDt) {
   struct Case {

@@ -1,5 +1,5 @@
 // Proves that receiving a message allocates nothing: the replaced global
-// operator new counts calls only while g_Counting is on, so every other test
+// operator new counts calls only between Start and Stop, so every other test
 // in this executable is unaffected.
 #include <gtest/gtest.h>
 
@@ -16,28 +16,9 @@
 #include "net/NT_Scramble.h"
 #include "net/NT_Socket.h"
 #include "net/PN_Packet.h"
+#include "support/Counting_New.h"
 #include "support/TestPeer.h"
 
-namespace {
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-// GCC sees free() in an operator delete and warns about a mismatch that is
-// not there: both sides here use malloc/free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -60,12 +41,11 @@ bool Take_One(NT_Packet_Buffer& q) {
 }
 
 TEST(NT_Receive_Alloc, TheCounterSeesAnAllocation) {
-  g_Allocations = 0;
-  g_Counting = true;
+  Counting_New::Start();
   int* volatile p = new int(1);
-  g_Counting = false;
+  const long allocations = Counting_New::Stop();
   delete p;
-  EXPECT_EQ(g_Allocations.load(), 1);  // otherwise the zero counts below prove nothing
+  EXPECT_EQ(allocations, 1);  // otherwise the zero counts below prove nothing
 }
 
 TEST(NT_Receive_Alloc, TheReceivePathAllocatesNothingPerMessage) {
@@ -83,8 +63,7 @@ TEST(NT_Receive_Alloc, TheReceivePathAllocatesNothingPerMessage) {
     wire += f;
   }
 
-  g_Allocations = 0;
-  g_Counting = true;
+  Counting_New::Start();
   int taken = 0;
   for (std::size_t at = 0; at < wire.size();) {
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(rx.Get_Free_Size()), std::min<std::size_t>(777, wire.size() - at));
@@ -95,9 +74,9 @@ TEST(NT_Receive_Alloc, TheReceivePathAllocatesNothingPerMessage) {
     }
     while (Take_One(queue)) ++taken;
   }
-  g_Counting = false;
+  const long allocations = Counting_New::Stop();
   EXPECT_EQ(taken, 200);
-  EXPECT_EQ(g_Allocations.load(), 0);
+  EXPECT_EQ(allocations, 0);
 }
 
 TEST(NT_Receive_Alloc, AConnectionReceivesWithoutAllocating) {
@@ -129,8 +108,7 @@ TEST(NT_Receive_Alloc, AConnectionReceivesWithoutAllocating) {
     wire += f;
   }
 
-  g_Allocations = 0;
-  g_Counting = true;
+  Counting_New::Start();
   peer.sendBytes(wire.data(), wire.size());
   int taken = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -141,9 +119,9 @@ TEST(NT_Receive_Alloc, AConnectionReceivesWithoutAllocating) {
       std::this_thread::yield();
     }
   }
-  g_Counting = false;
+  const long allocations = Counting_New::Stop();
   EXPECT_EQ(taken, kFrames);
-  EXPECT_EQ(g_Allocations.load(), 0);
+  EXPECT_EQ(allocations, 0);
   EXPECT_EQ(client.Is_Connected(), 1);
 }
 
