@@ -26,7 +26,9 @@ bool ReplaceString(std::string& text, const char* what, const char* with) {
 }
 
 bool g_Get_Line(const char* buffer, size_t length, size_t& position, char* line, size_t line_size) {
-  if (line != nullptr && line_size > 0) line[0] = '\0';
+  // The whole line buffer, so no byte of an earlier, longer line is left behind
+  // the terminator for a caller that looks past it.
+  if (line != nullptr && line_size > 0) std::memset(line, 0, line_size);
   if (buffer == nullptr || position >= length) return false;
   size_t copied = 0;
   size_t pos = position;

@@ -30,7 +30,8 @@
 bool ReplaceString(std::string& text, const char* what, const char* with);
 
 // Copies the next line of `buffer` (of `length` bytes) from `position` into
-// `line` (of `line_size` bytes, always NUL-terminated). A line ends at a
+// `line` (of `line_size` bytes, zeroed first, so every byte after the text is
+// NUL). A line ends at a
 // carriage return or at the end of the buffer; a CR LF pair is consumed so
 // `position` stands at the next line. At most line_size - 1 bytes are copied:
 // the rest of an over-long line is skipped up to its line end, so the next

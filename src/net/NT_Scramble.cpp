@@ -10,7 +10,24 @@ namespace {
 // elsewhere, without depending on a particular instruction set at build time.
 using Block = uint8_t __attribute__((vector_size(NT_KEY_SIZE)));
 
-__attribute__((target_clones("avx2", "default")))
+// target_clones picks the clone through an ifunc resolver that runs during
+// relocation, before the ThreadSanitizer runtime is up, and crashes there; a
+// TSan build takes the portable version only.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TRIVIORA_NO_IFUNC 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define TRIVIORA_NO_IFUNC 1
+#endif
+#if defined(TRIVIORA_NO_IFUNC)
+#define TRIVIORA_AVX2_CLONES
+#else
+#define TRIVIORA_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
+TRIVIORA_AVX2_CLONES
 void Xor_Copy(uint8_t* dst, const uint8_t* src, int n, const uint8_t key[NT_KEY_SIZE]) {
   Block k;
   std::memcpy(&k, key, NT_KEY_SIZE);

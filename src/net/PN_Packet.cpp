@@ -34,9 +34,10 @@ PN_Packet::PN_Packet(unsigned short type) {
 }
 
 PN_Packet::PN_Packet(const PN_Packet& other) {
-  std::memcpy(m_Buffer, other.m_Buffer, static_cast<std::size_t>(other.m_Dirty));
-  std::memset(m_Buffer + other.m_Dirty, 0, static_cast<std::size_t>(kFrameSize - other.m_Dirty));
-  m_Dirty = other.m_Dirty;
+  const int n = other.Get_Touched();
+  std::memcpy(m_Buffer, other.m_Buffer, static_cast<std::size_t>(n));
+  std::memset(m_Buffer + n, 0, static_cast<std::size_t>(kFrameSize - n));
+  m_Dirty = n;
   m_pData = m_Buffer + kHeaderSize;
   m_pRead = m_pData;
   m_Written = other.m_Written;
@@ -47,17 +48,24 @@ PN_Packet::PN_Packet(const PN_Packet& other) {
 PN_Packet& PN_Packet::operator=(const PN_Packet& other) {
   if (this == &other) return *this;
   Clear();
-  std::memcpy(m_Buffer, other.m_Buffer, static_cast<std::size_t>(other.m_Dirty));
-  m_Dirty = other.m_Dirty;
+  const int n = other.Get_Touched();
+  std::memcpy(m_Buffer, other.m_Buffer, static_cast<std::size_t>(n));
+  m_Dirty = n;
   m_Written = other.m_Written;
   m_pWrite = m_pData + m_Written;
   return *this;
 }
 
+// Raw writes through Get_Buffer() do not move m_Dirty, but they stay inside
+// the frame the header describes, so that frame counts as touched as well.
+int PN_Packet::Get_Touched() const {
+  return std::min(std::max({m_Dirty, kHeaderSize, Get_Frame_Size()}), kFrameSize);
+}
+
 void PN_Packet::Clear() {
-  int touched = std::max(m_Dirty, kHeaderSize);
-  if (m_pData != nullptr) touched = std::max(touched, Get_Frame_Size());
-  std::memset(m_Buffer, 0, static_cast<std::size_t>(std::min(touched, kFrameSize)));
+  // Before the first Clear the buffer is uninitialised and m_Dirty says so.
+  const int touched = m_pData != nullptr ? Get_Touched() : kFrameSize;
+  std::memset(m_Buffer, 0, static_cast<std::size_t>(touched));
   m_Dirty = kHeaderSize;
   m_pData = m_Buffer + kHeaderSize;
   m_pRead = m_pData;
@@ -75,7 +83,7 @@ void PN_Packet::CopyToBuffer(const char* bytes, int len) {
   if (bytes == nullptr) len = 0;
   // Same result as Clear followed by the copy, without zeroing the bytes the
   // copy overwrites anyway.
-  const int touched = std::min(std::max({m_Dirty, kHeaderSize, Get_Frame_Size()}), kFrameSize);
+  const int touched = Get_Touched();
   if (len > 0) std::memmove(m_Buffer, bytes, static_cast<std::size_t>(len));
   if (touched > len) std::memset(m_Buffer + len, 0, static_cast<std::size_t>(touched - len));
   m_pData = m_Buffer + kHeaderSize;
@@ -100,8 +108,11 @@ void PN_Packet::WriteData(const void* src, int n) {
 }
 
 int PN_Packet::Get_Remaining() const {
-  const char* limit = std::min<const char*>(m_pData + Get_Length(), m_pEnd);
-  return limit > m_pRead ? static_cast<int>(limit - m_pRead) : 0;
+  // Offsets, not pointers: the header may claim up to 65535 bytes, and a
+  // pointer that far past the buffer is undefined even before the clamp.
+  const int limit = std::min(Get_Frame_Size(), kFrameSize);
+  const int read = static_cast<int>(m_pRead - m_Buffer);
+  return limit > read ? limit - read : 0;
 }
 
 void PN_Packet::ReadData(void* dst, int n) {

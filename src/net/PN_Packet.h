@@ -126,6 +126,10 @@ class PN_Packet {
   }
 
  private:
+  // Length of the prefix that may be non-zero: what m_Dirty records plus the
+  // frame the header describes (raw writes), at most kFrameSize.
+  int Get_Touched() const;
+
   template <typename T>
   void Write_Value(T v);
   template <typename T>
@@ -137,7 +141,8 @@ class PN_Packet {
   char* m_pWrite = nullptr;  // next byte to insert; always m_pData + m_Written
   char* m_pEnd = nullptr;    // end of the frame
   int32_t m_Written = 0;
-  // Bytes [m_Dirty, 8192) are known to be zero, so Clear and CopyToBuffer
-  // zero only what may have been touched instead of the whole frame.
+  // Bytes [m_Dirty, 8192) are known to be zero apart from raw writes inside
+  // the header's frame (see Get_Touched), so Clear, CopyToBuffer and copies
+  // handle only what may have been touched instead of the whole frame.
   int m_Dirty = kFrameSize;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "data/Records_Reset.h"
@@ -94,16 +96,34 @@ TEST_F(GradeTable, RefusedSizeKeepsTheTable) {
   EXPECT_EQ(Entry_Of(g_Info.Get_Grade(15, nullptr)), 1);
 }
 
+void Expect_Initial_Info(const Info& info) {
+  EXPECT_EQ(info.m_Day_Night, 0);
+  EXPECT_STREQ(info.m_Link_Store, "");
+  EXPECT_EQ(info.m_iap_Result.load(), -1);
+  EXPECT_EQ(info.m_Sound_Effect_On, 1);
+  EXPECT_EQ(info.m_Music_On, 1);
+  EXPECT_EQ(info.m_OX_Room_Capacity, 10);
+  EXPECT_EQ(info.m_Grade_Count, 0);
+  for (const auto& flag : info.m_Ad_Flag) EXPECT_EQ(flag.load(), 0);
+}
+
 TEST(InfoRecord, InitialValues) {
+  // Built exactly as g_Info is, and never reset.
+  const auto fresh = std::make_unique<Info>();
+  Expect_Initial_Info(*fresh);
+}
+
+TEST(InfoRecord, ResetAllRestoresTheInitialValues) {
+  g_Info.m_Day_Night = 1;
+  std::snprintf(g_Info.m_Link_Store, sizeof g_Info.m_Link_Store, "%s", "https://store.example/x");
+  g_Info.m_iap_Result = 2;
+  g_Info.m_Sound_Effect_On = 0;
+  g_Info.m_Music_On = 0;
+  g_Info.m_OX_Room_Capacity = 30;
+  ASSERT_TRUE(g_Info.Allocate_Grades(3));
+  for (auto& flag : g_Info.m_Ad_Flag) flag = 1;
   g_Reset_All_Records();
-  EXPECT_EQ(g_Info.m_Day_Night, 0);
-  EXPECT_STREQ(g_Info.m_Link_Store, "");
-  EXPECT_EQ(g_Info.m_iap_Result.load(), -1);
-  EXPECT_EQ(g_Info.m_Sound_Effect_On, 1);
-  EXPECT_EQ(g_Info.m_Music_On, 1);
-  EXPECT_EQ(g_Info.m_OX_Room_Capacity, 10);
-  EXPECT_EQ(g_Info.m_Grade_Count, 0);
-  for (const auto& flag : g_Info.m_Ad_Flag) EXPECT_EQ(flag.load(), 0);
+  Expect_Initial_Info(g_Info);
 }
 
 TEST(InfoRecord, ResetClearsShopAndPurchaseButKeepsTheRest) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "data/Records_Reset.h"
 
@@ -89,9 +91,7 @@ TEST_F(FriendListTest, CountNeverLeavesItsRangeWhenTheLoginCountWasWrong) {
   EXPECT_EQ(list.m_Count, 0);
 }
 
-TEST(PlayerInfoRecord, InitialValues) {
-  g_Reset_All_Records();
-  const Player_Info& p = g_PLAYER_INFO;
+void Expect_Initial_Player(const Player_Info& p) {
   EXPECT_EQ(p.m_Player_Index, -1);
   EXPECT_EQ(p.m_Age, 10);
   EXPECT_EQ(p.m_Alive_Time, 20.0f);
@@ -100,6 +100,25 @@ TEST(PlayerInfoRecord, InitialValues) {
   EXPECT_EQ(p.m_Friend_List.m_Count, 0);
   EXPECT_TRUE(All_Free(p.m_Friend_List));
   EXPECT_STREQ(p.m_Nick, "");
+}
+
+TEST(PlayerInfoRecord, InitialValues) {
+  // Built exactly as g_PLAYER_INFO is, and never reset.
+  const auto fresh = std::make_unique<Player_Info>();
+  Expect_Initial_Player(*fresh);
+}
+
+TEST(PlayerInfoRecord, ResetAllRestoresTheInitialValues) {
+  Player_Info& p = g_PLAYER_INFO;
+  p.m_Player_Index = 12;
+  p.m_Age = 30;
+  p.m_Alive_Time = 5.0f;
+  p.s_Heart = 4;
+  p.s_My_Profile = 1;
+  ASSERT_TRUE(p.m_Friend_List.Add(Friend(5, "Budi")));
+  std::snprintf(p.m_Nick, sizeof p.m_Nick, "%s", "Rina");
+  g_Reset_All_Records();
+  Expect_Initial_Player(p);
 }
 
 }  // namespace

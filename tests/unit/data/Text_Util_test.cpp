@@ -118,6 +118,33 @@ TEST(GetLineTest, NeverWritesPastLineSize) {
   EXPECT_EQ(pos, buffer.size());
 }
 
+TEST(GetLineTest, ClearsTheWholeLineBufferBeforeEachLine) {
+  // Callers reuse one line buffer; nothing of an earlier line may remain in it.
+  struct Case {
+    const char* name;
+    std::string buffer;
+    size_t start;
+    bool result;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"ShorterLine", "x\r\n", 0, true, "x"},
+      {"EmptyLine", "\r\nx", 0, true, ""},
+      {"LoneCr", "\rx", 0, true, ""},
+      {"PastTheEnd", "abc", 3, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char line[12];
+    std::memset(line, '#', sizeof line);
+    size_t pos = c.start;
+    EXPECT_EQ(g_Get_Line(c.buffer.data(), c.buffer.size(), pos, line, 10), c.result);
+    EXPECT_EQ(std::string(line), c.text);
+    for (size_t i = c.text.size(); i < 10; ++i) EXPECT_EQ(line[i], '\0') << i;
+    for (size_t i = 10; i < sizeof line; ++i) EXPECT_EQ(line[i], '#') << i;
+  }
+}
+
 TEST(GetLineTest, DoesNotReadPastLength) {
   // The bytes after `length` belong to someone else: the line stops at length.
   const char buffer[] = "abcdef";

@@ -29,10 +29,12 @@ std::string Frame_Bytes(unsigned short type, int payload) {
 }
 
 // Takes one frame out like a scene, on the stack; false when the queue is empty.
-bool Take_One(NT_Packet_Buffer& q) {
+// `type`, when given, receives the frame's type.
+bool Take_One(NT_Packet_Buffer& q, unsigned short* type = nullptr) {
   if (q.Get_Used_Length() <= 0) return false;
   PN_Packet p;
   p.CopyToBuffer(q.Get_Buffer_Current(), q.Get_Buffer_PacketSize_Current());
+  if (type != nullptr) *type = p.Get_Type();
   unsigned char result = 0;
   int value = 0;
   p >> result >> value;
@@ -63,19 +65,44 @@ TEST(NT_Receive_Alloc, TheReceivePathAllocatesNothingPerMessage) {
     wire += f;
   }
 
+  // The queue is drained only when the receiver reports it full, as with a
+  // scene that is slow to take its messages; the waiting frames then go in
+  // by Cut(), never by committing the same bytes again. Results are checked
+  // after counting stops so no assertion can allocate inside the window.
   Counting_New::Start();
   int taken = 0;
-  for (std::size_t at = 0; at < wire.size();) {
+  int queue_full = 0;
+  int out_of_order = 0;
+  int waiting_unknown = 0;
+  bool stream_error = false;
+  unsigned short type = 0;
+  auto take_all = [&] {
+    while (Take_One(queue, &type)) {
+      if (type != 18 + taken % 3) ++out_of_order;
+      ++taken;
+    }
+  };
+  for (std::size_t at = 0; at < wire.size() && !stream_error;) {
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(rx.Get_Free_Size()), std::min<std::size_t>(777, wire.size() - at));
     std::memcpy(rx.Get_Free(), wire.data() + at, n);
     at += n;
-    while (rx.Commit(static_cast<int>(n)) == NT_Receiver::Status::QUEUE_FULL) {
-      if (Take_One(queue)) ++taken;
+    NT_Receiver::Status st = rx.Commit(static_cast<int>(n));
+    while (st == NT_Receiver::Status::QUEUE_FULL) {
+      ++queue_full;
+      if (rx.Get_Waiting_Frame_Size() <= 0 || rx.Get_Waiting_Frame_Size() <= queue.Get_Free_Space()) ++waiting_unknown;
+      take_all();
+      st = rx.Cut();
     }
-    while (Take_One(queue)) ++taken;
+    stream_error = st == NT_Receiver::Status::PROTOCOL_ERROR;
   }
+  take_all();
   const long allocations = Counting_New::Stop();
+  EXPECT_FALSE(stream_error);
+  EXPECT_GT(queue_full, 0);  // otherwise the wait for room was not exercised
+  EXPECT_EQ(waiting_unknown, 0);
   EXPECT_EQ(taken, 200);
+  EXPECT_EQ(out_of_order, 0);
+  EXPECT_EQ(rx.Get_Buffered(), 0);
   EXPECT_EQ(allocations, 0);
 }
 

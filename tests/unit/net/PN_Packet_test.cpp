@@ -390,4 +390,95 @@ TEST(PN_Packet, ClearZeroesEverythingThatWasWritten) {
   EXPECT_EQ(v, 0);
 }
 
+// Frames built or patched through Get_Buffer() (as the connection does when it
+// scrambles or fills a frame in place) never pass through WriteData.
+void Fill_Raw(PN_Packet& p, unsigned short length, char first) {
+  char* b = p.Get_Buffer();
+  b[0] = static_cast<char>(length & 0xFF);
+  b[1] = static_cast<char>(length >> 8);
+  b[2] = 7;
+  b[3] = 0;
+  for (int i = 0; i < length; ++i) b[PN_Packet::kHeaderSize + i] = static_cast<char>(first + i);
+}
+
+TEST(PN_Packet, RawWritesThroughTheBufferSurviveCopiesAndAreZeroedByClear) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<PN_Packet>(const PN_Packet&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"copy", [](const PN_Packet& src) { return std::make_unique<PN_Packet>(src); }},
+      {"assign to fresh", [](const PN_Packet& src) {
+         auto p = New_Packet();
+         *p = src;
+         return p;
+       }},
+      {"assign over a longer packet", [](const PN_Packet& src) {
+         auto p = New_Packet(3);
+         std::vector<char> fill(300, 'z');
+         p->WriteData(fill.data(), 300);
+         *p = src;
+         return p;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto src = New_Packet();
+    Fill_Raw(*src, 10, 'a');
+    auto p = c.make(*src);
+    EXPECT_EQ(p->Get_Length(), 10);
+    EXPECT_EQ(p->Get_Type(), 7);
+    EXPECT_EQ(std::memcmp(p->Get_Buffer(), src->Get_Buffer(), PN_Packet::kFrameSize), 0);
+    EXPECT_EQ(Payload(*p), "abcdefghij");
+    EXPECT_EQ(p->Get_Remaining(), 10);
+
+    // The copy's raw bytes are as much its own as written ones: Clear drops them.
+    p->Clear();
+    for (int i = 0; i < PN_Packet::kFrameSize; ++i) ASSERT_EQ(p->Get_Buffer()[i], 0) << i;
+  }
+}
+
+TEST(PN_Packet, ClearZeroesRawWritesSoALaterHeaderReadsZeros) {
+  auto p = New_Packet();
+  Fill_Raw(*p, 10, 'a');
+  p->Clear();
+  for (int i = 0; i < PN_Packet::kFrameSize; ++i) ASSERT_EQ(p->Get_Buffer()[i], 0) << i;
+  // Copy of a Cleared packet patched raw again, then Cleared twice in a row.
+  Fill_Raw(*p, 200, 'A');
+  PN_Packet copy(*p);
+  copy.Clear();
+  copy.Clear();
+  for (int i = 0; i < PN_Packet::kFrameSize; ++i) ASSERT_EQ(copy.Get_Buffer()[i], 0) << i;
+  // A received header claiming more than was copied shows zeros, not the raw bytes.
+  char header[4] = {10, 0, 1, 0};
+  p->CopyToBuffer(header, 4);
+  EXPECT_EQ(Payload(*p), std::string(10, '\0'));
+}
+
+TEST(PN_Packet, RemainingIsBoundedByTheFrameWhateverTheHeaderClaims) {
+  struct Case {
+    unsigned short length;
+    int skip;  // bytes read first
+    int remaining;
+  };
+  const Case cases[] = {
+      {0, 0, 0},
+      {10, 4, 6},
+      {PN_Packet::kMaxPayload, 0, PN_Packet::kMaxPayload},
+      {PN_Packet::kMaxPayload + 1, 0, PN_Packet::kMaxPayload},
+      {0xFFFF, 0, PN_Packet::kMaxPayload},
+      {0xFFFF, 8, PN_Packet::kMaxPayload - 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    auto p = New_Packet();
+    char* b = p->Get_Buffer();
+    b[0] = static_cast<char>(c.length & 0xFF);
+    b[1] = static_cast<char>(c.length >> 8);
+    std::vector<char> skipped(static_cast<std::size_t>(c.skip) + 1);
+    p->ReadData(skipped.data(), c.skip);
+    EXPECT_EQ(p->Get_Remaining(), c.remaining);
+  }
+}
+
 }  // namespace
