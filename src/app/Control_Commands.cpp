@@ -1,6 +1,7 @@
 #include "app/Control_Commands.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/Node_Tree_Json.h"
@@ -18,11 +19,15 @@ using nlohmann::json;
 
 json ok_answer() { return {{"ok", true}}; }
 
-// A finite number field, or false.
+// Input dropped by a paused director must not be answered as delivered.
+json paused_error() { return g_Control_Error("paused"); }
+
+// A number field that fits a float, or false (a larger double converted to
+// float is undefined behaviour).
 bool number_field(const json& request, const char* key, float& out) {
   if (!request.contains(key) || !request[key].is_number()) return false;
   const double v = request[key].get<double>();
-  if (!std::isfinite(v)) return false;
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
   out = static_cast<float>(v);
   return true;
 }
@@ -77,7 +82,7 @@ void Control_Commands::handle(const json& request, const Control_Reply& reply) {
       return reply.send(g_Control_Error("tap needs numbers \"x\" and \"y\", or a \"name\""));
     }
     const int id = next_touch_id_++;
-    director.injectTouch(engine::TouchPhase::Began, id, point);
+    if (!director.injectTouch(engine::TouchPhase::Began, id, point)) return reply.send(paused_error());
     director.injectTouch(engine::TouchPhase::Ended, id, point);
     json answer = ok_answer();
     answer["x"] = point.x;
@@ -99,7 +104,9 @@ void Control_Commands::handle(const json& request, const Control_Reply& reply) {
       return reply.send(g_Control_Error("\"steps\" must be from 1 to " + std::to_string(k_Max_Drag_Steps)));
     }
     const int id = next_touch_id_++;
-    director.injectTouch(engine::TouchPhase::Began, id, engine::Vec2{x0, y0});
+    if (!director.injectTouch(engine::TouchPhase::Began, id, engine::Vec2{x0, y0})) {
+      return reply.send(paused_error());
+    }
     // One move a frame, as a finger would, so per-frame code sees the drag.
     drag_step(id, 1, static_cast<int>(steps), x0, y0, x1, y1, reply);
     return;
@@ -108,12 +115,11 @@ void Control_Commands::handle(const json& request, const Control_Reply& reply) {
   if (cmd == "key") {
     std::string key;
     string_field(request, "key", key);
-    if (key == "back") {
-      director.injectKey(engine::KeyCode::Back);
-    } else if (key == "menu") {
-      director.injectKey(engine::KeyCode::Menu);
-    } else {
+    if (key != "back" && key != "menu") {
       return reply.send(g_Control_Error("\"key\" must be \"back\" or \"menu\""));
+    }
+    if (!director.injectKey(key == "back" ? engine::KeyCode::Back : engine::KeyCode::Menu)) {
+      return reply.send(paused_error());
     }
     return reply.send(ok_answer());
   }
@@ -124,7 +130,7 @@ void Control_Commands::handle(const json& request, const Control_Reply& reply) {
     if (!engine::EventDispatcher::instance().attachedTextField()) {
       return reply.send(g_Control_Error("no text field is attached to the keyboard"));
     }
-    director.injectText(text);
+    if (!director.injectText(text)) return reply.send(paused_error());
     return reply.send(ok_answer());
   }
 
@@ -183,7 +189,11 @@ void Control_Commands::drag_step(int id, int step, int steps, float x0, float y0
     engine::Director& director = engine::Director::instance();
     const float t = static_cast<float>(step) / static_cast<float>(steps);
     const engine::Vec2 at{x0 + (x1 - x0) * t, y0 + (y1 - y0) * t};
-    director.injectTouch(engine::TouchPhase::Moved, id, at);
+    // Paused half way: the rest of the drag would reach nobody either.
+    if (!director.injectTouch(engine::TouchPhase::Moved, id, at)) {
+      reply.send(paused_error());
+      return;
+    }
     if (step < steps) {
       drag_step(id, step + 1, steps, x0, y0, x1, y1, reply);
       return;

@@ -27,7 +27,9 @@
 //   state       the shared records (g_State_To_Json), merged into the answer
 //   screenshot  {"path"}: a PNG of the current frame
 //   quit        answered, then the program ends (on_quit after the write)
-// Input goes through Director::inject*, the same dispatch as SDL input.
+// Input goes through Director::inject*, the same dispatch as SDL input. A
+// paused director drops input, so tap, drag, key and text then answer
+// {"ok":false,"error":"paused"}. Coordinates must be finite and fit a float.
 #pragma once
 
 #include <cstdint>

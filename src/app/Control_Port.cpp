@@ -43,21 +43,10 @@ namespace {
 using detail::Control_Pending;
 using detail::Control_Shared;
 
-bool send_all(int fd, const std::string& data) {
-  size_t sent = 0;
-  while (sent < data.size()) {
-    const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Waits until `fd` is readable; false when the port is stopping.
-bool wait_readable(int fd, const Control_Shared& shared) {
+// Waits until `fd` has any of `events`; false when the port is stopping.
+bool wait_for(int fd, short events, const Control_Shared& shared) {
   while (!shared.stopping.load()) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {shared.wake_read, POLLIN, 0}};
+    pollfd fds[2] = {{fd, events, 0}, {shared.wake_read, POLLIN, 0}};
     const int n = ::poll(fds, 2, -1);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
@@ -65,6 +54,25 @@ bool wait_readable(int fd, const Control_Shared& shared) {
     if (fds[0].revents != 0) return true;
   }
   return false;
+}
+
+bool wait_readable(int fd, const Control_Shared& shared) { return wait_for(fd, POLLIN, shared); }
+
+// The client socket is non-blocking: a client that stops reading must not
+// keep the thread in send() when the port is stopped.
+bool send_all(int fd, const std::string& data, const Control_Shared& shared) {
+  size_t sent = 0;
+  while (sent < data.size()) {
+    const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!wait_for(fd, POLLOUT, shared)) return false;
+      continue;
+    }
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -180,7 +188,7 @@ void Control_Port::stop() {
 
 void Control_Port::run() {
   while (wait_readable(listen_fd_, *shared_)) {
-    const int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int client = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0) continue;
     serve(client);
     ::close(client);
@@ -193,14 +201,14 @@ void Control_Port::serve(int client) {
   char chunk[4096];
   while (wait_readable(client, *shared_)) {
     const ssize_t n = ::recv(client, chunk, sizeof chunk, 0);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n <= 0) return;
     buffer.append(chunk, static_cast<size_t>(n));
     size_t start = 0;
     for (size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1) {
       if (skipping) {
         skipping = false;
-        if (!send_all(client, g_Control_Answer_Line(g_Control_Error("request line too long"))))
+        if (!send_all(client, g_Control_Answer_Line(g_Control_Error("request line too long")), *shared_))
           return;
         continue;
       }
@@ -218,7 +226,10 @@ void Control_Port::serve(int client) {
 bool Control_Port::answer_line(int client, const std::string& raw) {
   std::string line = raw;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.find_first_not_of(" \t") == std::string::npos) return true;  // blank line
+  // Every line gets its answer, so a client counting answers stays in step.
+  if (line.find_first_not_of(" \t") == std::string::npos) {
+    return send_all(client, g_Control_Answer_Line(g_Control_Error("empty request")), *shared_);
+  }
 
   nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
   std::string problem;
@@ -229,7 +240,7 @@ bool Control_Port::answer_line(int client, const std::string& raw) {
   } else if (!request.contains("cmd") || !request["cmd"].is_string()) {
     problem = "missing \"cmd\"";
   }
-  if (!problem.empty()) return send_all(client, g_Control_Answer_Line(g_Control_Error(problem)));
+  if (!problem.empty()) return send_all(client, g_Control_Answer_Line(g_Control_Error(problem)), *shared_);
 
   auto pending = std::make_shared<Control_Pending>();
   pending->shared = shared_;
@@ -249,7 +260,7 @@ bool Control_Port::answer_line(int client, const std::string& raw) {
     answer = std::move(pending->answer);
     after_sent = std::move(pending->after_sent);
   }
-  const bool written = send_all(client, g_Control_Answer_Line(answer));
+  const bool written = send_all(client, g_Control_Answer_Line(answer), *shared_);
   if (after_sent) after_sent();
   return written;
 }

@@ -67,8 +67,8 @@ class Control_Port {
   // for a non-loopback host or when the address cannot be bound.
   bool start(const Host_Port& where, std::string& error);
   int port() const { return port_; }
-  // Wakes and joins the thread; a request waiting for the main thread is
-  // abandoned. Safe to call twice.
+  // Wakes and joins the thread; a request waiting for the main thread, or an
+  // answer a client does not read, is abandoned. Safe to call twice.
   void stop();
 
  private:

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <toml++/toml.h>
 
+#include "engine/HttpClient.h"
+
 namespace app {
 namespace {
 
@@ -404,15 +406,17 @@ Settings_Result g_Load_Settings(int argc, const char* const* argv, const Setting
 
 std::vector<std::string> g_Describe_Settings(const Settings& s) {
   auto or_unset = [](const std::string& v) { return v.empty() ? std::string("(not set)") : v; };
+  // A base URL may carry a user name and password: never in the log.
+  auto url = [](const std::string& v) { return v.empty() ? std::string("(not set)") : engine::urlForLog(v); };
   auto secret = [](const std::string& v) { return v.empty() ? "(not set)" : "(set)"; };
   return {
       "settings file: " + s.config_path + (s.config_found ? "" : " (not found, defaults used)"),
       "server: " + s.server.to_string() + (s.server_configured ? "" : " (default)"),
       std::string("local server: ") + (s.local ? "yes" : "no"),
-      "patch url: " + or_unset(s.patch_url),
-      "channel url: " + or_unset(s.channel_url),
-      "push url: " + or_unset(s.push_url),
-      "report url: " + or_unset(s.report_url),
+      "patch url: " + url(s.patch_url),
+      "channel url: " + url(s.channel_url),
+      "push url: " + url(s.push_url),
+      "report url: " + url(s.report_url),
       "support e-mail: " + s.support_email,
       std::string("google password marker: ") + secret(s.google_password_marker),
       std::string("facebook password marker: ") + secret(s.facebook_password_marker),

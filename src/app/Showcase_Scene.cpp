@@ -227,6 +227,10 @@ void Showcase_Layer::keyMenuClicked() { m_pLabel_Key->setString("Key: menu"); }
 bool Showcase_Layer::onTextFieldInsertText(engine::TextFieldTTF* sender, std::string& text) {
   if (text == "\n") {
     m_pLabel_Echo->setString("You typed: " + sender->inputText());
+    // A Blink remembers the visibility it starts from: start from shown, not
+    // from the hidden phase of a Blink still running.
+    m_pLabel_Echo->stopAllActions();
+    m_pLabel_Echo->setVisible(true);
     m_pLabel_Echo->runAction(engine::Blink(0.6f, 3));
   }
   return false;

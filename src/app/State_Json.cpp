@@ -154,7 +154,6 @@ json info_json() {
       {"ad_settings", list(i.m_Ad_Setting)},
       {"selected_room", i.m_Selected_Room},
       {"analytics_sent", i.m_Analytics_Sent},
-      {"key", g_byKey},
       {"os_version", g_byOS_Version},
   };
 }

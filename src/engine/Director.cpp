@@ -286,19 +286,22 @@ bool Director::screenshot(const std::string& pngPath) {
   return ok;
 }
 
-void Director::injectTouch(TouchPhase phase, int id, Vec2 windowPoint) {
-  if (paused_) return;
+bool Director::injectTouch(TouchPhase phase, int id, Vec2 windowPoint) {
+  if (paused_) return false;
   EventDispatcher::instance().dispatchTouch(phase, id, windowPoint);
+  return true;
 }
 
-void Director::injectKey(KeyCode key) {
-  if (paused_) return;
+bool Director::injectKey(KeyCode key) {
+  if (paused_) return false;
   EventDispatcher::instance().dispatchKey(key);
+  return true;
 }
 
-void Director::injectText(const std::string& utf8) {
-  if (paused_) return;
+bool Director::injectText(const std::string& utf8) {
+  if (paused_) return false;
   EventDispatcher::instance().dispatchText(utf8);
+  return true;
 }
 
 }  // namespace engine

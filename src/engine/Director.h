@@ -94,9 +94,10 @@ class Director {
   uint64_t frames() const { return frames_; }
 
   // Input as the desktop or a phone would deliver it, through normal dispatch.
-  void injectTouch(TouchPhase phase, int id, Vec2 windowPoint);
-  void injectKey(KeyCode key);
-  void injectText(const std::string& utf8);
+  // False, and nothing dispatched, while paused.
+  bool injectTouch(TouchPhase phase, int id, Vec2 windowPoint);
+  bool injectKey(KeyCode key);
+  bool injectText(const std::string& utf8);
 
   // The lifecycle reactions, also called from the SDL events (tests use them).
   void handleDeviceReset();

@@ -34,12 +34,6 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->stopping->load() ? 1 : 0;  // non-zero aborts the transfer
 }
 
-// Query strings may carry ids and tokens; logs get the address without them.
-std::string withoutQuery(const std::string& url) {
-  size_t cut = url.find_first_of("?#");
-  return cut == std::string::npos ? url : url.substr(0, cut);
-}
-
 // An owner that was never bound to anything has no control block at all,
 // unlike one whose object has died.
 bool isUnbound(const std::weak_ptr<const void>& owner) {
@@ -48,6 +42,25 @@ bool isUnbound(const std::weak_ptr<const void>& owner) {
 }
 
 }  // namespace
+
+std::string urlForLog(const std::string& url) {
+  std::string safe = "(unparsable URL)";
+  CURLU* parts = curl_url();
+  if (!parts) return safe;
+  // Accept what a settings file may hold: any scheme, or none (plain HTTP).
+  if (curl_url_set(parts, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) ==
+      CURLUE_OK) {
+    for (CURLUPart secret : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY,
+                             CURLUPART_FRAGMENT}) {
+      curl_url_set(parts, secret, nullptr, 0);
+    }
+    char* text = nullptr;
+    if (curl_url_get(parts, CURLUPART_URL, &text, 0) == CURLUE_OK && text) safe = text;
+    curl_free(text);
+  }
+  curl_url_cleanup(parts);
+  return safe;
+}
 
 HttpClient& HttpClient::instance() {
   static HttpClient client;
@@ -164,7 +177,7 @@ HttpResponse HttpClient::perform(const Request& request) {
     response.ok = true;
   }
   if (!response.ok) {
-    g_Log("HttpClient [%s] GET %s failed: %s", request.tag.c_str(), withoutQuery(request.url).c_str(),
+    g_Log("HttpClient [%s] GET %s failed: %s", request.tag.c_str(), urlForLog(request.url).c_str(),
           response.error.c_str());
   }
   return response;

@@ -16,7 +16,7 @@
 // from downloaded data must not read local files). Redirects are followed (at
 // most 5); connect time-out 5 s, whole request 30 s; HTTPS works when the URL
 // says so (peer verified). Bodies are capped at 16 MiB (larger: ok=false,
-// error set). Failures are logged with the URL cut before its query string.
+// error set). Failures are logged with urlForLog(url).
 #pragma once
 
 #include <atomic>
@@ -37,6 +37,11 @@ struct HttpResponse {
   std::string body;   // the answer's bytes (also for non-2xx answers)
   std::string error;  // why ok is false ("" when ok)
 };
+
+// The URL as it may be logged or shown: scheme, host, port and path, without
+// user name and password, query or fragment (they may carry secrets). A URL
+// libcurl cannot parse gives "(unparsable URL)".
+std::string urlForLog(const std::string& url);
 
 class HttpClient {
  public:

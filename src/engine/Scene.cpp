@@ -22,6 +22,10 @@ LayerColor::LayerColor(Color3B color, uint8_t opacity) : LayerColor(color, opaci
 LayerColor::LayerColor(Color3B color, uint8_t opacity, float width, float height) {
   setColor(color);
   setOpacity(opacity);
+  // The fill is this layer's own look: a dim backdrop must not darken or fade
+  // what sits on it (children still get what the layer inherited).
+  setCascadeColorEnabled(false);
+  setCascadeOpacityEnabled(false);
   setContentSize(Size{width, height});
 }
 

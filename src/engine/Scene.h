@@ -11,7 +11,9 @@
 // (keyBackClicked, keyMenuClicked), see EventDispatcher. Both start with the
 // window's size as their content size and anchor (0, 0). LayerColor fills its
 // content rectangle with a colour and an opacity (its node colour and
-// opacity, so tint and fade actions work on it and reach its children).
+// opacity, so tint and fade actions work on it). Its own colour and opacity
+// do not cascade: children of a dim backdrop draw as they are, with only what
+// the LayerColor inherited from its parents.
 #pragma once
 
 #include <memory>

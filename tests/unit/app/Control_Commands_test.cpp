@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "Line_Client.h"
 #include "support/Temp_Dir.h"
@@ -45,7 +47,7 @@ class Control_Commands_Test : public ::testing::Test {
 
   // Runs `script` on a client thread while this thread steps frames, as the
   // main loop would; bounded so a lost answer fails instead of hanging.
-  void drive(const std::function<void(Line_Client&)>& script) {
+  void drive(const std::function<void(Line_Client&)>& script, float dt = 1.f / 60.f) {
     std::atomic<bool> done{false};
     std::thread client([&] {
       Line_Client c;
@@ -53,7 +55,7 @@ class Control_Commands_Test : public ::testing::Test {
       done = true;
     });
     for (int i = 0; i < 20000 && !done; ++i) {
-      engine::Director::instance().step(1.f / 60.f);
+      engine::Director::instance().step(dt);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     client.join();
@@ -108,6 +110,91 @@ TEST_F(Control_Commands_Test, InputCommandsChangeTheShowcase) {
   EXPECT_EQ(key["text"], "Key: menu");
   EXPECT_GE(frames4["frame"].get<int64_t>() - frames0["frame"].get<int64_t>(), 4);
   EXPECT_EQ(unknown, app::g_Control_Error("unknown command \"jump\""));
+}
+
+TEST_F(Control_Commands_Test, InputWhileThePausedDirectorDropsItAnswersPaused) {
+  json attached;
+  drive([&](Line_Client& c) { attached = ask(c, {{"cmd", "tap"}, {"name", "TextField_Name"}}); });
+  ASSERT_EQ(attached.value("ok", false), true);
+
+  engine::Director::instance().pause();
+  const json requests[] = {
+      {{"cmd", "tap"}, {"name", "Callback_Menu_Count"}},
+      {{"cmd", "tap"}, {"x", 10}, {"y", 10}},
+      {{"cmd", "drag"}, {"x0", 10}, {"y0", 10}, {"x1", 50}, {"y1", 50}, {"steps", 3}},
+      {{"cmd", "key"}, {"key", "menu"}},
+      {{"cmd", "text"}, {"text", "abc\n"}},
+  };
+  std::vector<json> answers;
+  json count_paused, echo_paused, key_paused;
+  drive([&](Line_Client& c) {
+    for (const json& r : requests) answers.push_back(ask(c, r));
+    count_paused = find(ask(c, {{"cmd", "tree"}})["root"], "m_pLabel_Count");
+    echo_paused = find(ask(c, {{"cmd", "tree"}})["root"], "m_pLabel_Echo");
+    key_paused = find(ask(c, {{"cmd", "tree"}})["root"], "m_pLabel_Key");
+  });
+  engine::Director::instance().resume();
+  ASSERT_EQ(answers.size(), std::size(requests));
+  for (size_t i = 0; i < answers.size(); ++i) {
+    EXPECT_EQ(answers[i], app::g_Control_Error("paused")) << requests[i].dump();
+  }
+  EXPECT_EQ(count_paused["text"], "Taps: 0");
+  EXPECT_NE(echo_paused["text"], "You typed: abc");
+  EXPECT_NE(key_paused["text"], "Key: menu");
+
+  json tap, count;
+  drive([&](Line_Client& c) {
+    tap = ask(c, {{"cmd", "tap"}, {"name", "Callback_Menu_Count"}});
+    count = find(ask(c, {{"cmd", "tree"}})["root"], "m_pLabel_Count");
+  });
+  EXPECT_EQ(tap.value("ok", false), true);
+  EXPECT_EQ(count["text"], "Taps: 1");
+}
+
+TEST_F(Control_Commands_Test, CoordinatesOutsideTheFloatRangeAreRefused) {
+  const struct {
+    json request;
+    bool ok;
+  } cases[] = {
+      {{{"cmd", "tap"}, {"x", 1e39}, {"y", 0}}, false},
+      {{{"cmd", "tap"}, {"x", 0}, {"y", -1e39}}, false},
+      {{{"cmd", "drag"}, {"x0", 0}, {"y0", 0}, {"x1", 1e300}, {"y1", 0}}, false},
+      {{{"cmd", "drag"}, {"x0", -1e39}, {"y0", 0}, {"x1", 0}, {"y1", 0}}, false},
+      {{{"cmd", "tap"}, {"x", 3e38}, {"y", -3e38}}, true},  // large, but a float
+  };
+  std::vector<json> answers;
+  drive([&](Line_Client& c) {
+    for (const auto& k : cases) answers.push_back(ask(c, k.request));
+  });
+  ASSERT_EQ(answers.size(), std::size(cases));
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(cases[i].request.dump());
+    EXPECT_EQ(answers[i].value("ok", !cases[i].ok), cases[i].ok);
+    if (!cases[i].ok) {
+      EXPECT_TRUE(answers[i].contains("error"));
+    }
+  }
+}
+
+TEST_F(Control_Commands_Test, EchoIsShownAfterASecondInputEndsDuringItsBlink) {
+  // Short frames, so the second input lands in the first blink's hidden
+  // phase (0.1 s) even when a few frames pass between requests.
+  const float dt = 0.002f;
+  json first, second, echo;
+  drive(
+      [&](Line_Client& c) {
+        ask(c, {{"cmd", "tap"}, {"name", "TextField_Name"}});
+        first = ask(c, {{"cmd", "text"}, {"text", "a\n"}});
+        ask(c, {{"cmd", "tap"}, {"name", "TextField_Name"}});
+        second = ask(c, {{"cmd", "text"}, {"text", "b\n"}});
+        ask(c, {{"cmd", "frames"}, {"n", 400}});  // both blinks are over
+        echo = find(ask(c, {{"cmd", "tree"}})["root"], "m_pLabel_Echo");
+      },
+      dt);
+  EXPECT_EQ(first, json({{"ok", true}}));
+  EXPECT_EQ(second, json({{"ok", true}}));
+  EXPECT_EQ(echo["text"].get<std::string>().rfind("You typed: ", 0), 0u) << echo["text"];
+  EXPECT_EQ(echo["visible"], true);
 }
 
 TEST_F(Control_Commands_Test, QuitAnswersThenEndsAndScreenshotWritesAFile) {

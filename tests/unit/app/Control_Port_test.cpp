@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -96,6 +97,9 @@ TEST_F(Control_Port_Test, BadLinesGetAnErrorAndTheConnectionStaysUsable) {
       {"\"cmd\"", "expected a JSON object"},
       {"{\"x\":1}", "missing \"cmd\""},
       {"{\"cmd\":5}", "missing \"cmd\""},
+      {"", "empty request"},
+      {" \t ", "empty request"},
+      {"\r", "empty request"},
   };
   for (const auto& c : cases) {
     const json answer = parse(client.ask(c.line));
@@ -211,6 +215,52 @@ TEST_F(Control_Port_Test, StopReturnsWhileARequestWaitsForItsReply) {
   port_->stop();  // must not wait for the reply
   port_.reset();
   EXPECT_FALSE(client.read_line(std::chrono::milliseconds(500)).has_value());
+}
+
+TEST_F(Control_Port_Test, StopReturnsWhileAClientFloodsAndNeverReads) {
+  // Big answers to a client with a small receive buffer: after a few of them
+  // the port's thread can write no more.
+  std::atomic<int> calls{0};
+  port_ = std::make_unique<app::Control_Port>([&](const json&, app::Control_Reply reply) {
+    ++calls;
+    reply.send({{"ok", true}, {"pad", std::string(256 * 1024, 'x')}});
+  });
+  std::string error;
+  ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
+  Main_Thread_Pump pump;
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  const int small = 4096;
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port_->port()));
+  ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+  const int requests = 200;  // far more answers than the buffers between us hold
+  std::string lines;
+  for (int i = 0; i < requests; ++i) lines += "{\"cmd\":\"flood\"}\n";
+  ASSERT_EQ(::send(fd, lines.data(), lines.size(), MSG_NOSIGNAL), static_cast<ssize_t>(lines.size()));
+  // Stuck once no request has been handled for a while.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int seen = -1; seen != calls.load() && std::chrono::steady_clock::now() < give_up;) {
+    seen = calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  EXPECT_GT(calls.load(), 0);
+  EXPECT_LT(calls.load(), requests);
+
+  std::promise<void> stopped;
+  std::future<void> done = stopped.get_future();
+  std::thread stopper([&] {
+    port_->stop();
+    stopped.set_value();
+  });
+  const bool returned = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  ::close(fd);  // lets a stuck port thread go, so a failure does not hang
+  stopper.join();
+  EXPECT_TRUE(returned) << "stop() blocked behind a client that does not read";
 }
 
 TEST_F(Control_Port_Test, OnlyLoopbackAddressesAreBound) {

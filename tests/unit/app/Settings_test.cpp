@@ -291,6 +291,28 @@ TEST_F(Settings_Test, SecretsNeverAppearInSummaryOrMessages) {
   }
 }
 
+TEST_F(Settings_Test, SummaryShowsBaseUrlsWithoutUserInfoOrQuery) {
+  const auto r = load({"--patch-url", "https://patcher:pw-one@files.example.net/patch", "--channel-url",
+                       "http://chan@channels.example.net:8080/list?token=tok-two", "--push-url",
+                       "push.example.net/api"});
+  ASSERT_EQ(r.outcome, Settings_Outcome::Run) << r.message;
+  const std::vector<std::string> lines = app::g_Describe_Settings(r.settings);
+  const auto has = [&](const std::string& want) {
+    for (const std::string& line : lines)
+      if (line == want) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("patch url: https://files.example.net/patch"));
+  EXPECT_TRUE(has("channel url: http://channels.example.net:8080/list"));
+  EXPECT_TRUE(has("push url: http://push.example.net/api"));
+  EXPECT_TRUE(has("report url: (not set)"));
+  for (const std::string& line : lines) {
+    for (const char* hidden : {"patcher", "pw-one", "chan@", "tok-two"}) {
+      EXPECT_EQ(line.find(hidden), std::string::npos) << line;
+    }
+  }
+}
+
 TEST_F(Settings_Test, SecretsInAFileOthersCanReadAreWarnedAbout) {
   const std::string path = write_default_file("ad_secret_key = \"0011223344556677\"\n");
   ASSERT_EQ(::chmod(path.c_str(), 0644), 0);

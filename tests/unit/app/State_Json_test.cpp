@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/ACCOUNT_INFO.h"
+#include "data/Global_Keys.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
 #include "data/Records_Reset.h"
@@ -36,6 +37,14 @@ TEST_F(StateJsonTest, PasswordsAndPushTokenNeverAppear) {
   EXPECT_EQ(dump.find("hunter2re"), std::string::npos);
   EXPECT_EQ(dump.find("push-token-abcdef"), std::string::npos);
   EXPECT_EQ(g_State_To_Json()["push"]["token_length"], 17);
+}
+
+TEST_F(StateJsonTest, SessionKeyIsLeftOut) {
+  g_byKey = 0x5A;
+  const nlohmann::json state = g_State_To_Json();
+  ASSERT_TRUE(state["info"].is_object());
+  EXPECT_FALSE(state["info"].contains("key"));
+  EXPECT_TRUE(state["info"].contains("os_version"));  // the rest of info is still there
 }
 
 TEST_F(StateJsonTest, TextThatIsNotUtf8StillSerialises) {

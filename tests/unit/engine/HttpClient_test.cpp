@@ -20,6 +20,7 @@
 
 #include "engine/MainThread.h"
 #include "engine/Node.h"
+#include "support/Data_Dir.h"
 
 using namespace std::chrono_literals;
 
@@ -179,6 +180,38 @@ TEST_F(HttpClientTest, FailuresReportAnErrorWithoutAnAnswer) {
     }
   }
   ::close(fd);
+}
+
+TEST_F(HttpClientTest, FailureLogHoldsNoUserInfoQueryOrFragment) {
+  Log_Capture log;
+  const std::string url = "http://alice:s3cret-pw@127.0.0.1:" + std::to_string(server_.port()) +
+                          "/missing?token=t0ken#frag";
+  auto r = fetch(url, "secret-url");
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->status, 404);
+  EXPECT_TRUE(log.Mentions("/missing")) << "the failure is logged";
+  for (const char* hidden : {"alice", "s3cret-pw", "t0ken", "frag"}) {
+    EXPECT_FALSE(log.Mentions(hidden)) << hidden;
+  }
+}
+
+TEST(UrlForLogTest, KeepsTheAddressAndDropsWhatMayBeSecret) {
+  const struct {
+    const char* url;
+    const char* logged;
+  } cases[] = {
+      {"http://example.net:8080/files/list.txt", "http://example.net:8080/files/list.txt"},
+      {"https://user:pw@example.net/base", "https://example.net/base"},
+      {"https://user@example.net/base", "https://example.net/base"},
+      {"http://a:b@example.net/p?key=1&x=2#top", "http://example.net/p"},
+      {"http://example.net/p?user=a@b", "http://example.net/p"},
+      {"example.net/base", "http://example.net/base"},  // no scheme: plain HTTP
+      {"u:p@example.net", "http://example.net/"},
+      {"http://[::1]:9000/x", "http://[::1]:9000/x"},
+      {"http://", "(unparsable URL)"},
+      {"", "(unparsable URL)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::urlForLog(c.url), c.logged) << c.url;
 }
 
 TEST_F(HttpClientTest, CallbackRunsOnTheThreadThatDrainsTheQueue) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Render_Env.h"
+#include "Sine_Wav.h"
+#include "engine/Audio.h"
 #include "engine/MainThread.h"
 #include "engine/Notification.h"
 #include "engine/Sprite.h"
@@ -113,6 +115,10 @@ TEST_F(DirectorTest, PauseStopsSteppingTheSceneAndResumeCarriesOn) {
 
   d().pause();
   EXPECT_TRUE(d().isPaused());
+  // Injected input is dropped, and the caller is told so.
+  EXPECT_FALSE(d().injectKey(engine::KeyCode::Back));
+  EXPECT_FALSE(d().injectText("x"));
+  EXPECT_FALSE(d().injectTouch(engine::TouchPhase::Began, 7, engine::Vec2{10, 10}));
   const uint64_t frames = d().frames();
   int posted = 0;
   engine::runOnMainThread([&] { ++posted; });
@@ -126,9 +132,19 @@ TEST_F(DirectorTest, PauseStopsSteppingTheSceneAndResumeCarriesOn) {
   d().step(0.016f);
   EXPECT_EQ(ticks, 2);
   EXPECT_EQ(d().frames(), frames + 1);
+  EXPECT_TRUE(d().injectKey(engine::KeyCode::Back));
+  EXPECT_TRUE(d().injectText("x"));
 }
 
 TEST_F(DirectorTest, MinimisingTheWindowPausesAndRestoringResumes) {
+  // Music on SDL's dummy audio driver (set by render_test::director()).
+  render_test::TempDir dir;
+  const std::string music = dir.file("Loop.wav");
+  sine_wav::writeSineWav(music, 0.5);
+  engine::Audio& audio = engine::Audio::instance();
+  ASSERT_TRUE(audio.init());
+  ASSERT_TRUE(audio.playBackgroundMusic(music, true));
+
   int ticks = 0;
   scene_->scheduleUpdate([&](float) { ++ticks; });
   struct Step {
@@ -150,7 +166,10 @@ TEST_F(DirectorTest, MinimisingTheWindowPausesAndRestoringResumes) {
     d().step(0.016f);
     EXPECT_EQ(d().isPaused(), s.paused);
     EXPECT_EQ(ticks, s.ticks);
+    EXPECT_EQ(audio.isBackgroundMusicPaused(), s.paused);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
   }
+  audio.shutdown();
 }
 
 TEST_F(DirectorTest, DeviceResetReloadsTexturesAndPostsComeToForeground) {

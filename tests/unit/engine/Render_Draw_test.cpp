@@ -204,6 +204,36 @@ TEST_F(DrawTest, LayerColorFillsItsRectangle) {
   expectColour(Vec2{60, 75}, {0, 0, 0});
 }
 
+TEST_F(DrawTest, LayerColorFillDoesNotTintOrFadeItsChildren) {
+  // A white square on a backdrop; what the backdrop inherited still reaches it.
+  const std::string white = png("white.png", 20, 20, SDL_Color{255, 255, 255, 255});
+  struct Case {
+    const char* what;
+    Color3B parentColour;
+    uint8_t parentOpacity;
+    Color3B fill;
+    uint8_t fillOpacity;
+    Rgb child;
+  } cases[] = {
+      {"dim backdrop", {255, 255, 255}, 255, {0, 0, 0}, 128, {255, 255, 255}},
+      {"blue backdrop", {255, 255, 255}, 255, {0, 0, 255}, 255, {255, 255, 255}},
+      {"tinted parent", {255, 0, 0}, 255, {0, 0, 255}, 255, {255, 0, 0}},
+      {"faded parent", {255, 255, 255}, 128, {0, 0, 0}, 255, {128, 128, 128}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene_->removeAllChildren();
+    auto* parent = scene_->add(std::make_unique<engine::Node>());
+    parent->setColor(c.parentColour);
+    parent->setOpacity(c.parentOpacity);
+    auto* backdrop = parent->add(engine::LayerColor::create(c.fill, c.fillOpacity, 200, 200));
+    backdrop->setPosition(Vec2{100, 100});
+    backdrop->add(engine::Sprite::create(white))->setPosition(Vec2{100, 100});
+    shoot();
+    expectColour(Vec2{200, 200}, c.child);
+  }
+}
+
 TEST_F(DrawTest, TurnedLayerColorIsDrawnTurned) {
   auto* bar = scene_->add(engine::LayerColor::create(Color3B{255, 255, 0}, 255, 200, 20));
   bar->setAnchorPoint(Vec2{0.5f, 0.5f});
