@@ -126,6 +126,18 @@ bool set_hex(std::string& field, const std::string& text, size_t digits, bool se
   return true;
 }
 
+// A social identity of the desktop host: printable, no spaces, at most 127
+// bytes (the account record's identity field is 128 bytes).
+bool set_identity(std::string& field, const std::string& text, const std::string& where,
+                  std::string& error) {
+  if (text.empty() || text.size() > 127 || has_space_or_control(text)) {
+    error = where + ": expected 1 to 127 printable characters without spaces, got \"" + text + "\"";
+    return false;
+  }
+  field = text;
+  return true;
+}
+
 bool set_window(Settings& s, const std::string& text, const std::string& where,
                 std::string& error) {
   std::string why;
@@ -199,7 +211,21 @@ bool set_ad_secret(Settings& s, const std::string& t, const std::string& w, std:
   return set_hex(s.ad_secret_key, t, 16, true, w, e);
 }
 
-constexpr std::array<File_Key, 12> k_String_Keys{{
+bool set_google_id(Settings& s, const std::string& t, const std::string& w, std::string& e) {
+  return set_identity(s.google_id, t, w, e);
+}
+bool set_facebook_id(Settings& s, const std::string& t, const std::string& w, std::string& e) {
+  return set_identity(s.facebook_id, t, w, e);
+}
+bool set_store_key(Settings& s, const std::string& t, const std::string& w, std::string& e) {
+  if (t.empty()) {
+    e = w + ": the store key cannot be empty (value not shown)";
+    return false;
+  }
+  return set_hex(s.store_key, t, 64, true, w, e);
+}
+
+constexpr std::array<File_Key, 15> k_String_Keys{{
     {"server", set_server, false},
     {"patch_url", set_patch, false},
     {"channel_url", set_channel, false},
@@ -212,6 +238,9 @@ constexpr std::array<File_Key, 12> k_String_Keys{{
     {"ad_secret_key", set_ad_secret, true},
     {"window", set_window, false},
     {"data_dir", set_data_dir, false},
+    {"google_id", set_google_id, false},
+    {"facebook_id", set_facebook_id, false},
+    {"store_key", set_store_key, true},
 }};
 
 // Reads the TOML file into `s`. `local` receives the file's "local" key.
@@ -422,6 +451,9 @@ std::vector<std::string> g_Describe_Settings(const Settings& s) {
       std::string("facebook password marker: ") + secret(s.facebook_password_marker),
       "ad client id: " + or_unset(s.ad_client_id),
       std::string("ad secret key: ") + secret(s.ad_secret_key),
+      "google identity: " + s.google_id,
+      "facebook identity: " + s.facebook_id,
+      std::string("store key: ") + secret(s.store_key),
       "window: " + std::to_string(s.window_width) + "x" + std::to_string(s.window_height) +
           (s.headless ? " (headless)" : ""),
       "data directory: " + s.data_dir,

@@ -23,6 +23,9 @@
 //   facebook_password_marker = "..."    # secret
 //   ad_client_id = "<32 hex digits>"
 //   ad_secret_key = "<16 hex digits>"   # secret
+//   google_id = "desktop-google-player" # the desktop host's social identities
+//   facebook_id = "desktop-facebook-player"
+//   store_key = "<64 hex digits>"       # secret: signs the desktop store's receipts
 //   window = "480x800"
 //   data_dir = "/path/to/files/"
 //
@@ -59,6 +62,13 @@ struct Settings {
   std::string facebook_password_marker = "TRIVIORA_FACEBOOK_LOGIN";  // secret
   std::string ad_client_id;   // 32 hex digits, or empty when there is no ad kit account
   std::string ad_secret_key;  // 16 hex digits, or empty; secret
+
+  // The desktop host plays the phone's social logins and app store.
+  std::string google_id = "desktop-google-player";
+  std::string facebook_id = "desktop-facebook-player";
+  // Receipts of the desktop store are signed with it and checked by the game
+  // server; the default matches the local server's default.
+  std::string store_key = "74726976696f72612d6465736b746f702d73746f72652d6b65792d3230323621";  // secret
 
   int window_width = 480;
   int window_height = 800;

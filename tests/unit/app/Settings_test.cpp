@@ -91,6 +91,9 @@ ad_client_id = "0123456789abcdef0123456789ABCDEF"
 ad_secret_key = "0011223344556677"
 window = "720x1280"
 data_dir = "/srv/triviora/files"
+google_id = "g-player-7"
+facebook_id = "f-player-9"
+store_key = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"
 )");
   const auto r = load({});
   ASSERT_EQ(r.outcome, Settings_Outcome::Run) << r.message;
@@ -113,6 +116,9 @@ data_dir = "/srv/triviora/files"
   EXPECT_EQ(s.window_width, 720);
   EXPECT_EQ(s.window_height, 1280);
   EXPECT_EQ(s.data_dir, "/srv/triviora/files/");
+  EXPECT_EQ(s.google_id, "g-player-7");
+  EXPECT_EQ(s.facebook_id, "f-player-9");
+  EXPECT_EQ(s.store_key, "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
 }
 
 TEST_F(Settings_Test, FlagsOverrideTheFile) {
@@ -205,6 +211,9 @@ TEST_F(Settings_Test, BadFileValuesAreRefusedNamingTheKey) {
       {"support_email = \"nobody\"", "support_email"},
       {"ad_client_id = \"123\"", "ad_client_id"},
       {"data_dir = \"\"", "data_dir"},
+      {"google_id = \"two words\"", "google_id"},
+      {"facebook_id = \"\"", "facebook_id"},
+      {"store_key = \"abc\"", "store_key"},
   };
   for (const Case& c : cases) {
     write_default_file(c.text);
@@ -265,13 +274,15 @@ TEST_F(Settings_Test, SecretsNeverAppearInSummaryOrMessages) {
   const std::string secret_key = "a1b2c3d4e5f60718";
   write_default_file("google_password_marker = \"G-SECRET-MARK\"\n"
                      "facebook_password_marker = \"F-SECRET-MARK\"\n"
-                     "ad_secret_key = \"" + secret_key + "\"\n");
+                     "ad_secret_key = \"" + secret_key + "\"\n"
+                     "store_key = \"5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e\"\n");
   const auto r = load({});
   ASSERT_EQ(r.outcome, Settings_Outcome::Run) << r.message;
   for (const std::string& line : app::g_Describe_Settings(r.settings)) {
     EXPECT_EQ(line.find("G-SECRET-MARK"), std::string::npos) << line;
     EXPECT_EQ(line.find("F-SECRET-MARK"), std::string::npos) << line;
     EXPECT_EQ(line.find(secret_key), std::string::npos) << line;
+    EXPECT_EQ(line.find("5e5e5e5e"), std::string::npos) << line;
   }
 
   // A refused secret is not echoed either.
@@ -280,6 +291,7 @@ TEST_F(Settings_Test, SecretsNeverAppearInSummaryOrMessages) {
     const char* secret;
   } bad[] = {
       {"ad_secret_key = \"NOT-HEX-SECRET!!\"", "NOT-HEX-SECRET!!"},
+      {"store_key = \"NOT-HEX-STORE-KEY\"", "NOT-HEX-STORE-KEY"},
       {"google_password_marker = \"MARKER-THAT-IS-FAR-TOO-LONG-TO-FIT-32\"",
        "MARKER-THAT-IS-FAR-TOO-LONG-TO-FIT-32"},
   };
