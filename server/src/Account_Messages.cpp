@@ -1,0 +1,344 @@
+// The account and login messages of Game_Logic: 5, 7, 9, 14, 15, 108, 125, 127.
+#include <sodium.h>
+
+#include "Friend_Entry.h"
+#include "Game_Connection.h"
+#include "Game_Logic.h"
+#include "Login_Reply.h"
+#include "Packet_Reader.h"
+#include "data/Game_Log.h"
+#include "net/Packet_Types.h"
+
+namespace {
+
+constexpr int kIdSize = 128;     // ACCOUNT_INFO::m_ID
+constexpr int kPwSize = 32;      // ACCOUNT_INFO::m_PW
+constexpr int kNickSize = 64;    // ACCOUNT_INFO::m_Nick
+constexpr int kTokenSize = 8092; // PUSH_INFO token
+constexpr int kNickMin = 3, kNickMax = 21;  // the client's nickname rule
+constexpr int kPwMin = 6;
+constexpr double kResetSeconds = 24 * 3600;
+
+// Wipes a secret held in a std::string before it is dropped.
+struct Secret {
+  std::string s;
+  ~Secret() {
+    if (!s.empty()) sodium_memzero(s.data(), s.size());
+  }
+};
+
+bool has_control(const std::string& s) {
+  for (unsigned char ch : s)
+    if (ch < 0x20 || ch == 0x7f) return true;
+  return false;
+}
+
+unsigned long long cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }
+
+// "ab***f@g***m" keeps what the client's own masking keeps, so the full
+// address never leaves the server. Texts without a usable '@' become empty,
+// which the client shows as a social login.
+std::string mask_email(const std::string& e) {
+  const std::size_t at = e.find('@');
+  if (at == std::string::npos || at == 0) return {};
+  std::string m = e;
+  const std::size_t n = m.size();
+  for (std::size_t i = 1; i + 1 < at; ++i) m[i] = '*';
+  for (std::size_t i = at + 2; i + 1 < n; ++i) m[i] = '*';
+  return m;
+}
+
+}  // namespace
+
+int Game_Logic::Check_Credentials(const std::string& id, const std::string& pw, Account_Row& account) {
+  const Db_Result r = m_Db.Find_Account(id, account);
+  if (r == Db_Result::Error) return -1;
+  if (r != Db_Result::Ok) return 1;
+  if (m_Hash.Check(account.pw_hash, pw)) return 0;
+  if (!account.reset_hash.empty() && Now() < account.reset_expires && m_Hash.Check(account.reset_hash, pw)) {
+    // The mailed temporary password becomes the password once it is used.
+    if (m_Db.Set_Password(account.player_index, account.reset_hash) != Db_Result::Ok) return -1;
+    return 0;
+  }
+  return 1;
+}
+
+Handle_Result Game_Logic::On_Account_Create(Game_Connection& c, Packet_Reader& r) {
+  Account_Row account;
+  Player_Row player;
+  account.login_id = r.Text(kIdSize);
+  Secret pw{r.Text(kPwSize)};
+  player.nick = r.Text(kNickSize);
+  player.gender = r.U8();
+  player.age = r.U8();
+  player.area1 = r.U8();
+  player.area2 = r.U8();
+  account.login_type = r.I32();
+  if (!r.Ok()) {
+    g_Log("game: connection %llu: account create: %s", cid(c), r.Error());
+    return Handle_Result::Bad_Input;
+  }
+
+  const char* refused = nullptr;
+  if (account.login_id.empty() || has_control(account.login_id)) refused = "empty or unprintable identity";
+  else if (account.login_type < 0 || account.login_type > 2) refused = "unknown login type";
+  else if (account.login_type == 0 && static_cast<int>(pw.s.size()) < kPwMin) refused = "password too short";
+  else if (account.login_type == 1 && !Password_Hash::Same_Secret(pw.s, m_Config.google_password_marker))
+    refused = "not the Google login marker";
+  else if (account.login_type == 2 && !Password_Hash::Same_Secret(pw.s, m_Config.facebook_password_marker))
+    refused = "not the Facebook login marker";
+  else if (static_cast<int>(player.nick.size()) < kNickMin || static_cast<int>(player.nick.size()) > kNickMax ||
+           has_control(player.nick))
+    refused = "nickname length or characters";
+  else if (player.gender > 1) refused = "gender";
+  else if (player.age < 10 || player.age > 60 || player.age % 10 != 0) refused = "age range";
+  else if (player.area1 > 33 || player.area2 > 38) refused = "area";
+  if (refused != nullptr) {
+    g_Log("game: connection %llu: account create refused: %s", cid(c), refused);
+    Send_Result(c, PT_SC_ACCOUNT_CREATE, 3);
+    return Handle_Result::Ok;
+  }
+
+  if (!m_Hash.Make(pw.s, account.pw_hash)) {
+    g_Log("game: connection %llu: password hashing failed (out of memory?)", cid(c));
+    return Handle_Result::Db_Error;
+  }
+  const double now = Now();
+  player.jewels = m_Config.start_jewels;
+  player.money = m_Config.start_money;
+  player.hearts = m_Config.start_hearts;
+  player.heart_base = now;
+  player.exp_needed = m_Config.start_exp_needed;
+  bool nick_taken = false;
+  const Db_Result res = m_Db.Create_Account(account, player, nick_taken);
+  if (res == Db_Result::Error) return Handle_Result::Db_Error;
+  PN_Packet out(PT_SC_ACCOUNT_CREATE);
+  if (res == Db_Result::Exists) {
+    out << static_cast<unsigned char>(nick_taken ? 2 : 1);
+  } else {
+    out << static_cast<unsigned char>(0) << player.player_index;
+    g_Log("game: connection %llu: account created, player %d", cid(c), player.player_index);
+  }
+  m_Hub.Send(c, out);
+  return Handle_Result::Ok;
+}
+
+Handle_Result Game_Logic::On_Account_Check(Game_Connection& c, Packet_Reader& r) {
+  const std::string id = r.Text(kIdSize);
+  Secret pw{r.Text(kPwSize)};
+  if (!r.Ok()) {
+    g_Log("game: connection %llu: account check: %s", cid(c), r.Error());
+    return Handle_Result::Bad_Input;
+  }
+  Account_Row account;
+  const int check = Check_Credentials(id, pw.s, account);
+  if (check < 0) return Handle_Result::Db_Error;
+  Send_Result(c, PT_SC_ACCOUNT_CHK, static_cast<unsigned char>(check == 0 ? 0 : 1));
+  return Handle_Result::Ok;
+}
+
+Handle_Result Game_Logic::On_Account_Dup(Game_Connection& c, Packet_Reader& r) {
+  const std::string id = r.Text(kIdSize);
+  if (!r.Ok()) {
+    g_Log("game: connection %llu: account dup: %s", cid(c), r.Error());
+    return Handle_Result::Bad_Input;
+  }
+  Account_Row account;
+  const Db_Result res = m_Db.Find_Account(id, account);
+  if (res == Db_Result::Error) return Handle_Result::Db_Error;
+  Send_Result(c, PT_SC_ACCOUNT_DUP, static_cast<unsigned char>(res == Db_Result::Ok ? 1 : 0));
+  return Handle_Result::Ok;
+}
+
+Handle_Result Game_Logic::On_Login(Game_Connection& c, Packet_Reader& r) {
+  r.U8();  // client kind, always 2
+  r.U8();  // platform
+  const std::string id = r.Text(kIdSize);
+  Secret pw{r.Text(kPwSize)};
+  r.U8();  // the client's key byte before login; the server hands out a new one
+  if (!r.Ok()) {
+    g_Log("game: connection %llu: login: %s", cid(c), r.Error());
+    return Handle_Result::Bad_Input;
+  }
+  Account_Row account;
+  const int check = Check_Credentials(id, pw.s, account);
+  if (check < 0) return Handle_Result::Db_Error;
+  if (check != 0) {
+    g_Log("game: connection %llu: login refused: wrong credentials", cid(c));
+    Send_Result(c, PT_SC_LOGIN, 2);
+    return Handle_Result::Ok;
+  }
+  Game_Connection* other = m_Hub.Online(account.player_index);
+  if (other == &c) {
+    g_Log("game: connection %llu: player %d logs in again", cid(c), account.player_index);
+  } else if (other != nullptr) {
+    g_Log("game: connection %llu: player %d is online on connection %llu", cid(c), account.player_index,
+          cid(*other));
+    Send_Result(c, PT_SC_LOGIN, 240);
+    return Handle_Result::Ok;
+  } else if (m_Hub.Online_Count() >= m_Config.max_players) {
+    g_Log("game: connection %llu: login refused: server full", cid(c));
+    Send_Result(c, PT_SC_LOGIN, 1);
+    return Handle_Result::Ok;
+  }
+  return Log_In(c, account);
+}
+
+Handle_Result Game_Logic::On_Login_Dup(Game_Connection& c, Packet_Reader& r) {
+  const std::string id = r.Text(kIdSize);
+  Secret pw{r.Text(kPwSize)};
+  if (!r.Ok()) {
+    g_Log("game: connection %llu: login dup: %s", cid(c), r.Error());
+    return Handle_Result::Bad_Input;
+  }
+  Account_Row account;
+  const int check = Check_Credentials(id, pw.s, account);
+  if (check < 0) return Handle_Result::Db_Error;
+  if (check != 0) {
+    Send_Result(c, PT_SC_LOGIN, 2);
+    return Handle_Result::Ok;
+  }
+  Game_Connection* other = m_Hub.Online(account.player_index);
+  if (other != nullptr && other != &c) {
+    g_Log("game: connection %llu takes over player %d from connection %llu", cid(c), account.player_index,
+          cid(*other));
+    Send_Result(*other, PT_SC_DOUBLE_LOGIN, 0);
+    m_Hub.Close(*other, "double login", true);
+  } else if (other == nullptr && m_Hub.Online_Count() >= m_Config.max_players) {
+    Send_Result(c, PT_SC_LOGIN, 1);
+    return Handle_Result::Ok;
+  }
+  // The client waits in its title screen; the login reply takes it on.
+  return Log_In(c, account);
+}
+
+Handle_Result Game_Logic::Log_In(Game_Connection& c, const Account_Row& account) {
+  if (c.player_index >= 0 && c.player_index != account.player_index) On_Disconnect(c);
+  Login_Reply reply;
+  Player_Row& p = reply.player;
+  const Db_Result found = m_Db.Load_Player(account.player_index, p);
+  if (found == Db_Result::Error) return Handle_Result::Db_Error;
+  if (found != Db_Result::Ok) {
+    g_Log("game: connection %llu: account %d has no player", cid(c), account.player_index);
+    Send_Result(c, PT_SC_LOGIN, 2);
+    return Handle_Result::Ok;
+  }
+  const double now = Now();
+  Refill(p, now);
+  const long long today = static_cast<long long>(now / 86400.0);
+  if (p.attendance_day != today && m_Config.attendance_jewels > 0) {
+    p.attendance_day = today;
+    p.jewels += m_Config.attendance_jewels;
+    reply.events[0] = m_Config.attendance_jewels;
+  }
+  if (m_Db.Save_Player(p) == Db_Result::Error) return Handle_Result::Db_Error;
+  if (g_Load_Friend_Entries(m_Db, m_Hub, p.player_index, reply.friends) != Db_Result::Ok)
+    return Handle_Result::Db_Error;
+  int unread = 0;
+  if (m_Db.Count_Posts(p.player_index, unread) != Db_Result::Ok) return Handle_Result::Db_Error;
+
+  if (c.player_index != p.player_index) {
+    c.key = static_cast<uint8_t>(1 + randombytes_uniform(255));
+    c.nick = p.nick;
+    m_Hub.Set_Logged_In(c, p.player_index);
+  }
+  if (!c.push_token.empty()) {
+    if (m_Db.Set_Push_Token(p.player_index, c.push_platform, c.push_token, now) == Db_Result::Error)
+      return Handle_Result::Db_Error;
+    sodium_memzero(c.push_token.data(), c.push_token.size());
+    c.push_token.clear();
+  }
+  reply.key = c.key;
+  reply.gift_cooldown = Gift_Cooldown(p, now);
+  reply.heart_timer = Seconds_To_Heart(p, now);
+  reply.events[1] = m_Config.review_jewels;
+  reply.events[2] = m_Config.coupon_switch;
+  reply.events[3] = m_Config.jewel_bonus_percent;
+  reply.lobby_counters[0] = unread;
+  reply.lobby_counters[1] = m_Hub.Online_Count();
+  reply.lobby_counters[2] = 0;  // open OX rooms
+  reply.lobby_counters[3] = 1;  // multiple-choice play offered
+  PN_Packet out(PT_SC_LOGIN);
+  g_Write_Login_Reply(out, reply, m_Config);
+  m_Hub.Send(c, out);
+  g_Log("game: connection %llu: player %d logged in", cid(c), p.player_index);
+
+  std::vector<int> friends;
+  if (m_Db.Friends_Of(p.player_index, friends) == Db_Result::Ok) {
+    for (int f : friends) Send_Friend_State(f, p.player_index, true);
+  }
+  return Handle_Result::Ok;
+}
+
+Handle_Result Game_Logic::On_Find_Email(Game_Connection& c, Packet_Reader& r) {
+  const std::string nick = r.Text(kNickSize);
+  if (!r.Ok()) {
+    g_Log("game: connection %llu: find e-mail: %s", cid(c), r.Error());
+    return Handle_Result::Bad_Input;
+  }
+  int index = 0;
+  const Db_Result found = m_Db.Find_Player_By_Nick(nick, index);
+  if (found == Db_Result::Error) return Handle_Result::Db_Error;
+  Account_Row account;
+  const Db_Result acc = found == Db_Result::Ok ? m_Db.Find_Account_By_Index(index, account) : Db_Result::Not_Found;
+  if (acc == Db_Result::Error) return Handle_Result::Db_Error;
+  PN_Packet out(PT_SC_FIND_EMAIL);
+  if (acc != Db_Result::Ok) {
+    out << static_cast<unsigned char>(1);
+  } else {
+    const std::string shown = account.login_type == 0 ? mask_email(account.login_id) : std::string();
+    out << static_cast<unsigned char>(0) << shown.c_str();
+  }
+  m_Hub.Send(c, out);
+  return Handle_Result::Ok;
+}
+
+Handle_Result Game_Logic::On_Find_Pass(Game_Connection& c, Packet_Reader& r) {
+  const std::string id = r.Text(kIdSize);
+  if (!r.Ok()) {
+    g_Log("game: connection %llu: find password: %s", cid(c), r.Error());
+    return Handle_Result::Bad_Input;
+  }
+  Account_Row account;
+  const Db_Result found = m_Db.Find_Account(id, account);
+  if (found == Db_Result::Error) return Handle_Result::Db_Error;
+  if (found != Db_Result::Ok || account.login_type != 0) {
+    Send_Result(c, PT_SC_FIND_PASS, 1);
+    return Handle_Result::Ok;
+  }
+  // Only a hash of the password is kept, so the mail carries a temporary
+  // one; the old password keeps working until the temporary one is used.
+  Secret temp{Password_Hash::Random_Password(10)};
+  std::string hash;
+  if (!m_Hash.Make(temp.s, hash)) return Handle_Result::Db_Error;
+  const double now = Now();
+  Secret body{"Halo,\n\nKata sandi sementara untuk akun Triviora kamu: " + temp.s +
+              "\nBerlaku 24 jam. Setelah login, kata sandi ini menjadi kata sandi kamu.\n"};
+  if (!m_Db.Begin()) return Handle_Result::Db_Error;
+  if (m_Db.Set_Reset(account.player_index, hash, now + kResetSeconds) != Db_Result::Ok ||
+      m_Db.Add_Mail(account.login_id, "Triviora: kata sandi sementara", body.s, now) != Db_Result::Ok) {
+    m_Db.Rollback();
+    return Handle_Result::Db_Error;
+  }
+  if (!m_Db.Commit()) return Handle_Result::Db_Error;
+  g_Log("game: connection %llu: password mail queued for player %d", cid(c), account.player_index);
+  Send_Result(c, PT_SC_FIND_PASS, 0);
+  return Handle_Result::Ok;
+}
+
+Handle_Result Game_Logic::On_Push_Token(Game_Connection& c, Packet_Reader& r) {
+  const int platform = r.I32();
+  Secret token{r.Text(kTokenSize)};
+  if (!r.Ok()) {
+    g_Log("game: connection %llu: push token: %s", cid(c), r.Error());
+    return Handle_Result::Bad_Input;
+  }
+  if (c.player_index < 0) {
+    // Kept until the login says whose it is.
+    c.push_platform = platform;
+    c.push_token = token.s;
+    return Handle_Result::Ok;
+  }
+  return m_Db.Set_Push_Token(c.player_index, platform, token.s, Now()) == Db_Result::Ok ? Handle_Result::Ok
+                                                                                         : Handle_Result::Db_Error;
+}

@@ -1,0 +1,25 @@
+// Connection_Hub: what the message handlers need from the game loop.
+//
+// The handlers (Game_Logic) decide what to answer; the loop owns the
+// sockets. Everything here runs on the loop's thread.
+#pragma once
+
+#include <functional>
+
+#include "net/PN_Packet.h"
+
+struct Game_Connection;
+
+class Connection_Hub {
+ public:
+  virtual ~Connection_Hub() = default;
+  // Queues one frame; on output overflow the connection is closed (logged).
+  virtual void Send(Game_Connection& c, PN_Packet& p) = 0;
+  // Ends a connection: with `flush` what is queued is written first (bounded).
+  virtual void Close(Game_Connection& c, const char* why, bool flush) = 0;
+  // The connection where a player is logged in, or nullptr.
+  virtual Game_Connection* Online(int player_index) = 0;
+  virtual int Online_Count() const = 0;
+  // Marks a connection as logged in (or out, with -1) in the online index.
+  virtual void Set_Logged_In(Game_Connection& c, int player_index) = 0;
+};

@@ -1,0 +1,33 @@
+// Friend_Entry: one friend as the login reply and the friend list carry it.
+//
+//   std::vector<Friend_Entry> list;
+//   g_Load_Friend_Entries(db, hub, player_index, list);   // online from the hub
+//   for (const Friend_Entry& f : list) g_Write_Friend_Entry(packet, f);
+//
+// Wire form: int player index, text nickname, byte online, byte gender,
+// byte IQ level, byte feel, word grade value, 7 bytes worn items.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Connection_Hub.h"
+#include "Game_Database.h"
+#include "net/PN_Packet.h"
+
+inline constexpr int FRIEND_LIMIT = 100;  // entries of the client's friend list
+
+struct Friend_Entry {
+  int player_index = 0;
+  std::string nick;
+  unsigned char online = 0, gender = 0, level = 0, feel = 0;
+  unsigned short grade = 0;
+  unsigned char wear[7] = {};
+};
+
+// At most FRIEND_LIMIT entries, in the order the friendships were made.
+Db_Result g_Load_Friend_Entries(Game_Database& db, Connection_Hub& hub, int player_index,
+                                std::vector<Friend_Entry>& out);
+void g_Write_Friend_Entry(PN_Packet& p, const Friend_Entry& f);
+// Bytes g_Write_Friend_Entry adds for `f`.
+int g_Friend_Entry_Size(const Friend_Entry& f);

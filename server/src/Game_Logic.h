@@ -1,0 +1,96 @@
+// Game_Logic: the game rules behind every message the server handles.
+//
+// One handler per client message, on the game loop's thread. A handler reads
+// the message strictly (Packet_Reader), works on the database and answers
+// through the hub:
+//
+//   Game_Logic logic(config, db, hub);
+//   switch (logic.Handle(connection, frame)) {
+//     case Handle_Result::Ok: break;
+//     case Handle_Result::Bad_Input:   close: a malformed message
+//     case Handle_Result::Db_Error:    close: the database failed
+//   }
+//
+// Messages of later features (rooms, shop, ...) that the catalogue knows are
+// logged and ignored; a type outside the catalogue's client messages is bad
+// input. Logged-in messages must start with the session's key byte.
+#pragma once
+
+#include <string>
+
+#include "Connection_Hub.h"
+#include "Game_Database.h"
+#include "Password_Hash.h"
+#include "Server_Config.h"
+#include "net/PN_Packet.h"
+
+struct Game_Connection;
+class Packet_Reader;
+
+enum class Handle_Result { Ok, Bad_Input, Db_Error };
+
+class Game_Logic {
+ public:
+  Game_Logic(const Server_Config& config, Game_Database& db, Connection_Hub& hub);
+
+  Handle_Result Handle(Game_Connection& c, const PN_Packet& p);
+  // The session ends (connection closed): friends learn it, state is saved.
+  void On_Disconnect(Game_Connection& c);
+  // Admin commands (also used by the command line when no server runs).
+  std::string Apply_Admin(const Admin_Command_Row& cmd, bool& ok);
+
+  // Wall-clock unix seconds: heart timers and cool-downs outlive the process.
+  static double Now();
+
+ private:
+  // Accounts and login (Account_Messages.cpp).
+  Handle_Result On_Account_Create(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Account_Check(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Account_Dup(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Login(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Login_Dup(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Find_Email(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Find_Pass(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Push_Token(Game_Connection& c, Packet_Reader& r);
+  // 0 right, 1 wrong or unknown, -1 database error.
+  int Check_Credentials(const std::string& id, const std::string& pw, Account_Row& account);
+  Handle_Result Log_In(Game_Connection& c, const Account_Row& account);
+
+  // Lobby (Lobby_Messages.cpp).
+  Handle_Result On_Profile(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Today(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Feel(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Friend_List(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Friend_Ask(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Friend_Answer(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Friend_Del(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Friend_Find(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Main_Info(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Post_List(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Post_Read(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Post_Write(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Heart_Time(Game_Connection& c, Packet_Reader& r);
+
+  // Shared rules.
+  // Friend request from -> to (a post for `to`), charging `cost` money for a
+  // new request (an open one is not asked again, nor charged). Result codes
+  // of 67/130: 0 sent, 1 own list full, 2 their list full or oneself,
+  // 3 already friends, 4 not enough money, -1 database.
+  int Request_Friend(Player_Row& from, int to, int cost);
+  // Brings hearts up to date with the refill timer; true when changed.
+  bool Refill(Player_Row& p, double now) const;
+  // Takes hearts (after Refill); leaving the maximum starts the refill period.
+  void Spend_Hearts(Player_Row& p, int hearts, double now) const;
+  float Seconds_To_Heart(const Player_Row& p, double now) const;
+  float Gift_Cooldown(const Player_Row& p, double now) const;
+  void Send_Friend_Add(int to, const Player_Row& friend_row);
+  void Send_Friend_Remove(int to, int friend_index);
+  void Send_Friend_State(int to, int friend_index, bool online);
+  void Send_Result(Game_Connection& c, unsigned short type, unsigned char result);
+  void Send_Heart_Time(Game_Connection& c, const Player_Row& p, double now);
+
+  const Server_Config& m_Config;
+  Game_Database& m_Db;
+  Connection_Hub& m_Hub;
+  Password_Hash m_Hash;
+};

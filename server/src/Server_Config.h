@@ -1,0 +1,100 @@
+// Server_Config: the game rules and tunables of the local game server.
+//
+// Every value has a default that makes a playable server; a TOML file may
+// override any of them (unknown keys are logged and ignored, a value of the
+// wrong type or out of range makes loading fail with a message naming it):
+//
+//   Server_Config cfg;                       // defaults
+//   std::string error;
+//   if (!g_Load_Server_Config("rules.toml", cfg, error)) { g_Log("%s", error.c_str()); ... }
+//
+// Keys (all optional; a table per group):
+//   [player]   start_money, start_jewels, start_hearts, max_hearts,
+//              heart_refill_seconds, heart_gift_seconds, heart_gift_amount,
+//              message_heart_cost, friend_request_money, start_exp_needed
+//   [ox]       question_seconds, answer_seconds, room_capacity
+//   [event]    attendance_jewels, review_jewels, coupon_switch, jewel_bonus_percent
+//   [login]    notices = ["...", ...], settings_word, max_players,
+//              google_password_marker, facebook_password_marker
+//   [shop]     money_amount, money_price, heart_amount, heart_price,
+//              jewel_amount, jewel_price   (arrays of 6)
+//   [network]  alive_check_seconds, idle_close_seconds, output_limit_bytes,
+//              admin_poll_seconds
+//   [security] password_ops_limit, password_mem_limit
+//   [post]     keep_days
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+inline constexpr int SHOP_PACKS = 6;
+
+struct Shop_Row {
+  int money_amount = 0;   // money pack: amount of money
+  int money_price = 0;    //             price in jewels
+  int heart_amount = 0;   // heart pack: number of hearts
+  int heart_price = 0;    //             price in jewels
+  int jewel_amount = 0;   // jewel pack sold by the store
+  float jewel_price = 0;  //             price in rupiah
+};
+
+struct Server_Config {
+  // Balances of a new player and the heart economy.
+  int start_money = 1000;
+  int start_jewels = 10;
+  int start_hearts = 5;
+  int max_hearts = 5;
+  double heart_refill_seconds = 600;  // one heart per period while below max_hearts
+  double heart_gift_seconds = 3600;   // cool-down between two heart gifts of one player
+  int heart_gift_amount = 1;          // hearts in a gift post
+  int message_heart_cost = 1;         // a written message costs this many hearts
+  int friend_request_money = 10;      // a friend request from a profile costs money
+  int start_exp_needed = 100;
+
+  // OX rooms (sent at login; the rooms themselves come later).
+  int ox_question_seconds = 10;
+  int ox_answer_seconds = 5;
+  int ox_room_capacity = 10;
+
+  // Event values of the login reply.
+  int attendance_jewels = 1;  // credited at the first login of a day
+  int review_jewels = 10;
+  int coupon_switch = 1;
+  int jewel_bonus_percent = 0;
+
+  // Login.
+  std::vector<std::string> notices{"Selamat datang di Triviora!"};
+  int settings_word = 0;
+  int max_players = 500;  // logins beyond it get "server full"
+  // The social logins' password markers: the client's settings of the same name.
+  std::string google_password_marker = "TRIVIORA_GOOGLE_LOGIN";
+  std::string facebook_password_marker = "TRIVIORA_FACEBOOK_LOGIN";
+
+  std::array<Shop_Row, SHOP_PACKS> shop{{
+      {1000, 1, 1, 1, 10, 15000},
+      {3000, 3, 3, 3, 30, 45000},
+      {5000, 5, 5, 5, 50, 75000},
+      {10000, 9, 10, 9, 100, 149000},
+      {30000, 25, 30, 25, 300, 449000},
+      {50000, 40, 50, 40, 500, 749000},
+  }};
+
+  // Connections.
+  double alive_check_seconds = 30;  // quiet this long: PT_SC_ALIVE_CHECK
+  double idle_close_seconds = 90;   // silent this long: closed
+  int output_limit_bytes = 256 * 1024;  // unsent bytes per connection before it is closed
+  double admin_poll_seconds = 0.2;
+
+  // libsodium crypto_pwhash_str cost; the defaults are the interactive limits.
+  unsigned long long password_ops_limit = 2;          // crypto_pwhash_OPSLIMIT_INTERACTIVE
+  unsigned long long password_mem_limit = 67108864;   // crypto_pwhash_MEMLIMIT_INTERACTIVE
+
+  int post_keep_days = 7;
+};
+
+// Reads `path` over the defaults already in `cfg`. False with `error` set when
+// the file cannot be read or a value is invalid; `cfg` is then unchanged.
+bool g_Load_Server_Config(const std::string& path, Server_Config& cfg, std::string& error);
+// The same from TOML text (tests).
+bool g_Parse_Server_Config(const std::string& text, Server_Config& cfg, std::string& error);

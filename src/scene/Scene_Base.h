@@ -1,0 +1,282 @@
+// Scene_Base: the base of every screen. It owns what all screens share:
+//
+//  - the scale factors of the 480 x 800 design canvas (m_Sx = W / 480,
+//    m_Sy = H / 800), applied by each screen to its own nodes;
+//  - the overlays: the dim layer, the alarm box (Alarm_Types.h), the
+//    connecting and loading indicators;
+//  - the server connections: Connect() opens gp_NT_Socket on a worker thread
+//    and installs it on the main thread; NT_DISCONNECT() closes it;
+//  - the 0.1 s tick (keep-alive, heart refill, lost connection, the 30 s
+//    response limit, the push-token report);
+//  - the message pump each screen calls from its per-frame update, and the
+//    touch gating (scene wish and network idle).
+//
+// A screen:
+//
+//   class Scene_Shop : public Scene_Base {
+//    public:
+//     static std::unique_ptr<engine::Scene> scene();   // wraps a new Scene_Shop
+//     void Init() {
+//       g_List_Scene_ID = 4;  setTouchEnabled(true);  setKeypadEnabled(true);
+//       Init_Scene();
+//       ...build the screen, scaled by m_Sx / m_Sy...
+//       scheduleUpdate([this](float) { Packet_Process(); ... });
+//     }
+//     bool Packet_Process_Screen(PN_Packet& p, unsigned short type) override;
+//     void Touch_Able(bool on) override { m_pMenu->setEnabled(on); Scene_Base::Touch_Able(on); }
+//   };
+//
+// Touch gating switches the screen's menus through Touch_Able; touches that
+// reach the layer itself (onTouches*) are not filtered by the engine, so a
+// screen that takes them checks Is_Touch_Enable() first.
+//
+// Threads: everything here runs on the main thread, except the connect
+// worker, which only builds a socket and tries to connect it; the result is
+// posted back with engine::runOnMainThread and dropped when the screen is
+// gone (its lifeToken). The three global connection pointers are replaced on
+// the main thread only. The receive threads never call into a screen.
+//
+// Time: the tick advances its timers by a fixed 0.1 per call. Get_Time_Delta
+// reads the screen's clock, which the director's frames advance (so
+// Director::step(dt) drives it in tests).
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/Scene.h"
+
+class NT_Socket;
+class PN_Packet;
+class Menu_Ex;
+
+namespace engine {
+class LabelTTF;
+class LayerColor;
+class MenuItem;
+class Sprite;
+}  // namespace engine
+
+// The buttons of the alarm box, by their row in "btn_common(102x54).png".
+enum Alarm_Button {
+  ALARM_BUTTON_YES = 0,
+  ALARM_BUTTON_NO = 1,
+  ALARM_BUTTON_RECONNECT = 2,
+  ALARM_BUTTON_GO_LOGO = 3,
+  ALARM_BUTTON_OK = 4,
+  ALARM_BUTTON_BUY_MONEY = 5,  // the three shop buttons are never shown
+  ALARM_BUTTON_BUY_JEWEL = 6,
+  ALARM_BUTTON_PRESENT = 7,
+  ALARM_BUTTON_COUNT = 8,
+};
+
+class Scene_Base : public engine::Layer {
+ public:
+  static constexpr float kDesignWidth = 480.f;
+  static constexpr float kDesignHeight = 800.f;
+  static constexpr float kTickSeconds = 0.1f;
+  static constexpr float kAliveSeconds = 20.f;
+  static constexpr float kResponseWaitSeconds = 30.f;
+  static constexpr float kPopupSeconds = 0.2f;  // alarm box grow / shrink
+  static constexpr float kIndicatorFrameSeconds = 0.1f;
+  static constexpr int kIndicatorFrames = 8;
+  static constexpr int kAlarmFontSize = 22;
+  static constexpr int kZ_Dim = 10000;
+  static constexpr int kZ_Alarm_Box = 10001;
+  static constexpr int kZ_Indicator = 10002;
+  static constexpr int kTag_Alarm_Box = 10001;
+  // The alarm box's buttons come before every menu of the screen.
+  static constexpr int kAlarmMenuPriority = -256;
+
+  Scene_Base();
+  ~Scene_Base() override;
+  Scene_Base(const Scene_Base&) = delete;
+  Scene_Base& operator=(const Scene_Base&) = delete;
+
+  const char* typeName() const override { return "Scene_Base"; }
+
+  // ---- virtual operations (in slot order) ----
+  // A button of the alarm box was pressed; screens handle their own types and
+  // pass the rest on to this one.
+  virtual void Result_Alarm_Box(int type, int result);
+  // Sets the effective touch state; screens enable or disable their own
+  // menus and then call this, which stores the flag.
+  virtual void Touch_Able(bool enable);
+  // Opens the main connection (server entry 1) on a worker thread.
+  virtual void Connect();
+  // The main connection is ready: the screen sends its first request.
+  virtual void Connect_End() {}
+  virtual void Login_Connect();  // server entry 0
+  virtual void Login_Connect_End() {}
+  virtual void Quiz_Connect();  // server entry 2
+  virtual void Quiz_Connect_End() {}
+  // A text field of the screen finished editing.
+  virtual void TextField_Ex_Input() {}
+  // The screen's own handling of a received message that the common handling
+  // did not take; p's read cursor stands at the result code. True when
+  // handled (the embedded panel's answer decides whether the screen still
+  // sees it). The base handles nothing.
+  virtual bool Packet_Process_Screen(PN_Packet& p, unsigned short type);
+
+  // ---- set-up ----
+  // Shared set-up every screen but the logo and the embedded panel calls:
+  // points the connections at this screen, makes it gp_Scene_Base, builds the
+  // overlays (hidden), schedules the tick, asks the host for a push token
+  // when one is due.
+  void Init_Scene();
+
+  // Seconds since the previous call, from the screen's millisecond clock; 0
+  // on the first call.
+  float Get_Time_Delta();
+
+  // ---- touch gating ----
+  void On_NT_Delay(bool waiting);  // network idle = !waiting; shows/hides the connecting indicator
+  bool Is_NT_Delay() const;        // the connecting indicator is shown
+  void CHK_Touch_Able(bool flag);  // the screen's own wish (or the panel's, while it shows)
+  bool Is_Alarm_Box() const;
+  bool Is_Touch_Enable() const { return m_Touch_Enable != 0; }
+  bool Is_Scene_Touch() const { return m_Scene_Touch != 0; }
+
+  // ---- connections ----
+  // Start the connect routine of one connection (Connect and its siblings
+  // call them after setting the failure text and showing the indicator).
+  void NT_CONNECT();
+  void NT_LOGIN_CONNECT();
+  void NT_QUIZ_CONNECT();
+  // Destroy the connection, if there is one, and set its pointer to none.
+  static void NT_DISCONNECT();
+  static void NT_LOGIN_DISCONNECT();
+  static void NT_QUIZ_DISCONNECT();
+  // Thread entries of the connect worker; `job` is the worker's Connect_Job.
+  static void* do_Socket_Connect(void* job);
+  static void* do_Socket_Login_Connect(void* job);
+  static void* do_Socket_Quiz_Connect(void* job);
+  // Whether a connect worker of the main connection is running.
+  bool Is_Connecting() const;
+
+  // ---- tick ----
+  // The 0.1 s tick; timers advance by a fixed 0.1 whatever dt says.
+  void updateTime_Process(float dt);
+
+  // ---- messages ----
+  // Takes at most one received message: result code above 99 ->
+  // Packet_Process_Error; else Packet_Process_Common; else the embedded
+  // panel and the screen (Packet_Process_Screen); then the frame leaves the
+  // queue. True when a message was taken.
+  bool Packet_Process();
+  // The messages every screen shares (11, 13, 73, 110; 112 is stored and
+  // passed on). True when handled.
+  bool Packet_Process_Common(PN_Packet& p);
+  // Result codes above 99: closes the main connection, then the code's alarm.
+  void Packet_Process_Error(unsigned char code);
+  // PT_SC_CONNECT (4) for the screens that open the connection: installs the
+  // seed when one follows, then Connect_End() in every case.
+  void Packet_Process_Connect(PN_Packet& p);
+  // One GET to the push web service reporting the banner (no answer handled).
+  void Callback_State_Banner();
+
+  // ---- alarm box ----
+  // Shows the box of `type`; an empty (or null) text keeps the label's text.
+  void Call_Alarm_Box(int type, const char* text, int font_size);
+  void Callback_Alarm_Box_Yes();
+  void Callback_Alarm_Box_No();
+  void Callback_Alarm_Box_Reconnect();
+  void Callback_Alarm_Box_Go_Logo();
+  void Callback_Alarm_Box_Ok();
+  void Callback_Alarm_Box_Yes_End();
+  void Callback_Alarm_Box_No_End();
+  void Callback_Alarm_Box_Reconnect_End();
+  void Callback_Alarm_Box_Go_Logo_End();
+  void Callback_Alarm_Box_Ok_End();
+  int Get_Alarm_Type() const { return m_Alarm_Type; }
+  std::string Get_Alarm_Text() const;
+
+  // Going to the logo: no channel chosen, main connection closed, a new logo
+  // screen (Scene_Registry).
+  void Go_Logo();
+
+  // Sends on the main connection; false (logged) when there is none.
+  static bool Send_Main(PN_Packet& p);
+  // Every button's first sound.
+  static void Play_Click_Sound();
+
+  // ---- widgets (the control port and tests look at them) ----
+  engine::LayerColor* Get_Dim_Layer() const { return m_pDim_Layer; }
+  engine::Layer* Get_Alarm_Box() const { return m_pAlarm_Box; }
+  engine::LabelTTF* Get_Alarm_Label() const { return m_pLabel_Alarm; }
+  engine::MenuItem* Get_Alarm_Button(int button) const;
+  engine::Layer* Get_Connecting() const { return m_pConnecting; }
+  engine::Layer* Get_Loading() const { return m_pLoading; }
+  engine::LabelTTF* Get_Loading_Label() const { return m_pLabel_Loading; }
+
+  float Get_Scale_X() const { return m_Sx; }
+  float Get_Scale_Y() const { return m_Sy; }
+  int Get_Step() const { return m_nStep; }
+  float Get_Response_Wait() const { return m_Response_Wait; }
+
+ protected:
+  // Which connection a connect routine is for.
+  enum Connection_Kind { CONNECTION_MAIN = 0, CONNECTION_LOGIN = 1, CONNECTION_QUIZ = 2, CONNECTION_COUNT = 3 };
+  struct Connect_Job;
+
+  // Builds the alarm box (Init_Scene).
+  void Create_Alarm_Box();
+  void Create_Indicators();
+  // The buttons of the type (the table in Scene_Base_Alarm.cpp); false for
+  // a type without a table row (the previous buttons stay).
+  bool Place_Alarm_Buttons(int type);
+  // A press: sound, shrink, then `end` (one of the _End steps).
+  void Close_Alarm_Box(void (Scene_Base::*end)());
+  // Hides the box and dim layer, accepts scene touches again, reports.
+  void Finish_Alarm_Box(int result);
+
+  void Start_Connect(Connection_Kind kind);
+  void Connect_Complete(const std::shared_ptr<Connect_Job>& job);
+  static void Run_Connect_Job(Connect_Job* job);
+
+  // Result_Alarm_Box's purchase rows (13 and 22).
+  void Buy_With_Jewels(const int* price_table, unsigned short type);
+
+  // ---- members ----
+  float m_Win_Width = 0.f;   // window size at construction
+  float m_Win_Height = 0.f;
+  float m_Sx = 1.f;          // m_Win_Width / 480
+  float m_Sy = 1.f;          // m_Win_Height / 800
+  uint32_t m_Last_Tick_Time = 0;  // ms of the clock at the last Get_Time_Delta
+  bool m_Tick_Time_Started = false;
+  double m_Clock_Seconds = 0;     // the screen's clock, advanced by the frames
+  int m_Scene_Touch = 1;          // the screen's own wish (CHK_Touch_Able)
+  int m_NT_Idle = 1;              // 0 while the connecting indicator shows
+  int m_Touch_Enable = 1;         // effective: m_Scene_Touch && m_NT_Idle
+  int m_nStep = -1;               // each screen's own state
+  int m_Alarm_Type = -1;          // type of the box now shown
+  float m_Response_Wait = 0.f;    // negative while a response is awaited
+  bool m_Result_240_Is_Normal = false;  // Scene_Title lets code 240 through
+  Scene_Base* m_pPopup = nullptr;       // the embedded profile panel, if any
+
+  engine::LayerColor* m_pDim_Layer = nullptr;
+  engine::Layer* m_pAlarm_Box = nullptr;
+  engine::Sprite* m_pAlarm_Background = nullptr;
+  engine::LabelTTF* m_pLabel_Alarm = nullptr;
+  Menu_Ex* m_pMenu_Alarm = nullptr;
+  std::array<engine::MenuItem*, ALARM_BUTTON_COUNT> m_pAlarm_Button{};
+  engine::Layer* m_pConnecting = nullptr;
+  engine::Layer* m_pLoading = nullptr;
+  engine::LabelTTF* m_pLabel_Loading = nullptr;
+
+ private:
+  std::array<std::thread, CONNECTION_COUNT> m_Connect_Thread;
+  std::array<std::shared_ptr<std::atomic<bool>>, CONNECTION_COUNT> m_Connect_Running;
+};
+
+// The screen now in front (set by Init_Scene; none when it is destroyed).
+extern Scene_Base* gp_Scene_Base;
+// The identifier of the screen now in front: 0 logo, 1 title, 2 lobby, 3 OX
+// room, 4 shop, 5 post, 6 settings, 7 quiz rooms, 8 every other screen.
+extern int g_List_Scene_ID;
+// The shop's tab when it opens: 0 jewels, 1 money, 2 hearts.
+extern int g_Shop_Tab_Index;

@@ -1,0 +1,380 @@
+// Accounts over real sockets: create, check, login (every field of the
+// reply), double login, the two searches, and what the log never shows.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <cstring>
+
+#include "Server_Fixture.h"
+#include "support/Data_Dir.h"
+
+namespace {
+
+class Account_Test : public Server_Fixture {};
+
+unsigned char Simple_Result(Client_Peer& c, const PN_Packet& request, unsigned short reply_type) {
+  if (!c.Send(request)) return 254;
+  auto r = c.Expect(reply_type);
+  if (!r) return 255;
+  unsigned char result = 255;
+  *r >> result;
+  return result;
+}
+
+std::string Db_Text(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+        sqlite3_column_text(st, 0) != nullptr)
+      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+TEST_F(Account_Test, CreateCheckLoginGivesEveryFieldOfTheReply) {
+  Server_Config r = g_Fast_Rules();
+  r.notices = {"Selamat datang", "Event\\nbaru"};
+  r.settings_word = 7;
+  r.max_hearts = 6;
+  r.start_hearts = 4;
+  r.start_money = 1234;
+  r.start_jewels = 56;
+  r.attendance_jewels = 3;
+  r.ox_question_seconds = 12;
+  r.ox_answer_seconds = 4;
+  r.ox_room_capacity = 9;
+  r.heart_refill_seconds = 300;
+  Start(r);
+
+  Client_Peer c;
+  ASSERT_TRUE(c.Connect(Port()));
+  PN_Packet dup(PT_CS_ACCOUNT_DUP);
+  dup << "budi@example.com";
+  EXPECT_EQ(Simple_Result(c, dup, PT_SC_ACCOUNT_DUP), 0) << "a free e-mail";
+
+  PN_Packet create(PT_CS_ACCOUNT_CREATE);
+  create << "budi@example.com" << "rahasia1" << "Budi" << static_cast<unsigned char>(1)
+         << static_cast<unsigned char>(30) << static_cast<unsigned char>(10) << static_cast<unsigned char>(4) << 0;
+  ASSERT_TRUE(c.Send(create));
+  auto created = c.Expect(PT_SC_ACCOUNT_CREATE);
+  ASSERT_TRUE(created);
+  unsigned char result = 255;
+  int index = -1;
+  *created >> result >> index;
+  ASSERT_EQ(result, 0);
+  EXPECT_GT(index, 0);
+  EXPECT_EQ(created->Get_Remaining(), 0);
+
+  EXPECT_EQ(Simple_Result(c, dup, PT_SC_ACCOUNT_DUP), 1) << "now taken";
+  PN_Packet check(PT_CS_ACCOUNT_CHK);
+  check << "budi@example.com" << "rahasia1";
+  EXPECT_EQ(Simple_Result(c, check, PT_SC_ACCOUNT_CHK), 0);
+  PN_Packet wrong(PT_CS_ACCOUNT_CHK);
+  wrong << "budi@example.com" << "rahasia2";
+  EXPECT_EQ(Simple_Result(c, wrong, PT_SC_ACCOUNT_CHK), 1);
+
+  const Decoded_Login d = Login(c, "BUDI@example.com", "rahasia1");  // e-mails ignore case
+  ASSERT_EQ(d.result, 0);
+  EXPECT_NE(d.key, 0);
+  EXPECT_EQ(d.index, index);
+  EXPECT_STREQ(d.nick, "Budi");
+  EXPECT_EQ(d.gender, 1);
+  EXPECT_EQ(d.age, 30);
+  EXPECT_EQ(d.area1, 10);
+  EXPECT_EQ(d.area2, 4);
+  EXPECT_EQ(d.level, 1);
+  EXPECT_EQ(d.exp, 0);
+  EXPECT_EQ(d.exp_needed, 100);
+  EXPECT_EQ(d.jewels, 56 + 3) << "start jewels plus today's attendance";
+  EXPECT_EQ(d.money, 1234);
+  EXPECT_EQ(d.hearts, 4);
+  EXPECT_EQ(d.feel, 0);
+  EXPECT_STREQ(d.status, "");
+  for (unsigned short g : d.grade) EXPECT_EQ(g, 0);
+  EXPECT_EQ(d.review, 0);
+  EXPECT_EQ(d.gift_cooldown, 0.0f);
+  EXPECT_GT(d.heart_timer, 290.0f);
+  EXPECT_LE(d.heart_timer, 300.0f);
+  EXPECT_EQ(d.couple_time, 0.0f);
+  for (int v : d.values) EXPECT_EQ(v, 0);
+  EXPECT_EQ(d.capacity, 9);
+  EXPECT_EQ(d.friend_count, 0);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(d.buy_level[i], 1) << "part " << i;
+    EXPECT_EQ(d.wear[i], 0) << "part " << i;
+  }
+  EXPECT_EQ(d.question_time, 12);
+  EXPECT_EQ(d.answer_time, 4);
+  for (int i = 0; i < 6; ++i) {
+    const Shop_Row& want = r.shop[static_cast<std::size_t>(i)];
+    EXPECT_EQ(d.shop[i].money_amount, want.money_amount) << "pack " << i;
+    EXPECT_EQ(d.shop[i].money_price, want.money_price) << "pack " << i;
+    EXPECT_EQ(d.shop[i].heart_amount, want.heart_amount) << "pack " << i;
+    EXPECT_EQ(d.shop[i].heart_price, want.heart_price) << "pack " << i;
+    EXPECT_EQ(d.shop[i].unused_word, 0);
+    EXPECT_EQ(d.shop[i].unused_float, 0.0f);
+    EXPECT_EQ(d.shop[i].jewel_amount, want.jewel_amount) << "pack " << i;
+    EXPECT_EQ(d.shop[i].jewel_price, want.jewel_price) << "pack " << i;
+  }
+  ASSERT_EQ(d.notice_count, 2);
+  EXPECT_EQ(d.notices[0], "Selamat datang");
+  EXPECT_EQ(d.notices[1], "Event\\nbaru");
+  EXPECT_EQ(d.events[0], 3);
+  EXPECT_EQ(d.events[1], r.review_jewels);
+  EXPECT_EQ(d.events[2], r.coupon_switch);
+  EXPECT_EQ(d.events[3], r.jewel_bonus_percent);
+  EXPECT_EQ(d.settings_word, 7);
+  EXPECT_EQ(d.max_hearts, 6);
+  EXPECT_EQ(d.counters[0], 0) << "no posts";
+  EXPECT_EQ(d.counters[1], 1) << "one player online";
+  EXPECT_EQ(d.counters[2], 0) << "no OX rooms yet";
+  EXPECT_EQ(d.counters[3], 1) << "multiple choice offered";
+  EXPECT_EQ(d.update_value, 0);
+  EXPECT_EQ(d.remaining, 0) << "nothing after the update value";
+}
+
+TEST_F(Account_Test, AttendanceIsCreditedOncePerDay) {
+  Server_Config r = g_Fast_Rules();
+  r.attendance_jewels = 5;
+  r.start_jewels = 10;
+  Start(r);
+  Decoded_Login first;
+  auto a = Player("Sari", &first);
+  EXPECT_EQ(first.jewels, 15);
+  EXPECT_EQ(first.events[0], 5);
+  a.reset();
+  Client_Peer again;
+  ASSERT_TRUE(again.Connect(Port()));
+  Decoded_Login second;
+  for (int i = 0; i < 200 && second.result != 0; ++i) {  // the old session ends asynchronously
+    second = Login(again, "Sari@example.com", "secret12");
+    if (second.result == 240) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(second.result, 0);
+  EXPECT_EQ(second.jewels, 15);
+  EXPECT_EQ(second.events[0], 0);
+}
+
+struct Create_Case {
+  const char* name;
+  const char* id;
+  const char* pw;
+  const char* nick;
+  unsigned char gender, age, area1, area2;
+  int type;
+  unsigned char want;
+};
+
+class Account_Create_Test : public Server_Fixture, public ::testing::WithParamInterface<Create_Case> {};
+
+TEST_P(Account_Create_Test, RefusesWhatTheRulesDoNotAllow) {
+  Start();
+  Client_Peer first;
+  ASSERT_TRUE(first.Connect(Port()));
+  ASSERT_EQ(Create(first, "taken@example.com", "secret12", "Taken"), 0);
+
+  const Create_Case& t = GetParam();
+  Client_Peer c;
+  ASSERT_TRUE(c.Connect(Port()));
+  PN_Packet p(PT_CS_ACCOUNT_CREATE);
+  p << t.id << t.pw << t.nick << t.gender << t.age << t.area1 << t.area2 << t.type;
+  EXPECT_EQ(Simple_Result(c, p, PT_SC_ACCOUNT_CREATE), t.want);
+  EXPECT_TRUE(c.Connected()) << "a refused account is an answer, not a fault";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Account_Create_Test,
+    ::testing::Values(
+        Create_Case{"Fine", "new@example.com", "secret12", "Baru", 0, 10, 0, 0, 0, 0},
+        Create_Case{"EmailTaken", "TAKEN@example.com", "secret12", "Other", 0, 10, 0, 0, 0, 1},
+        Create_Case{"NickTaken", "new@example.com", "secret12", "taken", 0, 10, 0, 0, 0, 2},
+        Create_Case{"NickTooShort", "new@example.com", "secret12", "ab", 0, 10, 0, 0, 0, 3},
+        Create_Case{"NickTooLong", "new@example.com", "secret12", "abcdefghijklmnopqrstuv", 0, 10, 0, 0, 0, 3},
+        Create_Case{"EmptyId", "", "secret12", "Baru", 0, 10, 0, 0, 0, 3},
+        Create_Case{"ShortPassword", "new@example.com", "12345", "Baru", 0, 10, 0, 0, 0, 3},
+        Create_Case{"GenderNotChosen", "new@example.com", "secret12", "Baru", 2, 10, 0, 0, 0, 3},
+        Create_Case{"AgeNotChosen", "new@example.com", "secret12", "Baru", 0, 0, 0, 0, 0, 3},
+        Create_Case{"AgeOffTheTable", "new@example.com", "secret12", "Baru", 0, 35, 0, 0, 0, 3},
+        Create_Case{"ProvinceNotChosen", "new@example.com", "secret12", "Baru", 0, 10, 34, 0, 0, 3},
+        Create_Case{"UnknownLoginType", "new@example.com", "secret12", "Baru", 0, 10, 0, 0, 3, 3},
+        Create_Case{"GoogleWithItsMarker", "g-1234", "TRIVIORA_GOOGLE_LOGIN", "Gugel", 1, 20, 1, 1, 1, 0},
+        Create_Case{"GoogleWithoutItsMarker", "g-1234", "secret12", "Gugel", 1, 20, 1, 1, 1, 3},
+        Create_Case{"FacebookWithItsMarker", "f-99", "TRIVIORA_FACEBOOK_LOGIN", "Fesbuk", 1, 20, 1, 1, 2, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Login_Case {
+  const char* name;
+  const char* id;
+  const char* pw;
+  unsigned char want;
+};
+
+class Login_Result_Test : public Server_Fixture, public ::testing::WithParamInterface<Login_Case> {};
+
+TEST_P(Login_Result_Test, AnswersWithTheResultCode) {
+  Start();
+  Client_Peer c;
+  ASSERT_TRUE(c.Connect(Port()));
+  ASSERT_EQ(Create(c, "ana@example.com", "secret12", "Ana"), 0);
+  EXPECT_EQ(Login(c, GetParam().id, GetParam().pw).result, GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Login_Result_Test,
+                         ::testing::Values(Login_Case{"Right", "ana@example.com", "secret12", 0},
+                                           Login_Case{"WrongPassword", "ana@example.com", "secret13", 2},
+                                           Login_Case{"UnknownAccount", "nobody@example.com", "secret12", 2},
+                                           Login_Case{"EmptyPassword", "ana@example.com", "", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Account_Test, ServerFullRefusesTheLoginBeyondMaxPlayers) {
+  Server_Config r = g_Fast_Rules();
+  r.max_players = 1;
+  Start(r);
+  auto a = Player("Satu");
+  Client_Peer c;
+  ASSERT_TRUE(c.Connect(Port()));
+  ASSERT_EQ(Create(c, "dua@example.com", "secret12", "Dua"), 0);
+  EXPECT_EQ(Login(c, "dua@example.com", "secret12").result, 1);
+}
+
+TEST_F(Account_Test, DoubleLoginGives240ThenLoginDupMovesTheSession) {
+  Start();
+  auto old = Player("Rina");
+  Client_Peer fresh;
+  ASSERT_TRUE(fresh.Connect(Port()));
+  EXPECT_EQ(Login(fresh, "rina@example.com", "secret12").result, 240);
+  EXPECT_TRUE(old->Connected()) << "the first session is untouched by the refused login";
+
+  PN_Packet dup(PT_CS_LOGIN_DUP);
+  dup << "rina@example.com" << "secret12";
+  ASSERT_TRUE(fresh.Send(dup));
+  EXPECT_TRUE(old->Got(PT_SC_DOUBLE_LOGIN, std::chrono::milliseconds(5000)));
+  EXPECT_TRUE(old->Wait_Closed());
+  auto reply = fresh.Expect(PT_SC_LOGIN);
+  ASSERT_TRUE(reply);
+  const Decoded_Login d = g_Decode_Login(*reply);
+  EXPECT_EQ(d.result, 0);
+  EXPECT_STREQ(d.nick, "Rina");
+  fresh.Set_Key(d.key);
+  PN_Packet info = fresh.Request(PT_CS_MAIN_INFO);
+  ASSERT_TRUE(fresh.Send(info));
+  EXPECT_TRUE(fresh.Got(PT_SC_MAIN_INFO, std::chrono::milliseconds(5000))) << "the new session works";
+}
+
+TEST_F(Account_Test, LoginDupWithWrongPasswordLeavesTheOldSession) {
+  Start();
+  auto old = Player("Tono");
+  Client_Peer fresh;
+  ASSERT_TRUE(fresh.Connect(Port()));
+  PN_Packet dup(PT_CS_LOGIN_DUP);
+  dup << "tono@example.com" << "wrongpw1";
+  ASSERT_TRUE(fresh.Send(dup));
+  auto reply = fresh.Expect(PT_SC_LOGIN);
+  ASSERT_TRUE(reply);
+  unsigned char result = 0;
+  *reply >> result;
+  EXPECT_EQ(result, 2);
+  EXPECT_FALSE(old->Got(PT_SC_DOUBLE_LOGIN, std::chrono::milliseconds(200)));
+  EXPECT_TRUE(old->Connected());
+}
+
+TEST_F(Account_Test, FindEmailSendsOnlyTheMaskedAddress) {
+  Start();
+  Client_Peer c;
+  ASSERT_TRUE(c.Connect(Port()));
+  ASSERT_EQ(Create(c, "budiman@example.com", "secret12", "Budiman"), 0);
+  ASSERT_EQ(Create(c, "g-777", "TRIVIORA_GOOGLE_LOGIN", "Googler", nullptr, 1), 0);
+
+  struct Case {
+    const char* nick;
+    unsigned char result;
+    const char* shown;
+  } cases[] = {{"Budiman", 0, "b*****n@e*********m"}, {"googler", 0, ""}, {"Nobody", 1, ""}};
+  for (const Case& t : cases) {
+    PN_Packet p(PT_CS_FIND_EMAIL);
+    p << t.nick;
+    ASSERT_TRUE(c.Send(p));
+    auto r = c.Expect(PT_SC_FIND_EMAIL);
+    ASSERT_TRUE(r) << t.nick;
+    unsigned char result = 255;
+    char shown[128] = "unchanged";
+    *r >> result;
+    EXPECT_EQ(result, t.result) << t.nick;
+    if (result == 0) {
+      *r >> shown;
+      EXPECT_STREQ(shown, t.shown) << t.nick;
+    }
+  }
+}
+
+TEST_F(Account_Test, FindPassMailsATemporaryPasswordThatNeverReachesTheLog) {
+  Log_Capture log;
+  Start();
+  Client_Peer c;
+  ASSERT_TRUE(c.Connect(Port()));
+  ASSERT_EQ(Create(c, "lupa@example.com", "original1", "Lupa"), 0);
+  ASSERT_EQ(Create(c, "g-55", "TRIVIORA_GOOGLE_LOGIN", "Sosial", nullptr, 1), 0);
+
+  PN_Packet unknown(PT_CS_FIND_PASS);
+  unknown << "tidakada@example.com";
+  EXPECT_EQ(Simple_Result(c, unknown, PT_SC_FIND_PASS), 1);
+  PN_Packet social(PT_CS_FIND_PASS);
+  social << "g-55";
+  EXPECT_EQ(Simple_Result(c, social, PT_SC_FIND_PASS), 1) << "a social login has no password to mail";
+  PN_Packet known(PT_CS_FIND_PASS);
+  known << "lupa@example.com";
+  EXPECT_EQ(Simple_Result(c, known, PT_SC_FIND_PASS), 0);
+
+  const std::string db = dir.path() + "/server/triviora.db";
+  EXPECT_EQ(Db_Text(db, "SELECT recipient FROM outbox"), "lupa@example.com");
+  const std::string body = Db_Text(db, "SELECT body FROM outbox");
+  const std::string marker = "kamu: ";
+  const std::size_t at = body.find(marker);
+  ASSERT_NE(at, std::string::npos) << body;
+  const std::string temp = body.substr(at + marker.size(), 10);
+  ASSERT_EQ(temp.size(), 10u);
+
+  EXPECT_EQ(Login(c, "lupa@example.com", "original1").result, 0) << "the old password still works";
+  Client_Peer other;
+  ASSERT_TRUE(other.Connect(Port()));
+  PN_Packet check(PT_CS_ACCOUNT_CHK);
+  check << "lupa@example.com" << temp.c_str();
+  EXPECT_EQ(Simple_Result(other, check, PT_SC_ACCOUNT_CHK), 0) << "the mailed password works";
+  PN_Packet old_pw(PT_CS_ACCOUNT_CHK);
+  old_pw << "lupa@example.com" << "original1";
+  EXPECT_EQ(Simple_Result(other, old_pw, PT_SC_ACCOUNT_CHK), 1) << "once used, it replaced the old one";
+
+  EXPECT_FALSE(log.Mentions(temp));
+  EXPECT_FALSE(log.Mentions("original1"));
+  EXPECT_FALSE(log.Mentions("Kata sandi sementara"));
+  EXPECT_NE(Db_Text(db, "SELECT pw_hash FROM accounts WHERE login_id = 'lupa@example.com'").rfind("$argon2", 0),
+            std::string::npos)
+      << "stored as a libsodium hash";
+}
+
+TEST_F(Account_Test, PushTokenBeforeLoginIsStoredForThePlayerAndNotLogged) {
+  Log_Capture log;
+  Start();
+  Client_Peer c;
+  ASSERT_TRUE(c.Connect(Port()));
+  ASSERT_EQ(Create(c, "tok@example.com", "secret12", "Token"), 0);
+  PN_Packet token(PT_CS_PUSH_TOKEN);
+  token << static_cast<unsigned char>(0) << 2 << "push-token-0123456789";
+  ASSERT_TRUE(c.Send(token));
+  ASSERT_EQ(Login(c, "tok@example.com", "secret12").result, 0);
+  PN_Packet info = c.Request(PT_CS_MAIN_INFO);
+  ASSERT_TRUE(c.Send(info));
+  ASSERT_TRUE(c.Got(PT_SC_MAIN_INFO, std::chrono::milliseconds(5000)));
+  EXPECT_EQ(Db_Text(dir.path() + "/server/triviora.db", "SELECT token FROM push_tokens"), "push-token-0123456789");
+  EXPECT_FALSE(log.Mentions("push-token-0123456789"));
+}
+
+}  // namespace

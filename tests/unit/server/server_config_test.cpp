@@ -1,0 +1,92 @@
+// The game rules file: defaults, overrides, and refused values.
+#include <gtest/gtest.h>
+
+#include "Server_Config.h"
+
+namespace {
+
+TEST(Server_Config, DefaultsArePlayable) {
+  const Server_Config c;
+  EXPECT_EQ(c.ox_room_capacity, 10);
+  EXPECT_GT(c.max_hearts, 0);
+  EXPECT_GT(c.heart_refill_seconds, 0);
+  EXPECT_EQ(c.alive_check_seconds, 30);
+  EXPECT_GT(c.idle_close_seconds, c.alive_check_seconds);
+  EXPECT_EQ(c.shop.size(), 6u);
+  EXPECT_EQ(c.password_ops_limit, 2u);
+}
+
+TEST(Server_Config, OverridesTakeEffectAndKeepTheRest) {
+  Server_Config c;
+  std::string error;
+  ASSERT_TRUE(g_Parse_Server_Config(R"(
+[player]
+start_money = 42
+heart_refill_seconds = 0.5
+[ox]
+room_capacity = 8
+[login]
+notices = ["satu", "dua"]
+[shop]
+money_amount = [1, 2, 3, 4, 5, 6]
+jewel_price = [1.5, 2, 3, 4, 5, 6]
+[network]
+alive_check_seconds = 1
+idle_close_seconds = 3
+[mystery]
+key = 1
+)",
+                                      c, error))
+      << error;
+  EXPECT_EQ(c.start_money, 42);
+  EXPECT_DOUBLE_EQ(c.heart_refill_seconds, 0.5);
+  EXPECT_EQ(c.ox_room_capacity, 8);
+  ASSERT_EQ(c.notices.size(), 2u);
+  EXPECT_EQ(c.notices[1], "dua");
+  EXPECT_EQ(c.shop[5].money_amount, 6);
+  EXPECT_FLOAT_EQ(c.shop[0].jewel_price, 1.5f);
+  EXPECT_EQ(c.shop[0].money_price, Server_Config{}.shop[0].money_price) << "other columns untouched";
+  EXPECT_EQ(c.start_jewels, Server_Config{}.start_jewels);
+}
+
+struct Bad_Config {
+  const char* name;
+  const char* text;
+  const char* names;  // the key the message must name
+};
+
+class Server_Config_Bad : public ::testing::TestWithParam<Bad_Config> {};
+
+TEST_P(Server_Config_Bad, IsRefusedAndLeavesTheRulesAlone) {
+  Server_Config c;
+  c.start_money = 5;
+  std::string error;
+  EXPECT_FALSE(g_Parse_Server_Config(GetParam().text, c, error));
+  EXPECT_NE(error.find(GetParam().names), std::string::npos) << error;
+  EXPECT_EQ(c.start_money, 5);
+}
+
+const std::string kLongNotice = "[login]\nnotices = [\"" + std::string(256, 'x') + "\"]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Server_Config_Bad,
+    ::testing::Values(Bad_Config{"WrongType", "[player]\nstart_money = \"lots\"\n", "player.start_money"},
+                      Bad_Config{"Negative", "[player]\nstart_money = 1\nmax_hearts = -1\n", "player.max_hearts"},
+                      Bad_Config{"ZeroRefill", "[player]\nheart_refill_seconds = 0\n", "heart_refill_seconds"},
+                      Bad_Config{"ShortShopColumn", "[shop]\nmoney_amount = [1, 2]\n", "shop.money_amount"},
+                      Bad_Config{"LongNotice", kLongNotice.c_str(), "login.notices"},
+                      Bad_Config{"MarkerTooLong", "[login]\ngoogle_password_marker = \"0123456789012345678901234567890123\"\n",
+                                 "google_password_marker"},
+                      Bad_Config{"IdleNotAfterCheck", "[network]\nalive_check_seconds = 5\nidle_close_seconds = 4\n",
+                                 "idle_close_seconds"},
+                      Bad_Config{"NotToml", "[player\nstart_money = 1\n", "server config"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Server_Config, MissingFileIsAnError) {
+  Server_Config c;
+  std::string error;
+  EXPECT_FALSE(g_Load_Server_Config("/nonexistent/rules.toml", c, error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

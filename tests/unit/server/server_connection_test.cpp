@@ -1,0 +1,412 @@
+// The game port as a byte stream: key seed and scrambling in both
+// directions, malformed input closing only its own connection, the idle
+// rule, a client that does not read, and triviora-server as a process.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "Server_Fixture.h"
+#include "net/NT_Scramble.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using u8 = unsigned char;
+
+// A client written from the wire rules alone: plain socket, own keys.
+class Raw_Client {
+ public:
+  explicit Raw_Client(int port, int rcvbuf = 0) {
+    m_Fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (rcvbuf > 0) ::setsockopt(m_Fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(m_Fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+      ::close(m_Fd);
+      m_Fd = -1;
+    }
+  }
+  ~Raw_Client() {
+    if (m_Fd >= 0) ::close(m_Fd);
+  }
+
+  // Reads exactly n bytes (bounded wait); false on close or time-out.
+  bool Read_Exact(std::string& out, std::size_t n, std::chrono::milliseconds timeout = 5000ms) {
+    out.clear();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (out.size() < n) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd pfd{m_Fd, POLLIN, 0};
+      if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buf[8192];
+      const ssize_t got = ::recv(m_Fd, buf, std::min(sizeof buf, n - out.size()), 0);
+      if (got <= 0) return false;
+      out.append(buf, static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+
+  // The key message: checks its plain layout and takes the seed.
+  bool Take_Seed() {
+    std::string f;
+    if (!Read_Exact(f, 4 + 1 + 4 + NT_KEY_SIZE)) return false;
+    const auto* b = reinterpret_cast<const u8*>(f.data());
+    if ((b[0] | (b[1] << 8)) != 1 + 4 + NT_KEY_SIZE || (b[2] | (b[3] << 8)) != PT_SC_CONNECT) return false;
+    int flag = 0;
+    std::memcpy(&flag, b + 5, 4);
+    if (flag != 1) return false;
+    std::memcpy(m_Send_Key, b + 9, NT_KEY_SIZE);
+    std::memcpy(m_Recv_Key, b + 9, NT_KEY_SIZE);
+    return true;
+  }
+
+  bool Send_Bytes(const void* data, std::size_t n) {
+    return ::send(m_Fd, data, n, MSG_NOSIGNAL) == static_cast<ssize_t>(n);
+  }
+  bool Send(const PN_Packet& p) {
+    PN_Packet copy(p);
+    NT_Scramble_Frame(copy.Get_Buffer(), m_Send_Key);
+    return Send_Bytes(copy.Get_Buffer(), static_cast<std::size_t>(copy.Get_Frame_Size()));
+  }
+  // The next frame, descrambled; nullptr on close or time-out.
+  std::unique_ptr<PN_Packet> Receive(std::chrono::milliseconds timeout = 5000ms) {
+    std::string head, body;
+    if (!Read_Exact(head, 4, timeout)) return nullptr;
+    const int len = NT_Frame_Length_Field(head.data());
+    if (len > 0 && !Read_Exact(body, static_cast<std::size_t>(len), timeout)) return nullptr;
+    std::string frame = head + body;
+    NT_Descramble_Frame(frame.data(), m_Recv_Key);
+    auto p = std::make_unique<PN_Packet>();
+    p->CopyToBuffer(frame.data(), static_cast<int>(frame.size()));
+    return p;
+  }
+  // True when the server closes the stream within the time-out.
+  bool Closed_By_Server(std::chrono::milliseconds timeout = 5000ms) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd pfd{m_Fd, POLLIN, 0};
+      if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buf[65536];
+      const ssize_t got = ::recv(m_Fd, buf, sizeof buf, 0);
+      if (got <= 0) return true;
+    }
+  }
+  bool Ok() const { return m_Fd >= 0; }
+
+ private:
+  int m_Fd = -1;
+  uint8_t m_Send_Key[NT_KEY_SIZE] = {};
+  uint8_t m_Recv_Key[NT_KEY_SIZE] = {};
+};
+
+class Connection_Test : public Server_Fixture {};
+
+TEST_F(Connection_Test, KeySeedThenScrambledFramesBothWays) {
+  Start();
+  Raw_Client a(Port()), b(Port());
+  ASSERT_TRUE(a.Ok());
+  ASSERT_TRUE(a.Take_Seed());
+  ASSERT_TRUE(b.Take_Seed());
+  // Several round trips: each direction's key rolls with every frame.
+  for (int i = 0; i < 5; ++i) {
+    PN_Packet dup(PT_CS_ACCOUNT_DUP);
+    dup << ("free" + std::to_string(i) + "@example.com").c_str();
+    ASSERT_TRUE(a.Send(dup));
+    auto reply = a.Receive();
+    ASSERT_TRUE(reply) << "round " << i;
+    EXPECT_EQ(reply->Get_Type(), PT_SC_ACCOUNT_DUP) << "round " << i;
+    EXPECT_EQ(reply->Get_Length(), 1);
+    u8 result = 9;
+    *reply >> result;
+    EXPECT_EQ(result, 0);
+  }
+  // The other connection has its own seed and keys.
+  PN_Packet dup(PT_CS_ACCOUNT_DUP);
+  dup << "x@example.com";
+  ASSERT_TRUE(b.Send(dup));
+  auto reply = b.Receive();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Get_Type(), PT_SC_ACCOUNT_DUP);
+}
+
+TEST_F(Connection_Test, SeedsDifferPerConnection) {
+  Start();
+  Raw_Client a(Port()), b(Port());
+  std::string fa, fb;
+  ASSERT_TRUE(a.Read_Exact(fa, 41));
+  ASSERT_TRUE(b.Read_Exact(fb, 41));
+  EXPECT_NE(fa.substr(9), fb.substr(9));
+}
+
+TEST_F(Connection_Test, NothingFollowsTheSeedUntilTheClientSpeaks) {
+  Server_Config r = g_Fast_Rules();
+  r.alive_check_seconds = 0.05;
+  r.idle_close_seconds = 5;
+  Start(r);
+  Raw_Client a(Port());
+  ASSERT_TRUE(a.Take_Seed());
+  EXPECT_FALSE(a.Receive(400ms)) << "no alive check before the first frame";
+  PN_Packet alive(PT_CS_ALIVE);
+  alive << static_cast<u8>(0);
+  ASSERT_TRUE(a.Send(alive));
+  auto check = a.Receive(2000ms);
+  ASSERT_TRUE(check);
+  EXPECT_EQ(check->Get_Type(), PT_SC_ALIVE_CHECK);
+}
+
+struct Bad_Case {
+  const char* name;
+  std::string bytes;  // a whole frame before scrambling, or raw bytes
+  bool raw;
+};
+
+std::string Frame(unsigned short type, const std::string& payload) {
+  std::string f(4, '\0');
+  f[0] = static_cast<char>(payload.size() & 0xff);
+  f[1] = static_cast<char>(payload.size() >> 8);
+  f[2] = static_cast<char>(type & 0xff);
+  f[3] = static_cast<char>(type >> 8);
+  return f + payload;
+}
+
+class Malformed_Test : public Server_Fixture, public ::testing::WithParamInterface<Bad_Case> {};
+
+TEST_P(Malformed_Test, ClosesOnlyThatConnection) {
+  Start();
+  auto bystander = Player("Saksi");
+  Raw_Client bad(Port());
+  ASSERT_TRUE(bad.Take_Seed());
+  const Bad_Case& t = GetParam();
+  if (t.raw) {
+    ASSERT_TRUE(bad.Send_Bytes(t.bytes.data(), t.bytes.size()));
+  } else {
+    PN_Packet p;
+    p.CopyToBuffer(t.bytes.data(), static_cast<int>(t.bytes.size()));
+    ASSERT_TRUE(bad.Send(p));
+  }
+  EXPECT_TRUE(bad.Closed_By_Server());
+  PN_Packet info = bystander->Request(PT_CS_MAIN_INFO);
+  ASSERT_TRUE(bystander->Send(info));
+  EXPECT_TRUE(bystander->Got(PT_SC_MAIN_INFO, 5000ms)) << "the other connection is still served";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Malformed_Test,
+    ::testing::Values(
+        // 9000 > 8188: the length field alone is enough to refuse it.
+        Bad_Case{"LengthOver8188", std::string("\x28\x23\x0f\x00", 4) + std::string(64, 'x'), true},
+        Bad_Case{"UnusedType", Frame(200, std::string("\0", 1)), false},
+        Bad_Case{"TypeOne", Frame(1, std::string("\0", 1)), false},
+        Bad_Case{"ServerOnlyType", Frame(PT_SC_LOGIN, std::string("\0", 1)), false},
+        Bad_Case{"LoginTextWithoutTerminator", Frame(PT_CS_LOGIN, std::string("\x02\x03" "abc", 5)), false},
+        Bad_Case{"CreateCutShort", Frame(PT_CS_ACCOUNT_CREATE, std::string("a@b.c\0pw12345\0Nick\0\x01\x14", 22)), false},
+        Bad_Case{"NicknamePastItsField", Frame(PT_CS_FIND_EMAIL, std::string(64, 'n') + std::string("\0", 1)), false},
+        Bad_Case{"EmailPastItsField", Frame(PT_CS_ACCOUNT_DUP, std::string(128, 'e') + std::string("\0", 1)), false},
+        Bad_Case{"KeepAliveWithoutKey", Frame(PT_CS_ALIVE, ""), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Connection_Test, WrongKeyByteAfterLoginCloses) {
+  Start();
+  auto a = Player("Kunci");
+  PN_Packet p(PT_CS_MAIN_INFO);
+  p << static_cast<u8>(a->Key() + 1);
+  ASSERT_TRUE(a->Send(p));
+  EXPECT_TRUE(a->Wait_Closed());
+}
+
+TEST_F(Connection_Test, TheLongestTextsThatFitAreAccepted) {
+  Start();
+  Raw_Client c(Port());
+  ASSERT_TRUE(c.Take_Seed());
+  PN_Packet dup(PT_CS_ACCOUNT_DUP);
+  dup << std::string(127, 'e').c_str();
+  ASSERT_TRUE(c.Send(dup));
+  auto reply = c.Receive();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Get_Type(), PT_SC_ACCOUNT_DUP);
+}
+
+TEST_F(Connection_Test, QuietClientGetsAliveCheckAndSilentOneIsClosed) {
+  Server_Config r = g_Fast_Rules();
+  r.alive_check_seconds = 0.15;
+  r.idle_close_seconds = 0.6;
+  Start(r);
+  auto answering = Player("Jawab");
+  auto silent = Player("Diam");
+  // The answering client replies to every check; the silent one never does.
+  const auto until = std::chrono::steady_clock::now() + 1200ms;
+  int checks = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    if (answering->Got(PT_SC_ALIVE_CHECK, 20ms)) {
+      ++checks;
+      PN_Packet alive = answering->Request(PT_CS_ALIVE);
+      ASSERT_TRUE(answering->Send(alive));
+    }
+  }
+  EXPECT_GE(checks, 2) << "a check per quiet period";
+  EXPECT_TRUE(answering->Connected());
+  EXPECT_TRUE(silent->Got(PT_SC_ALIVE_CHECK, 100ms));
+  EXPECT_TRUE(silent->Wait_Closed(2000ms));
+  EXPECT_FALSE(answering->Socket().Is_DisConnected());
+}
+
+TEST_F(Connection_Test, ClientThatDoesNotReadIsClosedWithoutBlockingOthers) {
+  Server_Config r = g_Fast_Rules();
+  r.output_limit_bytes = 16384;
+  Start(r);
+  auto reader = Player("Baca");
+  {
+    // Posts with long texts make every post list reply close to a frame.
+    auto filler = Player("Isi");
+    Client_Peer setup;
+    ASSERT_TRUE(setup.Connect(Port()));
+    ASSERT_EQ(Create(setup, "lambat@example.com", "secret12", "Lambat"), 0);
+  }
+  const int slow_index = Index_Of("Isi") + 1;  // "Lambat" was created right after "Isi"
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() + "/server/triviora.db").c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "INSERT INTO posts (recipient, kind, attachment, amount, sender, sender_nick, text, "
+                               "title, created) VALUES (?, 5, 0, 0, 0, 'Triviora', ?, 'NULL', 1e12)",
+                               -1, &st, nullptr),
+            SQLITE_OK);
+  const std::string text(250, 't');
+  for (int i = 0; i < 30; ++i) {
+    sqlite3_bind_int(st, 1, slow_index);
+    sqlite3_bind_text(st, 2, text.c_str(), -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+
+  Raw_Client slow(Port(), 4096);
+  ASSERT_TRUE(slow.Take_Seed());
+  PN_Packet login(PT_CS_LOGIN);
+  login << static_cast<u8>(2) << static_cast<u8>(3) << "lambat@example.com" << "secret12" << static_cast<u8>(0);
+  ASSERT_TRUE(slow.Send(login));
+  auto reply = slow.Receive();
+  ASSERT_TRUE(reply);
+  const Decoded_Login d = g_Decode_Login(*reply);
+  ASSERT_EQ(d.result, 0);
+  // Ask for far more than any socket buffer holds, and read nothing.
+  bool refused = false;
+  for (int i = 0; i < 4000 && !refused; ++i) {
+    PN_Packet list(PT_CS_POST_LIST);
+    list << d.key;
+    refused = !slow.Send(list);
+    if (i % 200 == 0) {
+      PN_Packet info = reader->Request(PT_CS_MAIN_INFO);
+      ASSERT_TRUE(reader->Send(info));
+      ASSERT_TRUE(reader->Got(PT_SC_MAIN_INFO, 5000ms)) << "served while the slow client floods, at " << i;
+    }
+  }
+  EXPECT_TRUE(slow.Closed_By_Server(10000ms));
+  PN_Packet info = reader->Request(PT_CS_MAIN_INFO);
+  ASSERT_TRUE(reader->Send(info));
+  EXPECT_TRUE(reader->Got(PT_SC_MAIN_INFO, 5000ms));
+}
+
+TEST_F(Connection_Test, LockedDatabaseEndsThatConnectionAndTheServerGoesOn) {
+  Start();
+  auto writer = Player("Tulis");
+  auto bystander = Player("Saksi");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() + "/server/triviora.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+
+  PN_Packet today = writer->Request(PT_CS_TODAY);
+  today << "tidak tersimpan";
+  ASSERT_TRUE(writer->Send(today));
+  EXPECT_TRUE(writer->Wait_Closed()) << "a write that cannot be made ends the connection";
+  PN_Packet info = bystander->Request(PT_CS_MAIN_INFO);
+  ASSERT_TRUE(bystander->Send(info));
+  EXPECT_TRUE(bystander->Got(PT_SC_MAIN_INFO, 5000ms)) << "reads still work while the lock is held";
+
+  ASSERT_EQ(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  Client_Peer again;
+  ASSERT_TRUE(again.Connect(Port()));
+  const Decoded_Login d = Login(again, "Tulis@example.com", "secret12");
+  EXPECT_EQ(d.result, 0);
+  EXPECT_STREQ(d.status, "") << "nothing half-written";
+}
+
+#ifdef TRIVIORA_SERVER_EXE
+TEST(Server_Process, StartsPrintsItsPortsServesAndStopsOnSigterm) {
+  Temp_Dir dir;
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    ::close(out[1]);
+    const std::string data = dir.path() + "/data";
+    ::execl(TRIVIORA_SERVER_EXE, TRIVIORA_SERVER_EXE, "--http-port", "0", "--game-port", "0", "--data", data.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string line;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd pfd{out[0], POLLIN, 0};
+    if (::poll(&pfd, 1, 100) <= 0) continue;
+    char buf[256];
+    const ssize_t n = ::read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    line.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  int http_port = 0, game_port = 0;
+  EXPECT_EQ(std::sscanf(line.c_str(), "triviora-server http_port=%d game_port=%d", &http_port, &game_port), 2)
+      << line;
+  EXPECT_GT(http_port, 0);
+  EXPECT_GT(game_port, 0);
+  if (game_port > 0) {
+    Client_Peer c;
+    ASSERT_TRUE(c.Connect(game_port));
+    PN_Packet dup(PT_CS_ACCOUNT_DUP);
+    dup << "proses@example.com";
+    ASSERT_TRUE(c.Send(dup));
+    EXPECT_TRUE(c.Got(PT_SC_ACCOUNT_DUP, 5000ms));
+  }
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  int status = -1;
+  pid_t done = 0;
+  for (int i = 0; i < 1000 && done == 0; ++i) {
+    done = ::waitpid(pid, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(10ms);
+  }
+  if (done == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "no exit within 10 s of SIGTERM";
+  }
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
+
+}  // namespace
