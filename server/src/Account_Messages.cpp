@@ -1,6 +1,8 @@
 // The account and login messages of Game_Logic: 5, 7, 9, 14, 15, 108, 125, 127.
 #include <sodium.h>
 
+#include <memory>
+
 #include "Friend_Entry.h"
 #include "Game_Connection.h"
 #include "Game_Logic.h"
@@ -50,91 +52,113 @@ std::string mask_email(const std::string& e) {
 
 }  // namespace
 
-int Game_Logic::Check_Credentials(const std::string& id, const std::string& pw, Account_Row& account) {
-  const Db_Result r = m_Db.Find_Account(id, account);
-  if (r == Db_Result::Error) return -1;
-  if (r != Db_Result::Ok) return 1;
-  if (m_Hash.Check(account.pw_hash, pw)) return 0;
-  if (!account.reset_hash.empty() && Now() < account.reset_expires && m_Hash.Check(account.reset_hash, pw)) {
-    // The mailed temporary password becomes the password once it is used.
-    if (m_Db.Set_Password(account.player_index, account.reset_hash) != Db_Result::Ok) return -1;
-    return 0;
-  }
-  return 1;
+Handle_Result Game_Logic::Check_Credentials(Game_Connection& c, const std::string& id,
+                                            std::shared_ptr<const std::string> pw, Credentials_Then then) {
+  auto account = std::make_shared<Account_Row>();
+  const Db_Result r = m_Db.Find_Account(id, *account);
+  if (r == Db_Result::Error) return Handle_Result::Db_Error;
+  if (r != Db_Result::Ok) return then(c, 1, *account);
+  // 0 the password, 2 the mailed temporary password, 1 neither.
+  auto verdict = std::make_shared<int>(1);
+  const double now = Now();
+  m_Hub.Run_Slow(
+      c,
+      [this, account, pw, verdict, now] {
+        if (m_Hash.Check(account->pw_hash, *pw)) *verdict = 0;
+        else if (!account->reset_hash.empty() && now < account->reset_expires &&
+                 m_Hash.Check(account->reset_hash, *pw))
+          *verdict = 2;
+      },
+      [this, account, verdict, then](Game_Connection& conn) {
+        if (*verdict == 2) {
+          // The temporary password becomes the password once it is used.
+          if (m_Db.Set_Password(account->player_index, account->reset_hash) != Db_Result::Ok)
+            return Handle_Result::Db_Error;
+          *verdict = 0;
+        }
+        return then(conn, *verdict, *account);
+      });
+  return Handle_Result::Ok;
 }
 
 Handle_Result Game_Logic::On_Account_Create(Game_Connection& c, Packet_Reader& r) {
-  Account_Row account;
-  Player_Row player;
-  account.login_id = r.Text(kIdSize);
-  Secret pw{r.Text(kPwSize)};
-  player.nick = r.Text(kNickSize);
-  player.gender = r.U8();
-  player.age = r.U8();
-  player.area1 = r.U8();
-  player.area2 = r.U8();
-  account.login_type = r.I32();
+  auto account = std::make_shared<Account_Row>();
+  auto player = std::make_shared<Player_Row>();
+  account->login_id = r.Text(kIdSize);
+  auto pw = g_Hold_Secret(r.Text(kPwSize));
+  player->nick = r.Text(kNickSize);
+  player->gender = r.U8();
+  player->age = r.U8();
+  player->area1 = r.U8();
+  player->area2 = r.U8();
+  account->login_type = r.I32();
   if (!r.Ok()) {
     g_Log("game: connection %llu: account create: %s", cid(c), r.Error());
     return Handle_Result::Bad_Input;
   }
 
   const char* refused = nullptr;
-  if (account.login_id.empty() || has_control(account.login_id)) refused = "empty or unprintable identity";
-  else if (account.login_type < 0 || account.login_type > 2) refused = "unknown login type";
-  else if (account.login_type == 0 && static_cast<int>(pw.s.size()) < kPwMin) refused = "password too short";
-  else if (account.login_type == 1 && !Password_Hash::Same_Secret(pw.s, m_Config.google_password_marker))
+  const int type = account->login_type;
+  const int nick_size = static_cast<int>(player->nick.size());
+  if (account->login_id.empty() || has_control(account->login_id)) refused = "empty or unprintable identity";
+  else if (type < 0 || type > 2) refused = "unknown login type";
+  else if (type == 0 && static_cast<int>(pw->size()) < kPwMin) refused = "password too short";
+  else if (type == 1 && !Password_Hash::Same_Secret(*pw, m_Config.google_password_marker))
     refused = "not the Google login marker";
-  else if (account.login_type == 2 && !Password_Hash::Same_Secret(pw.s, m_Config.facebook_password_marker))
+  else if (type == 2 && !Password_Hash::Same_Secret(*pw, m_Config.facebook_password_marker))
     refused = "not the Facebook login marker";
-  else if (static_cast<int>(player.nick.size()) < kNickMin || static_cast<int>(player.nick.size()) > kNickMax ||
-           has_control(player.nick))
+  else if (nick_size < kNickMin || nick_size > kNickMax || has_control(player->nick))
     refused = "nickname length or characters";
-  else if (player.gender > 1) refused = "gender";
-  else if (player.age < 10 || player.age > 60 || player.age % 10 != 0) refused = "age range";
-  else if (player.area1 > 33 || player.area2 > 38) refused = "area";
+  else if (player->gender > 1) refused = "gender";
+  else if (player->age < 10 || player->age > 60 || player->age % 10 != 0) refused = "age range";
+  else if (player->area1 > 33 || player->area2 > 38) refused = "area";
   if (refused != nullptr) {
     g_Log("game: connection %llu: account create refused: %s", cid(c), refused);
     Send_Result(c, PT_SC_ACCOUNT_CREATE, 3);
     return Handle_Result::Ok;
   }
 
-  if (!m_Hash.Make(pw.s, account.pw_hash)) {
-    g_Log("game: connection %llu: password hashing failed (out of memory?)", cid(c));
-    return Handle_Result::Db_Error;
-  }
-  const double now = Now();
-  player.jewels = m_Config.start_jewels;
-  player.money = m_Config.start_money;
-  player.hearts = m_Config.start_hearts;
-  player.heart_base = now;
-  player.exp_needed = m_Config.start_exp_needed;
-  bool nick_taken = false;
-  const Db_Result res = m_Db.Create_Account(account, player, nick_taken);
-  if (res == Db_Result::Error) return Handle_Result::Db_Error;
-  PN_Packet out(PT_SC_ACCOUNT_CREATE);
-  if (res == Db_Result::Exists) {
-    out << static_cast<unsigned char>(nick_taken ? 2 : 1);
-  } else {
-    out << static_cast<unsigned char>(0) << player.player_index;
-    g_Log("game: connection %llu: account created, player %d", cid(c), player.player_index);
-  }
-  m_Hub.Send(c, out);
+  auto hashed = std::make_shared<bool>(false);
+  m_Hub.Run_Slow(
+      c, [this, account, pw, hashed] { *hashed = m_Hash.Make(*pw, account->pw_hash); },
+      [this, account, player, hashed](Game_Connection& conn) {
+        if (!*hashed) {
+          g_Log("game: connection %llu: password hashing failed (out of memory?)", cid(conn));
+          return Handle_Result::Db_Error;
+        }
+        const double now = Now();
+        player->jewels = m_Config.start_jewels;
+        player->money = m_Config.start_money;
+        player->hearts = m_Config.start_hearts;
+        player->heart_base = now;
+        player->exp_needed = m_Config.start_exp_needed;
+        bool nick_taken = false;
+        const Db_Result res = m_Db.Create_Account(*account, *player, nick_taken);
+        if (res == Db_Result::Error) return Handle_Result::Db_Error;
+        PN_Packet out(PT_SC_ACCOUNT_CREATE);
+        if (res == Db_Result::Exists) {
+          out << static_cast<unsigned char>(nick_taken ? 2 : 1);
+        } else {
+          out << static_cast<unsigned char>(0) << player->player_index;
+          g_Log("game: connection %llu: account created, player %d", cid(conn), player->player_index);
+        }
+        m_Hub.Send(conn, out);
+        return Handle_Result::Ok;
+      });
   return Handle_Result::Ok;
 }
 
 Handle_Result Game_Logic::On_Account_Check(Game_Connection& c, Packet_Reader& r) {
   const std::string id = r.Text(kIdSize);
-  Secret pw{r.Text(kPwSize)};
+  auto pw = g_Hold_Secret(r.Text(kPwSize));
   if (!r.Ok()) {
     g_Log("game: connection %llu: account check: %s", cid(c), r.Error());
     return Handle_Result::Bad_Input;
   }
-  Account_Row account;
-  const int check = Check_Credentials(id, pw.s, account);
-  if (check < 0) return Handle_Result::Db_Error;
-  Send_Result(c, PT_SC_ACCOUNT_CHK, static_cast<unsigned char>(check == 0 ? 0 : 1));
-  return Handle_Result::Ok;
+  return Check_Credentials(c, id, pw, [this](Game_Connection& conn, int check, const Account_Row&) {
+    Send_Result(conn, PT_SC_ACCOUNT_CHK, static_cast<unsigned char>(check == 0 ? 0 : 1));
+    return Handle_Result::Ok;
+  });
 }
 
 Handle_Result Game_Logic::On_Account_Dup(Game_Connection& c, Packet_Reader& r) {
@@ -154,62 +178,60 @@ Handle_Result Game_Logic::On_Login(Game_Connection& c, Packet_Reader& r) {
   r.U8();  // client kind, always 2
   r.U8();  // platform
   const std::string id = r.Text(kIdSize);
-  Secret pw{r.Text(kPwSize)};
+  auto pw = g_Hold_Secret(r.Text(kPwSize));
   r.U8();  // the client's key byte before login; the server hands out a new one
   if (!r.Ok()) {
     g_Log("game: connection %llu: login: %s", cid(c), r.Error());
     return Handle_Result::Bad_Input;
   }
-  Account_Row account;
-  const int check = Check_Credentials(id, pw.s, account);
-  if (check < 0) return Handle_Result::Db_Error;
-  if (check != 0) {
-    g_Log("game: connection %llu: login refused: wrong credentials", cid(c));
-    Send_Result(c, PT_SC_LOGIN, 2);
-    return Handle_Result::Ok;
-  }
-  Game_Connection* other = m_Hub.Online(account.player_index);
-  if (other == &c) {
-    g_Log("game: connection %llu: player %d logs in again", cid(c), account.player_index);
-  } else if (other != nullptr) {
-    g_Log("game: connection %llu: player %d is online on connection %llu", cid(c), account.player_index,
-          cid(*other));
-    Send_Result(c, PT_SC_LOGIN, 240);
-    return Handle_Result::Ok;
-  } else if (m_Hub.Online_Count() >= m_Config.max_players) {
-    g_Log("game: connection %llu: login refused: server full", cid(c));
-    Send_Result(c, PT_SC_LOGIN, 1);
-    return Handle_Result::Ok;
-  }
-  return Log_In(c, account);
+  return Check_Credentials(c, id, pw, [this](Game_Connection& conn, int check, const Account_Row& account) {
+    if (check != 0) {
+      g_Log("game: connection %llu: login refused: wrong credentials", cid(conn));
+      Send_Result(conn, PT_SC_LOGIN, 2);
+      return Handle_Result::Ok;
+    }
+    Game_Connection* other = m_Hub.Online(account.player_index);
+    if (other == &conn) {
+      g_Log("game: connection %llu: player %d logs in again", cid(conn), account.player_index);
+    } else if (other != nullptr) {
+      g_Log("game: connection %llu: player %d is online on connection %llu", cid(conn), account.player_index,
+            cid(*other));
+      Send_Result(conn, PT_SC_LOGIN, 240);
+      return Handle_Result::Ok;
+    } else if (m_Hub.Online_Count() >= m_Config.max_players) {
+      g_Log("game: connection %llu: login refused: server full", cid(conn));
+      Send_Result(conn, PT_SC_LOGIN, 1);
+      return Handle_Result::Ok;
+    }
+    return Log_In(conn, account);
+  });
 }
 
 Handle_Result Game_Logic::On_Login_Dup(Game_Connection& c, Packet_Reader& r) {
   const std::string id = r.Text(kIdSize);
-  Secret pw{r.Text(kPwSize)};
+  auto pw = g_Hold_Secret(r.Text(kPwSize));
   if (!r.Ok()) {
     g_Log("game: connection %llu: login dup: %s", cid(c), r.Error());
     return Handle_Result::Bad_Input;
   }
-  Account_Row account;
-  const int check = Check_Credentials(id, pw.s, account);
-  if (check < 0) return Handle_Result::Db_Error;
-  if (check != 0) {
-    Send_Result(c, PT_SC_LOGIN, 2);
-    return Handle_Result::Ok;
-  }
-  Game_Connection* other = m_Hub.Online(account.player_index);
-  if (other != nullptr && other != &c) {
-    g_Log("game: connection %llu takes over player %d from connection %llu", cid(c), account.player_index,
-          cid(*other));
-    Send_Result(*other, PT_SC_DOUBLE_LOGIN, 0);
-    m_Hub.Close(*other, "double login", true);
-  } else if (other == nullptr && m_Hub.Online_Count() >= m_Config.max_players) {
-    Send_Result(c, PT_SC_LOGIN, 1);
-    return Handle_Result::Ok;
-  }
-  // The client waits in its title screen; the login reply takes it on.
-  return Log_In(c, account);
+  return Check_Credentials(c, id, pw, [this](Game_Connection& conn, int check, const Account_Row& account) {
+    if (check != 0) {
+      Send_Result(conn, PT_SC_LOGIN, 2);
+      return Handle_Result::Ok;
+    }
+    Game_Connection* other = m_Hub.Online(account.player_index);
+    if (other != nullptr && other != &conn) {
+      g_Log("game: connection %llu takes over player %d from connection %llu", cid(conn), account.player_index,
+            cid(*other));
+      Send_Result(*other, PT_SC_DOUBLE_LOGIN, 0);
+      m_Hub.Close(*other, "double login", true);
+    } else if (other == nullptr && m_Hub.Online_Count() >= m_Config.max_players) {
+      Send_Result(conn, PT_SC_LOGIN, 1);
+      return Handle_Result::Ok;
+    }
+    // The client waits in its title screen; the login reply takes it on.
+    return Log_In(conn, account);
+  });
 }
 
 Handle_Result Game_Logic::Log_In(Game_Connection& c, const Account_Row& account) {
@@ -299,30 +321,35 @@ Handle_Result Game_Logic::On_Find_Pass(Game_Connection& c, Packet_Reader& r) {
     g_Log("game: connection %llu: find password: %s", cid(c), r.Error());
     return Handle_Result::Bad_Input;
   }
-  Account_Row account;
-  const Db_Result found = m_Db.Find_Account(id, account);
+  auto account = std::make_shared<Account_Row>();
+  const Db_Result found = m_Db.Find_Account(id, *account);
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
-  if (found != Db_Result::Ok || account.login_type != 0) {
+  if (found != Db_Result::Ok || account->login_type != 0) {
     Send_Result(c, PT_SC_FIND_PASS, 1);
     return Handle_Result::Ok;
   }
   // Only a hash of the password is kept, so the mail carries a temporary
   // one; the old password keeps working until the temporary one is used.
-  Secret temp{Password_Hash::Random_Password(10)};
-  std::string hash;
-  if (!m_Hash.Make(temp.s, hash)) return Handle_Result::Db_Error;
-  const double now = Now();
-  Secret body{"Halo,\n\nKata sandi sementara untuk akun Triviora kamu: " + temp.s +
-              "\nBerlaku 24 jam. Setelah login, kata sandi ini menjadi kata sandi kamu.\n"};
-  if (!m_Db.Begin()) return Handle_Result::Db_Error;
-  if (m_Db.Set_Reset(account.player_index, hash, now + kResetSeconds) != Db_Result::Ok ||
-      m_Db.Add_Mail(account.login_id, "Triviora: kata sandi sementara", body.s, now) != Db_Result::Ok) {
-    m_Db.Rollback();
-    return Handle_Result::Db_Error;
-  }
-  if (!m_Db.Commit()) return Handle_Result::Db_Error;
-  g_Log("game: connection %llu: password mail queued for player %d", cid(c), account.player_index);
-  Send_Result(c, PT_SC_FIND_PASS, 0);
+  auto temp = g_Hold_Secret(Password_Hash::Random_Password(10));
+  auto hash = std::make_shared<std::string>();
+  m_Hub.Run_Slow(
+      c, [this, temp, hash] { m_Hash.Make(*temp, *hash); },
+      [this, account, temp, hash](Game_Connection& conn) {
+        if (hash->empty()) return Handle_Result::Db_Error;
+        const double now = Now();
+        Secret body{"Halo,\n\nKata sandi sementara untuk akun Triviora kamu: " + *temp +
+                    "\nBerlaku 24 jam. Setelah login, kata sandi ini menjadi kata sandi kamu.\n"};
+        if (!m_Db.Begin()) return Handle_Result::Db_Error;
+        if (m_Db.Set_Reset(account->player_index, *hash, now + kResetSeconds) != Db_Result::Ok ||
+            m_Db.Add_Mail(account->login_id, "Triviora: kata sandi sementara", body.s, now) != Db_Result::Ok) {
+          m_Db.Rollback();
+          return Handle_Result::Db_Error;
+        }
+        if (!m_Db.Commit()) return Handle_Result::Db_Error;
+        g_Log("game: connection %llu: password mail queued for player %d", cid(conn), account->player_index);
+        Send_Result(conn, PT_SC_FIND_PASS, 0);
+        return Handle_Result::Ok;
+      });
   return Handle_Result::Ok;
 }
 

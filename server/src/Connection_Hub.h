@@ -10,6 +10,9 @@
 
 struct Game_Connection;
 
+// What became of a message: Bad_Input and Db_Error end the connection.
+enum class Handle_Result { Ok, Bad_Input, Db_Error };
+
 class Connection_Hub {
  public:
   virtual ~Connection_Hub() = default;
@@ -22,4 +25,10 @@ class Connection_Hub {
   virtual int Online_Count() const = 0;
   // Marks a connection as logged in (or out, with -1) in the online index.
   virtual void Set_Logged_In(Game_Connection& c, int player_index) = 0;
+  // Runs `work` off the loop (password hashing; it must not touch the
+  // connection or the database), then `done` on the loop. The connection
+  // takes no further message until `done` has run; `done` is dropped when the
+  // connection ended in between.
+  virtual void Run_Slow(Game_Connection& c, std::function<void()> work,
+                        std::function<Handle_Result(Game_Connection&)> done) = 0;
 };

@@ -16,6 +16,8 @@
 // input. Logged-in messages must start with the session's key byte.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "Connection_Hub.h"
@@ -26,8 +28,6 @@
 
 struct Game_Connection;
 class Packet_Reader;
-
-enum class Handle_Result { Ok, Bad_Input, Db_Error };
 
 class Game_Logic {
  public:
@@ -52,8 +52,11 @@ class Game_Logic {
   Handle_Result On_Find_Email(Game_Connection& c, Packet_Reader& r);
   Handle_Result On_Find_Pass(Game_Connection& c, Packet_Reader& r);
   Handle_Result On_Push_Token(Game_Connection& c, Packet_Reader& r);
-  // 0 right, 1 wrong or unknown, -1 database error.
-  int Check_Credentials(const std::string& id, const std::string& pw, Account_Row& account);
+  // Looks the account up, checks the password off the loop (Run_Slow) and
+  // calls `then` on the loop with 0 (right) or 1 (wrong or unknown account).
+  using Credentials_Then = std::function<Handle_Result(Game_Connection&, int check, const Account_Row&)>;
+  Handle_Result Check_Credentials(Game_Connection& c, const std::string& id, std::shared_ptr<const std::string> pw,
+                                  Credentials_Then then);
   Handle_Result Log_In(Game_Connection& c, const Account_Row& account);
 
   // Lobby (Lobby_Messages.cpp).

@@ -4,6 +4,14 @@
 
 #include <vector>
 
+std::shared_ptr<const std::string> g_Hold_Secret(std::string text) {
+  return std::shared_ptr<const std::string>(new std::string(std::move(text)), [](const std::string* s) {
+    std::string* w = const_cast<std::string*>(s);
+    if (!w->empty()) sodium_memzero(w->data(), w->size());
+    delete w;
+  });
+}
+
 Password_Hash::Password_Hash(unsigned long long ops_limit, unsigned long long mem_limit)
     : m_Ops(ops_limit < crypto_pwhash_OPSLIMIT_MIN ? crypto_pwhash_OPSLIMIT_MIN : ops_limit),
       m_Mem(static_cast<std::size_t>(mem_limit < crypto_pwhash_MEMLIMIT_MIN ? crypto_pwhash_MEMLIMIT_MIN

@@ -7,9 +7,15 @@
 //   std::string temp = Password_Hash::Random_Password(10);
 //
 // The plain text is never kept or logged here; callers wipe their copies.
+// Make and Check are safe to call from several threads at once.
 #pragma once
 
+#include <memory>
 #include <string>
+
+// A secret shared between the loop and a hashing worker, wiped when the last
+// holder lets go.
+std::shared_ptr<const std::string> g_Hold_Secret(std::string text);
 
 class Password_Hash {
  public:

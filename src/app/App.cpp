@@ -13,8 +13,10 @@
 #include "app/Control_Port.h"
 #include "app/Quit_Signal.h"
 #include "app/Showcase_Scene.h"
+#include "Local_Server.h"
 #include "data/Game_Log.h"
 #include "data/SERVER_INFO.h"
+#include "data/Web_Services.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -22,6 +24,11 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Scene.h"
+#include "host/DesktopHost.h"
+#include "scene/App_Start.h"
+#include "scene/Game_Scenes.h"
+#include "scene/Scene_Base.h"
+#include "scene/Scene_State_Json.h"
 
 #ifndef TRIVIORA_BUILD_ASSETS_DIR
 #define TRIVIORA_BUILD_ASSETS_DIR ""
@@ -74,21 +81,34 @@ bool App::start() {
   for (const std::string& w : settings_.warnings) g_Log("settings: %s", w.c_str());
   for (const std::string& line : g_Describe_Settings(settings_)) g_Log("settings: %s", line.c_str());
 
+  if (settings_.local && !start_local_server()) {
+    std::fprintf(stderr, "triviora: the local game server did not start (see client.log)\n");
+    return false;
+  }
   if (!g_Set_Default_Server(settings_.server.host.c_str(), settings_.server.port)) {
     std::fprintf(stderr, "triviora: the game server %s was refused\n", settings_.server.to_string().c_str());
     return false;
   }
-  if (settings_.local) {
-    g_Log("App: no local game server is built yet; the local server setting is kept, nothing is started");
-  }
+  g_Set_Web_Services({settings_.patch_url, settings_.channel_url, settings_.push_url, settings_.report_url,
+                      settings_.support_email});
 
   const std::string assets = g_Find_Assets_Dir();
   if (assets.empty()) {
-    g_Log("App: the showcase art was not found (build the triviora_assets target)");
+    g_Log("App: the rendered art was not found (build the triviora_assets target)");
   } else {
+    files.addSearchPath(assets + "/art");
+    files.addSearchPath(assets + "/sound");
     files.addSearchPath(assets + "/showcase");
     files.addSearchPath(assets);
   }
+
+  Desktop_Host_Config host_config;
+  host_config.data_dir = files.writablePath();
+  host_config.google_id = settings_.google_id;
+  host_config.facebook_id = settings_.facebook_id;
+  host_config.store_key = settings_.store_key;
+  host_ = std::make_unique<DesktopHost>(std::move(host_config));
+  g_Set_Host(host_.get());
 
   // A machine without a display usually has no sound device either.
   if (settings_.headless) ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -110,11 +130,18 @@ bool App::start() {
   engine::Audio::instance().init();
   Quit_Signal::install();
 
-  director.runWithScene(Showcase_Scene::scene());
+  g_Register_Game_Scenes();
+  App_Start_Config launch;
+  launch.frame_width = static_cast<float>(settings_.window_width);
+  launch.frame_height = static_cast<float>(settings_.window_height);
+  launch.ad_client_id = settings_.ad_client_id;
+  launch.ad_secret_key = settings_.ad_secret_key;
+  if (!g_Application_Did_Finish_Launching(launch)) director.runWithScene(Showcase_Scene::scene());
 
   if (settings_.control_enabled) {
     commands_ = std::make_unique<Control_Commands>();
     commands_->on_quit = [] { engine::Director::instance().end(); };
+    commands_->set_scene_fields([](nlohmann::json& answer) { answer.update(g_Scene_Base_Fields()); });
     port_ = std::make_unique<Control_Port>(
         [this](const nlohmann::json& request, Control_Reply reply) { commands_->handle(request, reply); });
     std::string error;
@@ -129,6 +156,26 @@ bool App::start() {
     std::printf("control port listening on %s\n", bound.to_string().c_str());
     std::fflush(stdout);
   }
+  return true;
+}
+
+// The in-process local server on free loopback ports, its data beside the
+// client's; the server address and every web service point at it.
+bool App::start_local_server() {
+  namespace fs = std::filesystem;
+  const fs::path client_dir = fs::path(settings_.data_dir).parent_path();
+  Local_Server_Options options;
+  options.data_dir = (client_dir.parent_path() / "local-server").string();
+  local_server_ = std::make_unique<Local_Server>();
+  if (!local_server_->start(options)) {
+    local_server_.reset();
+    return false;
+  }
+  const std::string base = "http://127.0.0.1:" + std::to_string(local_server_->http_port());
+  settings_.server = Host_Port{"127.0.0.1", local_server_->game_port()};
+  settings_.patch_url = settings_.channel_url = settings_.push_url = settings_.report_url = base;
+  g_Log("App: local game server on 127.0.0.1:%d, web services on %s, data in %s", local_server_->game_port(),
+        base.c_str(), options.data_dir.c_str());
   return true;
 }
 
@@ -150,13 +197,23 @@ void App::shutdown() {
   if (port_) port_->stop();
   port_.reset();
   commands_.reset();
-  engine::HttpClient::instance().shutdown();
   if (director_started_) {
+    // Destroying the screens waits for a connect worker still running.
     engine::Director::instance().shutdown();
     director_started_ = false;
     engine::Audio::instance().shutdown();
     Quit_Signal::restore();
   }
+  Scene_Base::NT_DISCONNECT();
+  Scene_Base::NT_LOGIN_DISCONNECT();
+  Scene_Base::NT_QUIZ_DISCONNECT();
+  // After the screens: a report the last screen queued (the quit alarm's
+  // banner report) still goes out.
+  engine::HttpClient::instance().shutdown();
+  g_Set_Host(nullptr);
+  host_.reset();
+  if (local_server_) local_server_->stop();
+  local_server_.reset();
   // Posted functions (the signal watcher) refer to this object.
   life_.reset();
   engine::drainMainThreadQueue();

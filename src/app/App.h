@@ -4,11 +4,15 @@
 //   ...
 //   return app::App(r.settings).run();
 //
-// run() sets the data directory and the log, fills the default server tables,
-// opens the window (or the offscreen target with --headless), starts the
-// control port when asked, runs the showcase scene at 60 frames a second and,
-// on window close, the control port's quit or SIGINT/SIGTERM, shuts down in
-// order: control port, HTTP worker, scenes and window, audio, log.
+// run() sets the data directory and the log, starts the in-process local game
+// server when the settings ask for it (and points the server address and web
+// services at it), fills the default server tables, installs the desktop
+// host, opens the window (or the offscreen target with --headless), launches
+// the game (the logo screen; the engine showcase while no screen is
+// registered), starts the control port when asked, runs at 60 frames a second
+// and, on window close, the control port's quit or SIGINT/SIGTERM, shuts down
+// in order: control port, scenes and window, audio, connections, HTTP worker,
+// host, local server, log.
 //
 // With a control port it prints one line to standard output once the port
 // listens, so a driver that asked for port 0 learns the real one:
@@ -18,6 +22,9 @@
 #include <memory>
 
 #include "app/Settings.h"
+
+class DesktopHost;
+class Local_Server;
 
 namespace app {
 
@@ -38,10 +45,13 @@ class App {
   bool start();
   void shutdown();
   void watch_quit_signal();
+  bool start_local_server();
 
   Settings settings_;
   std::unique_ptr<Control_Commands> commands_;
   std::unique_ptr<Control_Port> port_;
+  std::unique_ptr<Local_Server> local_server_;
+  std::unique_ptr<DesktopHost> host_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);  // posted work checks it
   bool director_started_ = false;
   bool log_started_ = false;

@@ -14,7 +14,7 @@
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Alarm_Types.h"
-#include "scene/Push_Web_URL.h"
+#include "data/Web_Services.h"
 #include "scene/Scene_Base.h"
 #include "scene/Scene_Registry.h"
 
@@ -127,7 +127,7 @@ void Scene_Base::Packet_Process_Connect(PN_Packet& p) {
 }
 
 void Scene_Base::Callback_State_Banner() {
-  const std::string& base = g_Get_Push_Web_URL();
+  const std::string& base = g_Get_Web_Services().push_url;
   if (base.empty()) {
     g_Log("Callback_State_Banner: no push web service set, nothing sent");
     return;

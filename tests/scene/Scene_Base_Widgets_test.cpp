@@ -13,7 +13,7 @@
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "scene/Alarm_Types.h"
-#include "scene/Push_Web_URL.h"
+#include "data/Web_Services.h"
 #include "scene/Scene_State_Json.h"
 #include "scene/Scene_Test_Env.h"
 
@@ -111,7 +111,7 @@ TEST_F(Widgets_Test, IndicatorsAreNamedHiddenAndSpinEightFramesATenthOfASecond) 
 
 TEST_F(Widgets_Test, QuitWithTheMediumAdShownReportsTheBannerAndEndsTheProgram) {
   Push_Server push;
-  g_Set_Push_Web_URL(push.url() + "/");
+  g_Set_Web_Services({.push_url = push.url() + "/"});
   g_PLAYER_INFO.m_Player_Index = 321;
   g_Info.m_Ad_Flag[AD_FLAG_MEDIUM] = 1;
   g_Info.m_Ad_Setting[1] = 1;
@@ -120,12 +120,12 @@ TEST_F(Widgets_Test, QuitWithTheMediumAdShownReportsTheBannerAndEndsTheProgram) 
   EXPECT_EQ(push.targets(), (std::vector<std::string>{"/gcm/gcm_banner.php?Banner=3&Player_Index=321"}));
   EXPECT_EQ(host.Calls(), std::vector<std::string>{"hideMediumAd()"});
   EXPECT_TRUE(director().endRequested());
-  g_Set_Push_Web_URL("");
+  g_Set_Web_Services({});
 }
 
 TEST_F(Widgets_Test, BannerReportWithoutAPushServiceSendsNothing) {
   Log_Capture log;
-  g_Set_Push_Web_URL("");
+  g_Set_Web_Services({});
   screen->Callback_State_Banner();
   EXPECT_TRUE(log.Mentions("no push web service"));
 }

@@ -29,6 +29,7 @@
 #include "engine/Log.h"
 #include "host/jni/Jni_Env.h"
 #include "scene/App_Start.h"
+#include "scene/Game_Scenes.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ JNIEXPORT void JNICALL Java_com_norvel_Triviora_QuizRenderer_nativeInit(JNIEnv*,
   engine::Audio::instance().init();  // without a sound device the game runs silent
   s_Launched = true;
   s_Last_Frame = std::chrono::steady_clock::now();
+  g_Register_Game_Scenes();
   App_Start_Config start = s_Config;
   start.frame_width = static_cast<float>(width);
   start.frame_height = static_cast<float>(height);

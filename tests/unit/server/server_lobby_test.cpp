@@ -3,6 +3,8 @@
 // posts and the heart timer.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <thread>
 
@@ -531,6 +533,26 @@ TEST_F(Lobby_Test, HeartsRefillOnePerPeriodUpToTheMaximum) {
   ASSERT_EQ(Result_Of(*ani, PT_SC_HEART_TIME, &reply), 0);
   *reply >> hearts;
   EXPECT_EQ(hearts, 5) << "the refill stops at the maximum";
+}
+
+TEST_F(Lobby_Test, PostsOlderThanKeepDaysAreGoneFromTheList) {
+  Server_Config r = g_Fast_Rules();
+  r.post_keep_days = 7;
+  Start(r);
+  auto ani = Player("Ani");
+  auto bayu = Player("Bayu");
+  ASSERT_EQ(Ask(*bayu, Index_Of("Ani")), 0);  // a fresh post
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() + "/server/triviora.db").c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  const std::string sql = "INSERT INTO posts (recipient, kind, attachment, amount, sender, sender_nick, text, title,"
+                          " created) VALUES (" + std::to_string(Index_Of("Ani")) +
+                          ", 5, 0, 0, 0, 'Triviora', 'lama', 'NULL', (julianday('now') - 2440587.5) * 86400.0 - 8 * 86400)";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const auto posts = Posts(*ani);
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].kind, 3) << "the eight-day-old notice expired";
 }
 
 TEST_F(Lobby_Test, LobbyMessagesBeforeLoginAreIgnored) {
