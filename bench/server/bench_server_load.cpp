@@ -5,11 +5,13 @@
 // (both directions), the 50th and 99th percentile reply latency, and dropped
 // connections (the target: p99 under 5 ms, none dropped).
 //
-//   bench_server_load [--seconds N] [--clients N] [--interval-ms N] [benchmark flags]
+//   bench_server_load [--seconds N] [--clients N] [--interval-ms N] [--interactive-hash] [benchmark flags]
 //   TRIVIORA_LOAD_SECONDS=N bench_server_load      (the CTest smoke run uses 2)
 //
 // The clients run on one thread over non-blocking sockets, cutting and
-// descrambling with the client's own receive path (NT_Receiver).
+// descrambling with the client's own receive path (NT_Receiver). Logins use
+// the cheapest password hash unless --interactive-hash asks for the real cost
+// (the set-up then takes a while: two hashes per client).
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -45,6 +47,7 @@ using u8 = unsigned char;
 double g_Seconds = 30;
 int g_Clients = 200;
 int g_Interval_Ms = 20;
+bool g_Interactive_Hash = false;
 
 enum class Phase { Seed, Create, Login, Ready, Dead };
 
@@ -181,7 +184,7 @@ Load_Result run_load(int port, int clients, double seconds, int interval_ms) {
     sims.push_back(std::move(c));
   }
   long long sent = 0, received = 0;
-  const auto setup_deadline = Clock::now() + std::chrono::seconds(60);
+  const auto setup_deadline = Clock::now() + std::chrono::seconds(g_Interactive_Hash ? 600 : 60);
   Clock::time_point measure_start{}, measure_end{};
   bool measuring = false;
   std::vector<pollfd> fds(sims.size());
@@ -249,8 +252,10 @@ void BM_Server_Load(benchmark::State& state) {
     Temp_Dir dir;
     Server_Config rules;
     // Logins are part of the set-up, not of the measured time; keep them quick.
-    rules.password_ops_limit = 1;
-    rules.password_mem_limit = 8192;
+    if (!g_Interactive_Hash) {
+      rules.password_ops_limit = 1;
+      rules.password_mem_limit = 8192;
+    }
     rules.start_hearts = rules.max_hearts;
     Local_Server server;
     Local_Server_Options o;
@@ -292,6 +297,7 @@ int main(int argc, char** argv) {
     if (i + 1 < argc && a == "--seconds") g_Seconds = std::atof(argv[++i]);
     else if (i + 1 < argc && a == "--clients") g_Clients = std::max(1, std::atoi(argv[++i]));
     else if (i + 1 < argc && a == "--interval-ms") g_Interval_Ms = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--interactive-hash") g_Interactive_Hash = true;
     else rest.push_back(argv[i]);
   }
   if (!(g_Seconds > 0)) g_Seconds = 30;

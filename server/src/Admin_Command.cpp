@@ -19,6 +19,9 @@ class Offline_Hub : public Connection_Hub {
   Game_Connection* Online(int) override { return nullptr; }
   int Online_Count() const override { return 0; }
   void Set_Logged_In(Game_Connection&, int) override {}
+  void Run_Slow(Game_Connection&, std::function<void()> work, std::function<Handle_Result(Game_Connection&)>) override {
+    work();  // no admin command hashes; nothing to follow up without a connection
+  }
 };
 
 bool is_failure(const std::string& result) {

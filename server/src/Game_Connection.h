@@ -42,6 +42,7 @@ struct Game_Connection {
   double last_receive = 0;   // steady seconds
   bool first_frame = false;  // the client has sent something since the seed
   bool alive_check_sent = false;
+  bool waiting = false;      // a slow step (password hash) runs; no message is taken meanwhile
   bool closing = false;      // no more messages; closed once the output is written
   bool write_shut = false;   // output written and FIN sent; input is drained until EOF
   double close_deadline = 0; // closed at this time whatever is left

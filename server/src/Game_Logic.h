@@ -11,6 +11,9 @@
 //     case Handle_Result::Db_Error:    close: the database failed
 //   }
 //
+// A handler that needs a password hash hands it to the hub (Run_Slow) and
+// answers from the follow-up, so the loop is never held up by a hash.
+//
 // Messages of later features (rooms, shop, ...) that the catalogue knows are
 // logged and ignored; a type outside the catalogue's client messages is bad
 // input. Logged-in messages must start with the session's key byte.

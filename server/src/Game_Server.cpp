@@ -90,6 +90,7 @@ bool Game_Server::Start(const std::string& db_path, const std::string& bind_host
     m_Db.Close();
     return false;
   }
+  m_Pool = std::make_unique<Hash_Pool>(m_Config.hash_threads, m_Wake);
   m_Stop.store(false);
   // Admin commands queued while no server ran are applied right away.
   m_Next_Admin_Poll = 0;
@@ -104,6 +105,7 @@ void Game_Server::Stop() {
   const uint64_t one = 1;
   (void)!::write(m_Wake, &one, sizeof one);
   m_Thread.join();
+  m_Pool->Stop();
   for (auto& [id, c] : m_Connections) m_Logic->On_Disconnect(*c);
   m_Connections.clear();
   m_Online.clear();
@@ -112,6 +114,7 @@ void Game_Server::Stop() {
   ::close(m_Listen);
   ::close(m_Wake);
   m_Listen = m_Wake = -1;
+  m_Pool.reset();
   m_Logic.reset();
   m_Db.Close();
   g_Log("game server: stopped");
@@ -160,9 +163,11 @@ void Game_Server::Run() {
     fds.push_back({m_Listen, POLLIN, 0});
     fds.push_back({m_Wake, POLLIN, 0});
     for (auto& [id, c] : m_Connections) {
-      short ev = POLLIN;  // closing connections are still drained
+      // Closing connections are still drained; a waiting one is not read
+      // (its bytes stay in the socket) and is left out unless it has output.
+      short ev = c->waiting ? 0 : POLLIN;
       if (c->Has_Output()) ev |= POLLOUT;
-      fds.push_back({c->fd, ev, 0});
+      fds.push_back({ev == 0 ? -1 : c->fd, ev, 0});
       order.push_back(c.get());
     }
     const int n = ::poll(fds.data(), fds.size(), kTickMs);
@@ -179,11 +184,15 @@ void Game_Server::Run() {
       for (std::size_t i = 0; i < order.size(); ++i) {
         const short re = fds[i + 2].revents;
         Game_Connection& c = *order[i];
-        if (re & (POLLIN | POLLHUP | POLLERR)) Read(c, now);
+        if ((re & (POLLIN | POLLHUP | POLLERR)) && !c.waiting) Read(c, now);
         if ((re & POLLOUT) && c.fd >= 0) Write(c);
       }
       if (fds[0].revents & POLLIN) Accept(now);
     }
+    m_Pool->Run_Finished([this](uint64_t id) {
+      auto it = m_Connections.find(id);
+      return it != m_Connections.end() && !it->second->closing;
+    });
     if (now >= next_tick) {
       Tick(now);
       next_tick = now + kTickMs / 1000.0;
@@ -202,6 +211,11 @@ void Game_Server::Accept(double now) {
       if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
         g_Log("game server: accept: %s", std::strerror(errno));
       return;
+    }
+    if (static_cast<int>(m_Connections.size()) >= m_Config.max_connections) {
+      g_Log("game server: %d connections open; a new one is refused", m_Config.max_connections);
+      ::close(fd);
+      continue;
     }
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -240,6 +254,12 @@ void Game_Server::Read(Game_Connection& c, double now) {
       return;
     }
     const int room = c.receiver->Get_Free_Size();
+    if (room <= 0) {
+      // Cannot happen while the queue is drained (a whole frame is always cut),
+      // but a read of 0 bytes would look like the end of the stream.
+      Resume(c);
+      return;
+    }
     const ssize_t n = ::recv(c.fd, c.receiver->Get_Free(), static_cast<std::size_t>(room), 0);
     if (n < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
@@ -253,38 +273,63 @@ void Game_Server::Read(Game_Connection& c, double now) {
     }
     c.last_receive = now;
     c.alive_check_sent = false;
-    NT_Receiver::Status st = c.receiver->Commit(static_cast<int>(n));
-    for (;;) {
-      if (st == NT_Receiver::Status::PROTOCOL_ERROR) {
-        Close(c, "frame longer than 8188 payload bytes", false);
-        return;
-      }
-      Dispatch(c);
-      if (c.closing) return;
-      if (st != NT_Receiver::Status::QUEUE_FULL) break;
-      st = c.receiver->Cut();
+    if (c.receiver->Commit(static_cast<int>(n)) == NT_Receiver::Status::PROTOCOL_ERROR) {
+      Close(c, "frame longer than 8188 payload bytes", false);
+      return;
     }
+    Resume(c);
+    if (c.closing || c.waiting) return;
   }
+}
+
+void Game_Server::Resume(Game_Connection& c) {
+  for (;;) {
+    Dispatch(c);
+    if (c.closing || c.waiting) return;
+    // Frames that did not fit the queue wait in the receiver.
+    if (c.receiver->Cut() == NT_Receiver::Status::PROTOCOL_ERROR) {
+      Close(c, "frame longer than 8188 payload bytes", false);
+      return;
+    }
+    if (c.queue.Get_Used_Length() == 0) return;
+  }
+}
+
+void Game_Server::Apply(Game_Connection& c, Handle_Result r) {
+  switch (r) {
+    case Handle_Result::Ok:
+      break;
+    case Handle_Result::Bad_Input:
+      Close(c, "malformed message", false);
+      break;
+    case Handle_Result::Db_Error:
+      m_Db.Rollback();
+      Close(c, "database error", false);
+      break;
+  }
+}
+
+void Game_Server::Run_Slow(Game_Connection& c, std::function<void()> work,
+                           std::function<Handle_Result(Game_Connection&)> done) {
+  c.waiting = true;
+  const uint64_t id = c.id;
+  m_Pool->Submit(id, std::move(work), [this, id, done = std::move(done)] {
+    // Only called while the connection is there (Run_Finished checks).
+    Game_Connection& conn = *m_Connections.at(id);
+    conn.waiting = false;
+    Apply(conn, done(conn));
+    if (!conn.closing && !conn.waiting) Resume(conn);
+  });
 }
 
 void Game_Server::Dispatch(Game_Connection& c) {
   NT_Packet_Buffer& q = c.queue;
-  while (!c.closing && q.Get_Used_Length() > 0) {
+  while (!c.closing && !c.waiting && q.Get_Used_Length() > 0) {
     PN_Packet p;
     p.CopyToBuffer(q.Get_Buffer_Current(), q.Get_Buffer_PacketSize_Current());
     q.Operation(NT_Packet_Buffer::OP_REMOVE, &p);
     c.first_frame = true;
-    switch (m_Logic->Handle(c, p)) {
-      case Handle_Result::Ok:
-        break;
-      case Handle_Result::Bad_Input:
-        Close(c, "malformed message", false);
-        break;
-      case Handle_Result::Db_Error:
-        m_Db.Rollback();
-        Close(c, "database error", false);
-        break;
-    }
+    Apply(c, m_Logic->Handle(c, p));
   }
 }
 
@@ -329,6 +374,7 @@ void Game_Server::Close(Game_Connection& c, const char* why, bool flush) {
   if (c.closing) return;
   g_Log("game server: connection %llu closing: %s", cid(c), why);
   c.closing = true;
+  c.waiting = false;  // a slow step still running is dropped; the socket is drained again
   m_Logic->On_Disconnect(c);
   if (!flush) {
     c.out.clear();

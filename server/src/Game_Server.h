@@ -1,7 +1,9 @@
 // Game_Server: the game port of the local server, one thread, one poll loop.
 //
 // All game connections live on one thread that polls their sockets, so the
-// game state needs no locks. Per connection: the key seed is sent at once
+// game state needs no locks. Only password hashing leaves it, for a small
+// pool (Hash_Pool) whose results come back to the loop; a connection takes
+// no further message while its hash runs, so its messages keep their order. Per connection: the key seed is sent at once
 // (unscrambled, PT_SC_CONNECT), after that everything is scrambled both ways;
 // nothing else is sent until the client has spoken. Output goes through a
 // bounded buffer with non-blocking writes, so a client that does not read
@@ -34,6 +36,7 @@
 #include "Connection_Hub.h"
 #include "Game_Database.h"
 #include "Game_Logic.h"
+#include "Hash_Pool.h"
 #include "Server_Config.h"
 
 class Game_Server : public Connection_Hub {
@@ -60,12 +63,18 @@ class Game_Server : public Connection_Hub {
   Game_Connection* Online(int player_index) override;
   int Online_Count() const override { return static_cast<int>(m_Online.size()); }
   void Set_Logged_In(Game_Connection& c, int player_index) override;
+  void Run_Slow(Game_Connection& c, std::function<void()> work,
+                std::function<Handle_Result(Game_Connection&)> done) override;
 
  private:
   void Run();
   void Accept(double now);
   void Read(Game_Connection& c, double now);
   void Dispatch(Game_Connection& c);
+  // Takes the queued messages and cuts more from the buffered bytes, until
+  // none is left or a slow step starts.
+  void Resume(Game_Connection& c);
+  void Apply(Game_Connection& c, Handle_Result r);
   void Write(Game_Connection& c);
   void Tick(double now);
   void Sweep(double now);
@@ -76,6 +85,7 @@ class Game_Server : public Connection_Hub {
   Server_Config m_Config;
   Game_Database m_Db;
   std::unique_ptr<Game_Logic> m_Logic;
+  std::unique_ptr<Hash_Pool> m_Pool;
 
   int m_Listen = -1;
   int m_Wake = -1;  // eventfd: Stop and new reports wake the loop

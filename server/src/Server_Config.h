@@ -19,8 +19,8 @@
 //   [shop]     money_amount, money_price, heart_amount, heart_price,
 //              jewel_amount, jewel_price   (arrays of 6)
 //   [network]  alive_check_seconds, idle_close_seconds, output_limit_bytes,
-//              admin_poll_seconds
-//   [security] password_ops_limit, password_mem_limit
+//              admin_poll_seconds, max_connections
+//   [security] password_ops_limit, password_mem_limit, hash_threads
 //   [post]     keep_days
 #pragma once
 
@@ -85,10 +85,12 @@ struct Server_Config {
   double idle_close_seconds = 90;   // silent this long: closed
   int output_limit_bytes = 256 * 1024;  // unsent bytes per connection before it is closed
   double admin_poll_seconds = 0.2;
+  int max_connections = 1024;  // beyond it a new connection is closed at once
 
   // libsodium crypto_pwhash_str cost; the defaults are the interactive limits.
   unsigned long long password_ops_limit = 2;          // crypto_pwhash_OPSLIMIT_INTERACTIVE
   unsigned long long password_mem_limit = 67108864;   // crypto_pwhash_MEMLIMIT_INTERACTIVE
+  int hash_threads = 2;  // password hashing runs on these, off the game loop
 
   int post_keep_days = 7;
 };

@@ -166,6 +166,11 @@ bool App::start_local_server() {
   const fs::path client_dir = fs::path(settings_.data_dir).parent_path();
   Local_Server_Options options;
   options.data_dir = (client_dir.parent_path() / "local-server").string();
+  // Social accounts are created with the client's password markers.
+  Server_Config rules;
+  rules.google_password_marker = settings_.google_password_marker;
+  rules.facebook_password_marker = settings_.facebook_password_marker;
+  options.rules = rules;
   local_server_ = std::make_unique<Local_Server>();
   if (!local_server_->start(options)) {
     local_server_.reset();

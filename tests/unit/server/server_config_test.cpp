@@ -1,6 +1,8 @@
 // The game rules file: defaults, overrides, and refused values.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Server_Config.h"
 
 namespace {
@@ -81,6 +83,32 @@ INSTANTIATE_TEST_SUITE_P(
                                  "idle_close_seconds"},
                       Bad_Config{"NotToml", "[player\nstart_money = 1\n", "server config"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Server_Config, TheExampleFileSaysTheDefaults) {
+  Server_Config c;
+  std::string error;
+  // The source tree, found from this file (CMake compiles it by its full path).
+  const auto file = std::filesystem::path(__FILE__).parent_path() / "../../../server/rules.example.toml";
+  ASSERT_TRUE(g_Load_Server_Config(file.string(), c, error)) << error;
+  const Server_Config d;
+  EXPECT_EQ(c.start_money, d.start_money);
+  EXPECT_EQ(c.max_hearts, d.max_hearts);
+  EXPECT_DOUBLE_EQ(c.heart_refill_seconds, d.heart_refill_seconds);
+  EXPECT_EQ(c.notices, d.notices);
+  for (int i = 0; i < SHOP_PACKS; ++i) {
+    EXPECT_EQ(c.shop[i].money_amount, d.shop[i].money_amount);
+    EXPECT_EQ(c.shop[i].money_price, d.shop[i].money_price);
+    EXPECT_EQ(c.shop[i].heart_amount, d.shop[i].heart_amount);
+    EXPECT_EQ(c.shop[i].heart_price, d.shop[i].heart_price);
+    EXPECT_EQ(c.shop[i].jewel_amount, d.shop[i].jewel_amount);
+    EXPECT_EQ(c.shop[i].jewel_price, d.shop[i].jewel_price);
+  }
+  EXPECT_EQ(c.output_limit_bytes, d.output_limit_bytes);
+  EXPECT_EQ(c.max_connections, d.max_connections);
+  EXPECT_EQ(c.password_mem_limit, d.password_mem_limit);
+  EXPECT_EQ(c.hash_threads, d.hash_threads);
+  EXPECT_EQ(c.post_keep_days, d.post_keep_days);
+}
 
 TEST(Server_Config, MissingFileIsAnError) {
   Server_Config c;

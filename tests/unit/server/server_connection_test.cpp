@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -222,6 +223,65 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_Case{"KeepAliveWithoutKey", Frame(PT_CS_ALIVE, ""), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every client message type with random payloads (fixed seed): each one is
+// answered, ignored or ends its connection, and the server keeps serving.
+TEST_F(Connection_Test, RandomPayloadsOfEveryTypeNeverBreakTheServer) {
+  Start();
+  auto bystander = Player("Saksi");
+  auto victim = Player("Acak");
+  std::mt19937 rng(20261223);
+  std::vector<unsigned short> types;
+  for (const Packet_Type_Info& t : g_Packet_Types())
+    if (t.m_Direction == PACKET_DIR_CS) types.push_back(t.m_Type);
+  types.push_back(0);
+  types.push_back(131);
+  int closed = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (unsigned short type : types) {
+      if (!victim->Connected()) {
+        ++closed;
+        victim = std::make_unique<Client_Peer>();
+        ASSERT_TRUE(victim->Connect(Port()));
+        Decoded_Login d;
+        for (int i = 0; i < 200 && d.result != 0; ++i) {
+          d = Login(*victim, "Acak@example.com", "secret12");
+          if (d.result == 240) std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_EQ(d.result, 0);
+      }
+      PN_Packet p = victim->Request(type);
+      const int n = static_cast<int>(rng() % 300);
+      for (int i = 0; i < n; ++i) {
+        // Mostly printable with some NULs, so texts end inside the payload now and then.
+        const unsigned v = rng() % 64;
+        p << static_cast<u8>(v == 0 ? 0 : 'a' + v % 26);
+      }
+      if (!victim->Send(p)) ASSERT_TRUE(victim->Wait_Closed()) << "a failed send means the server closed it";
+    }
+  }
+  PN_Packet info = bystander->Request(PT_CS_MAIN_INFO);
+  ASSERT_TRUE(bystander->Send(info));
+  EXPECT_TRUE(bystander->Got(PT_SC_MAIN_INFO, 5000ms));
+  EXPECT_GT(closed, 0) << "some of it was refused";
+}
+
+TEST_F(Connection_Test, ConnectionsBeyondTheLimitAreRefusedAndTheRestServed) {
+  Server_Config r = g_Fast_Rules();
+  r.max_connections = 2;
+  Start(r);
+  Raw_Client a(Port()), b(Port());
+  ASSERT_TRUE(a.Take_Seed());
+  ASSERT_TRUE(b.Take_Seed());
+  Raw_Client extra(Port());
+  EXPECT_TRUE(extra.Closed_By_Server()) << "no seed, just closed";
+  PN_Packet dup(PT_CS_ACCOUNT_DUP);
+  dup << "x@example.com";
+  ASSERT_TRUE(a.Send(dup));
+  auto reply = a.Receive();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->Get_Type(), PT_SC_ACCOUNT_DUP);
+}
+
 TEST_F(Connection_Test, WrongKeyByteAfterLoginCloses) {
   Start();
   auto a = Player("Kunci");
@@ -324,6 +384,45 @@ TEST_F(Connection_Test, ClientThatDoesNotReadIsClosedWithoutBlockingOthers) {
   PN_Packet info = reader->Request(PT_CS_MAIN_INFO);
   ASSERT_TRUE(reader->Send(info));
   EXPECT_TRUE(reader->Got(PT_SC_MAIN_INFO, 5000ms));
+}
+
+TEST_F(Connection_Test, PasswordHashingDoesNotHoldUpOtherClients) {
+  Server_Config r = g_Fast_Rules();
+  r.password_ops_limit = 8;  // about half a second per hash: far longer than a lobby round trip
+  r.password_mem_limit = 64ull << 20;
+  Start(r);
+  auto lobby = Player("Lobi");
+  Client_Peer joining;
+  ASSERT_TRUE(joining.Connect(Port()));
+  PN_Packet create(PT_CS_ACCOUNT_CREATE);
+  create << "baru@example.com" << "secret12" << "Pendatang" << static_cast<u8>(0) << static_cast<u8>(20)
+         << static_cast<u8>(1) << static_cast<u8>(1) << 0;
+  ASSERT_TRUE(joining.Send(create));
+  PN_Packet info = lobby->Request(PT_CS_MAIN_INFO);
+  ASSERT_TRUE(lobby->Send(info));
+  EXPECT_TRUE(lobby->Got(PT_SC_MAIN_INFO, 5000ms));
+  EXPECT_FALSE(joining.Got(PT_SC_ACCOUNT_CREATE, 0ms)) << "the lobby was answered while the hash ran";
+  EXPECT_TRUE(joining.Got(PT_SC_ACCOUNT_CREATE, 10000ms));
+}
+
+TEST_F(Connection_Test, MessagesBehindASlowStepKeepTheirOrder) {
+  Start();
+  Client_Peer c;
+  ASSERT_TRUE(c.Connect(Port()));
+  ASSERT_EQ(Create(c, "urut@example.com", "secret12", "Urut"), 0);
+  // A check (hashed off the loop) and a duplicate query sent back to back:
+  // the answers come in the order asked.
+  PN_Packet check(PT_CS_ACCOUNT_CHK);
+  check << "urut@example.com" << "secret12";
+  PN_Packet dup(PT_CS_ACCOUNT_DUP);
+  dup << "urut@example.com";
+  ASSERT_TRUE(c.Send(check));
+  ASSERT_TRUE(c.Send(dup));
+  ASSERT_TRUE(c.Got(PT_SC_ACCOUNT_DUP, 5000ms));
+  const auto types = c.Received_Types();
+  ASSERT_GE(types.size(), 3u);
+  EXPECT_EQ(types[types.size() - 2], PT_SC_ACCOUNT_CHK);
+  EXPECT_EQ(types.back(), PT_SC_ACCOUNT_DUP);
 }
 
 TEST_F(Connection_Test, LockedDatabaseEndsThatConnectionAndTheServerGoesOn) {

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "Server_Fixture.h"
+#include "data/Player_Info.h"
+#include "net/Common_Messages.h"
 
 namespace {
 
@@ -230,6 +232,41 @@ TEST_F(Lobby_Test, FriendsOnlineStateArrivesWhenAFriendLogsIn) {
   EXPECT_EQ(u.online, 1);
 }
 
+TEST_F(Lobby_Test, PushedMessagesDecodeWithTheClientsOwnHandlers) {
+  Start();
+  auto ani = Player("Ani");
+  auto bayu = Player("Bayu");
+  Make_Friends(*ani, "Ani", *bayu, "Bayu");
+  Friend_List list;
+  list.Reset();
+  // Add, then online; then Bayu leaves (offline) and is removed.
+  auto add = ani->Expect(PT_SC_FRIEND_UPDATE);
+  ASSERT_TRUE(add);
+  EXPECT_EQ(g_Process_Friend_Update(*add, list), Friend_Update_Result::Added);
+  auto online = ani->Expect(PT_SC_FRIEND_UPDATE);
+  ASSERT_TRUE(online);
+  EXPECT_EQ(g_Process_Friend_Update(*online, list), Friend_Update_Result::State_Changed);
+  ASSERT_NE(list.Find(Index_Of("Bayu")), nullptr);
+  EXPECT_STREQ(list.Find(Index_Of("Bayu"))->m_Nick, "Bayu");
+  EXPECT_EQ(list.Find(Index_Of("Bayu"))->m_Online, 1);
+
+  PN_Packet del = bayu->Request(PT_CS_FRIEND_DEL);
+  del << Index_Of("Ani");
+  ASSERT_TRUE(bayu->Send(del));
+  auto removed = ani->Expect(PT_SC_FRIEND_UPDATE);
+  ASSERT_TRUE(removed);
+  EXPECT_EQ(g_Process_Friend_Update(*removed, list), Friend_Update_Result::Removed);
+  EXPECT_EQ(list.m_Count, 0);
+
+  PN_Packet heart = ani->Request(PT_CS_HEART_TIME);
+  ASSERT_TRUE(ani->Send(heart));
+  auto timer = ani->Expect(PT_SC_HEART_TIME);
+  ASSERT_TRUE(timer);
+  Player_Info player;
+  EXPECT_TRUE(g_Process_Heart_Time(*timer, player));
+  EXPECT_EQ(player.s_Heart, rules.start_hearts);
+}
+
 TEST_F(Lobby_Test, FriendRemovalAnswersAndPushesTheRemoveToTheOther) {
   Start();
   auto ani = Player("Ani");
@@ -281,6 +318,28 @@ TEST_F(Lobby_Test, FriendRequestResults) {
   };
   for (const Case& t : cases) EXPECT_EQ(Ask(*t.from, t.to), t.want) << t.what;
   EXPECT_EQ(Posts(*cici).size(), 1u);
+}
+
+TEST_F(Lobby_Test, AHundredFriendsIsTheLimitBothWays) {
+  Start();
+  auto ani = Player("Ani");
+  auto bayu = Player("Bayu");
+  ASSERT_EQ(Ask(*bayu, Index_Of("Ani")), 0);  // asked before Ani's list filled up
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() + "/server/triviora.db").c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 5000);
+  for (int i = 0; i < 100; ++i) {
+    const std::string sql = "INSERT INTO friends VALUES (" + std::to_string(Index_Of("Ani")) + ", " +
+                            std::to_string(100000 + i) + ")";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  sqlite3_close(db);
+  EXPECT_EQ(Ask(*ani, Index_Of("Bayu")), 1) << "own list full";
+  EXPECT_EQ(Ask(*bayu, Index_Of("Ani")), 2) << "their list is full, open request or not";
+  EXPECT_EQ(Accept(*ani, Index_Of("Bayu"), "Bayu"), 1) << "accepting with 100 friends";
+  auto cici = Player("Cici");
+  EXPECT_EQ(Ask(*cici, Index_Of("Ani")), 2) << "their list full";
+  EXPECT_TRUE(Friends(*bayu).empty());
 }
 
 TEST_F(Lobby_Test, FriendSearchByNicknameSendsARequestPost) {
