@@ -16,6 +16,7 @@
 #include "Local_Server.h"
 #include "data/Game_Log.h"
 #include "data/SERVER_INFO.h"
+#include "data/Password_Markers.h"
 #include "data/Web_Services.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -89,6 +90,7 @@ bool App::start() {
     std::fprintf(stderr, "triviora: the game server %s was refused\n", settings_.server.to_string().c_str());
     return false;
   }
+  g_Set_Password_Markers({settings_.google_password_marker, settings_.facebook_password_marker});
   g_Set_Web_Services({settings_.patch_url, settings_.channel_url, settings_.push_url, settings_.report_url,
                       settings_.support_email});
 
