@@ -123,7 +123,9 @@ TEST(PacketTypes, ConnectionTracksExactlyWhatTheCatalogueSays) {
     const Packet_Type_Info* t = g_Find_Packet_Type(static_cast<unsigned short>(type));
     const int catalogue_pair = t && t->m_Tracking >= 0 ? t->m_Tracking : -1;
     EXPECT_EQ(NT_Socket::Pair_Flag(type), catalogue_pair) << type;
-    if (t) EXPECT_EQ(NT_Socket::Is_Ignored_Type(type), t->m_Tracking == TRACK_IGNORED) << type;
+    if (t) {
+      EXPECT_EQ(NT_Socket::Is_Ignored_Type(type), t->m_Tracking == TRACK_IGNORED) << type;
+    }
   }
 }
 
