@@ -138,7 +138,11 @@ bool App::start() {
   launch.frame_height = static_cast<float>(settings_.window_height);
   launch.ad_client_id = settings_.ad_client_id;
   launch.ad_secret_key = settings_.ad_secret_key;
-  if (!g_Application_Did_Finish_Launching(launch)) director.runWithScene(Showcase_Scene::scene());
+  if (settings_.showcase) {
+    director.runWithScene(Showcase_Scene::scene());
+  } else if (!g_Application_Did_Finish_Launching(launch)) {
+    director.runWithScene(Showcase_Scene::scene());
+  }
 
   if (settings_.control_enabled) {
     commands_ = std::make_unique<Control_Commands>();

@@ -362,6 +362,8 @@ Settings_Result g_Load_Settings(int argc, const char* const* argv, const Setting
   cli.add_option("--data-dir", data_dir, "data directory (default " + env.default_data_dir() + ")");
   cli.add_option("--window", window, "window size WxH (default 480x800)");
   cli.add_flag("--headless", headless, "draw offscreen, no window");
+  bool showcase = false;
+  cli.add_flag("--showcase", showcase, "show the engine layer's showcase instead of the game");
   cli.add_option("--control", control, "open the control port on a loopback ADDR:PORT (port 0: any free port)");
   auto* local_flag = cli.add_flag("--local", local, "start the in-process local server");
   auto* no_local_flag = cli.add_flag("--no-local", no_local, "do not start the local server");
@@ -415,6 +417,7 @@ Settings_Result g_Load_Settings(int argc, const char* const* argv, const Setting
     }
   }
   s.headless = headless;
+  s.showcase = showcase;
 
   if (local) {
     s.local = true;
@@ -455,7 +458,7 @@ std::vector<std::string> g_Describe_Settings(const Settings& s) {
       "facebook identity: " + s.facebook_id,
       std::string("store key: ") + secret(s.store_key),
       "window: " + std::to_string(s.window_width) + "x" + std::to_string(s.window_height) +
-          (s.headless ? " (headless)" : ""),
+          (s.headless ? " (headless)" : "") + (s.showcase ? " (showcase)" : ""),
       "data directory: " + s.data_dir,
       "control port: " + (s.control_enabled ? s.control.to_string() : std::string("(off)")),
   };

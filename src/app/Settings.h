@@ -30,7 +30,8 @@
 //   data_dir = "/path/to/files/"
 //
 // The flags (--server, --patch-url, --channel-url, --push-url, --report-url,
-// --data-dir, --window, --headless, --control, --local/--no-local, --config)
+// --data-dir, --window, --headless, --showcase, --control, --local/--no-local,
+// --config)
 // take the same forms. Secrets never appear in a message, a log line or the
 // summary; use g_Describe_Settings to log what was chosen.
 #pragma once
@@ -75,6 +76,7 @@ struct Settings {
   std::string data_dir;  // always ends with '/'
 
   bool headless = false;
+  bool showcase = false;  // the engine showcase instead of the game
   bool control_enabled = false;
   Host_Port control;  // loopback only; port 0 picks a free port
 

@@ -1,6 +1,28 @@
 #include "scene/Game_Scenes.h"
 
 #include "scene/Scene_Registry.h"
+#include "startup/Scene_Account_Create.h"
+#include "startup/Scene_Account_Find_Email.h"
+#include "startup/Scene_Account_Find_Pass.h"
+#include "startup/Scene_Account_LogIn.h"
+#include "startup/Scene_CHAR_Area_0.h"
+#include "startup/Scene_CHAR_Area_1.h"
+#include "startup/Scene_CHAR_Year.h"
+#include "startup/Scene_Character.h"
+#include "startup/Scene_Logo.h"
+#include "startup/Scene_Title.h"
 
-// Each screen module adds its registration here as it is built.
-void g_Register_Game_Scenes() {}
+// Each screen module adds its registration here as it is built; a kind with
+// no screen yet is refused by the registry with a log line.
+void g_Register_Game_Scenes() {
+  g_Register_Scene(Scene_Kind::Logo, [] { return Scene_Logo::scene(); });
+  g_Register_Scene(Scene_Kind::Title, [] { return Scene_Title::scene(); });
+  g_Register_Scene(Scene_Kind::Account_Create, [] { return Scene_Account_Create::scene(); });
+  g_Register_Scene(Scene_Kind::Account_LogIn, [] { return Scene_Account_LogIn::scene(); });
+  g_Register_Scene(Scene_Kind::Account_Find_Pass, [] { return Scene_Account_Find_Pass::scene(); });
+  g_Register_Scene(Scene_Kind::Account_Find_Email, [] { return Scene_Account_Find_Email::scene(); });
+  g_Register_Scene(Scene_Kind::Character, [] { return Scene_Character::scene(); });
+  g_Register_Scene(Scene_Kind::CHAR_Year, [] { return Scene_CHAR_Year::scene(); });
+  g_Register_Scene(Scene_Kind::CHAR_Area_0, [] { return Scene_CHAR_Area_0::scene(); });
+  g_Register_Scene(Scene_Kind::CHAR_Area_1, [] { return Scene_CHAR_Area_1::scene(); });
+}

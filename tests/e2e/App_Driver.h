@@ -21,8 +21,11 @@ class App_Driver {
   // Waits long enough for a sanitizer build on a loaded machine.
   static constexpr std::chrono::seconds k_Start_Wait{60};
 
-  bool start(const std::vector<std::string>& extra_args = {}) {
+  // The engine showcase unless `game` is set: most tests drive the control
+  // port itself, not the game's screens.
+  bool start(const std::vector<std::string>& extra_args = {}, bool game = false) {
     std::vector<std::string> args{"--headless", "--control", "127.0.0.1:0", "--data-dir", data_dir()};
+    if (!game) args.push_back("--showcase");
     args.insert(args.end(), extra_args.begin(), extra_args.end());
     if (!child_.start(TRIVIORA_EXE, args, environment(), dir_.path() + "/stderr.txt")) return false;
     const std::string prefix = "control port listening on 127.0.0.1:";

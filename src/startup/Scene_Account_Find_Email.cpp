@@ -1,0 +1,143 @@
+#include "startup/Scene_Account_Find_Email.h"
+
+#include <vector>
+
+#include "data/ACCOUNT_INFO.h"
+#include "data/GAME_TEXT.h"
+#include "data/Game_Log.h"
+#include "engine/LabelTTF.h"
+#include "engine/Scene.h"
+#include "net/PN_Packet.h"
+#include "net/Packet_Types.h"
+#include "scene/Scene_Registry.h"
+
+namespace {
+
+constexpr int kSceneId = 8;
+constexpr float kOKY = 0.55f;
+constexpr float kIntroY = 0.73f;
+constexpr float kResultY = 0.32f;
+constexpr engine::Color3B kHelpColor{64, 40, 24};
+constexpr engine::Color3B kResultColor{30, 155, 200};
+
+constexpr Scene_Account_Form::Field_Spec kNickField{"TextField_Nick", "Callback_Menu_Account", 25, -1, 0, 0.65f,
+                                                    false};
+
+bool Is_Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> Scene_Account_Find_Email::scene() {
+  auto scene = engine::Scene::create();
+  auto* layer = scene->add(std::make_unique<Scene_Account_Find_Email>());
+  layer->Init();
+  return scene;
+}
+
+void Scene_Account_Find_Email::Init() {
+  Init_Form(kSceneId, TITLE_CELL_FIND_EMAIL);
+  Add_Field(kNickField, [this] { Callback_Menu_Account(); });
+  Add_OK_Button(kOKY, [this] { Callback_Menu_OK(); });
+  Add_Help_Label("m_pLabel_Intro", g_TEXT.Get_Text(397), kIntroY, kHelpColor);
+  m_pLabel_Result = Add_Help_Label("m_pLabel_Result", "", kResultY, kResultColor);
+  m_pLabel_Result->setVisible(false);
+  scheduleUpdate([this](float) { Packet_Process(); });
+}
+
+bool Scene_Account_Find_Email::Mask_Email(std::string_view address, std::string& masked) {
+  masked.clear();
+  // Start offsets of the characters.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < address.size(); ++i) {
+    if (i == 0 || !Is_Continuation(static_cast<unsigned char>(address[i]))) starts.push_back(i);
+  }
+  const long n = static_cast<long>(starts.size());
+  long at = -1;
+  for (long c = 0; c < n; ++c) {
+    if (address[starts[static_cast<size_t>(c)]] == '@') {
+      at = c;
+      break;
+    }
+  }
+  if (at <= 0) return false;
+
+  masked.reserve(address.size());
+  for (long c = 0; c < n; ++c) {
+    const bool hidden = (c >= 1 && c <= at - 2) || (c >= at + 2 && c <= n - 2);
+    if (hidden) {
+      masked += '*';
+      continue;
+    }
+    const size_t begin = starts[static_cast<size_t>(c)];
+    const size_t end = c + 1 < n ? starts[static_cast<size_t>(c + 1)] : address.size();
+    masked.append(address.substr(begin, end - begin));
+  }
+  return true;
+}
+
+void Scene_Account_Find_Email::Callback_Menu_OK() {
+  Play_Click_Sound();
+  const std::string nick = Field_Text(FIELD_NICK);
+  g_Log("Account : %s", nick.c_str());
+  Close_All_Fields();
+  if (nick.c_str()[0] == '\0') {
+    Alarm_Text(399);
+    return;
+  }
+  g_Copy_Account_Text(g_ACCOUNT_INFO.m_Nick, sizeof g_ACCOUNT_INFO.m_Nick, nick);
+  Start_Request();
+}
+
+void Scene_Account_Find_Email::Connect() {
+  g_Log("---------- Scene_Account_Find_Email::Connect() ----------");
+  Scene_Account_Form::Connect();
+}
+
+void Scene_Account_Find_Email::Connect_End() {
+  g_Log("---------- Scene_Account_Find_Email::Connect_End() ----------");
+  g_Log("---------- Connect_End() ----------");
+  PN_Packet p(PT_CS_FIND_EMAIL);
+  p << static_cast<const char*>(g_ACCOUNT_INFO.m_Nick);
+  Send_Main(p);
+}
+
+bool Scene_Account_Find_Email::Packet_Process_Reply(PN_Packet& p, unsigned short type) {
+  if (type != PT_SC_FIND_EMAIL) return false;
+  unsigned char result = 1;
+  p >> result;
+  if (result != 0) {
+    Alarm_Text(399);
+    return true;
+  }
+  char address[ACCOUNT_ID_SIZE] = {};
+  const int before = p.Get_Read_Offset();
+  p >> address;
+  if (p.Get_Read_Offset() == before) {
+    g_Log("Scene_Account_Find_Email: reply 0 without an address, treated as not found");
+    Alarm_Text(399);
+    return true;
+  }
+  std::string masked;
+  if (!Mask_Email(address, masked)) {
+    Alarm_Text(424);
+    return true;
+  }
+  m_pLabel_Result->setString(std::string(g_TEXT.Get_Text(398)) + "\n" + masked);
+  m_pLabel_Result->setVisible(true);
+  // No alarm follows to give touch back: the screen would stay frozen.
+  CHK_Touch_Able(true);
+  return true;
+}
+
+void Scene_Account_Find_Email::Callback_Menu_Quit() {
+  Play_Click_Sound();
+  Close_All_Fields();
+  g_Replace_Scene(Scene_Kind::Account_Find_Pass);
+}
+
+void Scene_Account_Find_Email::keyBackClicked() {
+  if (Close_First_Active_Field()) return;
+  if (!Is_Touch_Enable()) return;
+  Play_Click_Sound();
+  g_Replace_Scene(Scene_Kind::Account_Find_Pass);
+}

@@ -1,0 +1,96 @@
+#include "startup/Scene_Account_Find_Pass.h"
+
+#include "data/ACCOUNT_INFO.h"
+#include "data/GAME_TEXT.h"
+#include "data/Game_Log.h"
+#include "engine/Scene.h"
+#include "net/PN_Packet.h"
+#include "net/Packet_Types.h"
+#include "scene/Scene_Registry.h"
+
+namespace {
+
+constexpr int kSceneId = 8;
+constexpr float kOKY = 0.55f;
+constexpr float kIntroY = 0.73f;
+constexpr float kHelpY = 0.32f;
+constexpr float kFindY = 0.23f;
+constexpr int kFindCell = 1;  // "Cari"
+constexpr engine::Color3B kHelpColor{64, 40, 24};
+
+// No host index: the keyboard is neither limited nor announced here.
+constexpr Scene_Account_Form::Field_Spec kEmailField{"TextField_Email", "Callback_Menu_Account", 21, -1, 0, 0.65f,
+                                                     false};
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> Scene_Account_Find_Pass::scene() {
+  auto scene = engine::Scene::create();
+  auto* layer = scene->add(std::make_unique<Scene_Account_Find_Pass>());
+  layer->Init();
+  return scene;
+}
+
+void Scene_Account_Find_Pass::Init() {
+  Init_Form(kSceneId, TITLE_CELL_FIND_PASS);
+  Add_Field(kEmailField, [this] { Callback_Menu_Account(); });
+  Add_OK_Button(kOKY, [this] { Callback_Menu_OK(); });
+  Add_Help_Label("m_pLabel_Intro", g_TEXT.Get_Text(394), kIntroY, kHelpColor);
+  Add_Help_Label("m_pLabel_Help", g_TEXT.Get_Text(395), kHelpY, kHelpColor);
+  Add_Find_Button("Callback_Menu_Find_Email", kFindCell, kFindY, [this] { Callback_Menu_Find_Email(); });
+  scheduleUpdate([this](float) { Packet_Process(); });
+}
+
+void Scene_Account_Find_Pass::Callback_Menu_OK() {
+  Play_Click_Sound();
+  const std::string email = Field_Text(FIELD_EMAIL);
+  g_Log("Account : %s", email.c_str());
+  Close_All_Fields();
+  if (email.c_str()[0] == '\0') {
+    Alarm_Text(24);
+    return;
+  }
+  g_Copy_Account_Text(g_ACCOUNT_INFO.m_ID, sizeof g_ACCOUNT_INFO.m_ID, email);
+  Start_Request();
+}
+
+void Scene_Account_Find_Pass::Connect() {
+  g_Log("---------- Scene_Account_LogIn::Connect() ----------");
+  Scene_Account_Form::Connect();
+}
+
+void Scene_Account_Find_Pass::Connect_End() {
+  g_Log("---------- Scene_Account_LogIn::Connect_End() ----------");
+  g_Log("---------- Connect_End() ----------");
+  PN_Packet p(PT_CS_FIND_PASS);
+  p << static_cast<const char*>(g_ACCOUNT_INFO.m_ID);
+  Send_Main(p);
+}
+
+bool Scene_Account_Find_Pass::Packet_Process_Reply(PN_Packet& p, unsigned short type) {
+  if (type != PT_SC_FIND_PASS) return false;
+  unsigned char result = 1;
+  p >> result;
+  Alarm_Text(result == 0 ? 396 : 420);
+  return true;
+}
+
+void Scene_Account_Find_Pass::Callback_Menu_Find_Email() {
+  Play_Click_Sound();
+  g_Log("Account : %s", Field_Text(FIELD_EMAIL).c_str());
+  Close_All_Fields();
+  g_Replace_Scene(Scene_Kind::Account_Find_Email);
+}
+
+void Scene_Account_Find_Pass::Callback_Menu_Quit() {
+  Play_Click_Sound();
+  Close_All_Fields();
+  g_Replace_Scene(Scene_Kind::Account_LogIn);
+}
+
+void Scene_Account_Find_Pass::keyBackClicked() {
+  if (Close_First_Active_Field()) return;
+  if (!Is_Touch_Enable()) return;
+  Play_Click_Sound();
+  g_Replace_Scene(Scene_Kind::Account_LogIn);
+}

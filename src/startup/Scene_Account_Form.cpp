@@ -1,0 +1,210 @@
+#include "startup/Scene_Account_Form.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/GAME_TEXT.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "net/PN_Packet.h"
+#include "net/Packet_Types.h"
+#include "scene/Alarm_Types.h"
+#include "widgets/Menu_Ex.h"
+#include "widgets/TextField_Ex.h"
+
+namespace {
+
+// Cell sizes of the pictures (the numbers in their names).
+constexpr engine::Size kTitleCell{210.f, 30.f};
+constexpr engine::Size kQuitCell{64.f, 64.f};
+constexpr engine::Size kOKCell{102.f, 54.f};
+constexpr engine::Size kInputCell{324.f, 70.f};
+constexpr engine::Size kFindCell{168.f, 54.f};
+
+// Where the cells sit in their sheets.
+constexpr int kOKRow = 4;    // the "OK" row of the alarm box's button sheet
+constexpr int kQuitCellIndex = 0;  // the close (X) button of the small sheet
+
+constexpr float kTitleY = 0.93f;
+constexpr float kQuitX = 0.89f;
+constexpr float kQuitY = 0.93f;
+constexpr float kFieldWidth = Scene_Base::kDesignWidth;  // one line of the screen's width
+
+constexpr int kZ_Background = -1;
+constexpr int kZ_Title = 1;
+constexpr int kZ_Menu = 2;
+constexpr int kZ_Field = 3;
+constexpr int kZ_Label = 3;
+
+// Normal picture in column 0 of a row, pressed in column 1.
+std::unique_ptr<engine::MenuItemSprite> Cell_Button(const char* picture, engine::Size cell, int row,
+                                                    std::function<void()> callback) {
+  auto normal = engine::Sprite::create(picture, engine::Rect{{0.f, static_cast<float>(row) * cell.height}, cell});
+  auto pressed = engine::Sprite::create(picture, engine::Rect{{cell.width, static_cast<float>(row) * cell.height}, cell});
+  auto item = engine::MenuItemSprite::create(std::move(normal), std::move(pressed),
+                                             [callback = std::move(callback)](engine::MenuItem*) {
+                                               if (callback) callback();
+                                             });
+  // The cell's size even while a picture is missing, so the button still
+  // takes presses.
+  item->setContentSize(cell);
+  return item;
+}
+
+}  // namespace
+
+void g_Copy_Account_Text(char* dest, size_t capacity, const std::string& text) {
+  if (dest == nullptr || capacity == 0) return;
+  std::memset(dest, 0, capacity);
+  size_t n = std::min(text.size(), capacity - 1);
+  // Never end inside a UTF-8 character: step back over continuation bytes.
+  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(dest, text.data(), n);
+}
+
+void Scene_Account_Form::Init_Form(int scene_id, Title_Cell title) {
+  g_List_Scene_ID = scene_id;
+  setTouchEnabled(true);
+  setKeypadEnabled(true);
+  Init_Scene();
+
+  const float w = m_Win_Width;
+  const float h = m_Win_Height;
+
+  auto background = engine::Sprite::create(kBackgroundPicture);
+  background->setName("Background");
+  background->setPosition(0.5f * w, 0.5f * h);
+  background->setScale(m_Sx, m_Sy);
+  add(std::move(background), kZ_Background);
+
+  auto bar = engine::Sprite::create(kTitlePicture, engine::Rect{{0.f, static_cast<float>(title) * kTitleCell.height}, kTitleCell});
+  bar->setName("Title_Bar");
+  bar->setPosition(0.5f * w, kTitleY * h);
+  bar->setScale(m_Sx, m_Sy);
+  add(std::move(bar), kZ_Title);
+
+  auto menu = Menu_Ex::create();
+  menu->setName("Menu_Account");
+  menu->Set_Scale_Base(m_Sx, m_Sy);
+  m_pMenu = add(std::move(menu), kZ_Menu);
+
+  Add_Button(Cell_Button(kQuitPicture, kQuitCell, kQuitCellIndex, [this] { Callback_Menu_Quit(); }),
+             "Callback_Menu_Quit", engine::Vec2{kQuitX * w, kQuitY * h});
+}
+
+engine::MenuItem* Scene_Account_Form::Add_Button(std::unique_ptr<engine::MenuItem> item, const char* name,
+                                                 engine::Vec2 at) {
+  item->setName(name);
+  item->setPosition(at);
+  item->setScale(m_Sx, m_Sy);
+  return m_pMenu->addItem(std::move(item));
+}
+
+int Scene_Account_Form::Add_Field(const Field_Spec& spec, std::function<void()> callback) {
+  const engine::Vec2 at{0.5f * m_Win_Width, spec.y * m_Win_Height};
+  Field entry;
+  entry.host_index = spec.host_index;
+  entry.button = Add_Button(Cell_Button(kInputPicture, kInputCell, 0, std::move(callback)), spec.button_name, at);
+
+  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(spec.placeholder_text),
+                                                      engine::Size{kFieldWidth, kFieldHeight},
+                                                      engine::TextAlignH::Center, kFieldFont, kFieldFontSize);
+  field->setName(spec.field_name);
+  field->Set_Scene_Base(this);
+  field->setSecureTextEntry(spec.secure);
+  field->setPosition(at);
+  field->setScale(m_Sx, m_Sy);
+  field->setColor(engine::Color3B{64, 40, 24});  // dark ink on the light input well
+  if (spec.host_index >= 0) field->Set_CHAR_Count_Max(spec.host_index, spec.maximum);
+  entry.field = add(std::move(field), kZ_Field);
+
+  m_Fields.push_back(entry);
+  return static_cast<int>(m_Fields.size()) - 1;
+}
+
+engine::MenuItem* Scene_Account_Form::Add_OK_Button(float y, std::function<void()> callback) {
+  return Add_Button(Cell_Button(kOKPicture, kOKCell, kOKRow, std::move(callback)), "Callback_Menu_OK",
+                    engine::Vec2{0.5f * m_Win_Width, y * m_Win_Height});
+}
+
+engine::MenuItem* Scene_Account_Form::Add_Find_Button(const char* name, int cell, float y,
+                                                      std::function<void()> callback) {
+  return Add_Button(Cell_Button(kFindPicture, kFindCell, cell, std::move(callback)), name,
+                    engine::Vec2{0.5f * m_Win_Width, y * m_Win_Height});
+}
+
+engine::LabelTTF* Scene_Account_Form::Add_Help_Label(const char* name, const std::string& text, float y,
+                                                     engine::Color3B color) {
+  auto label = engine::LabelTTF::create(text, "Arial", kHelpFontSize, engine::Size{kHelpWidth, 0},
+                                        engine::TextAlignH::Center, engine::TextAlignV::Center);
+  label->setName(name);
+  label->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
+  label->setPosition(0.5f * m_Win_Width, y * m_Win_Height);
+  label->setScale(m_Sx, m_Sy);
+  label->setColor(color);
+  return add(std::move(label), kZ_Label);
+}
+
+TextField_Ex* Scene_Account_Form::Get_Field(int index) const {
+  if (index < 0 || index >= Field_Count()) return nullptr;
+  return m_Fields[static_cast<size_t>(index)].field;
+}
+
+bool Scene_Account_Form::Is_Field_Active(int index) const {
+  if (index < 0 || index >= Field_Count()) return false;
+  return m_Fields[static_cast<size_t>(index)].active;
+}
+
+void Scene_Account_Form::Open_Field(int index) {
+  if (index < 0 || index >= Field_Count()) return;
+  Field& f = m_Fields[static_cast<size_t>(index)];
+  Play_Click_Sound();
+  f.field->attachWithIME();
+  f.active = true;
+  if (f.host_index >= 0) f.field->Set_CHAR_Count_Index(f.host_index);
+}
+
+bool Scene_Account_Form::Close_First_Active_Field() {
+  for (Field& f : m_Fields) {
+    if (!f.active) continue;
+    f.field->detachWithIME();
+    f.active = false;
+    return true;
+  }
+  return false;
+}
+
+void Scene_Account_Form::Close_All_Fields() {
+  for (Field& f : m_Fields) {
+    f.field->detachWithIME();
+    f.active = false;
+  }
+}
+
+std::string Scene_Account_Form::Field_Text(int index) const {
+  const TextField_Ex* field = Get_Field(index);
+  return field != nullptr ? field->inputText() : std::string();
+}
+
+void Scene_Account_Form::Touch_Able(bool enable) {
+  if (m_pMenu != nullptr) m_pMenu->setEnabled(enable);
+  Scene_Base::Touch_Able(enable);
+}
+
+bool Scene_Account_Form::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
+  if (type == PT_SC_CONNECT) {
+    Packet_Process_Connect(p);
+    return true;
+  }
+  return Packet_Process_Reply(p, type);
+}
+
+void Scene_Account_Form::Start_Request() {
+  CHK_Touch_Able(false);
+  Connect();
+}
+
+void Scene_Account_Form::Alarm_Text(int text_index) {
+  Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(text_index), kAlarmFont);
+}

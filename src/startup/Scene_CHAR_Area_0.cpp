@@ -1,0 +1,260 @@
+// Scene_CHAR_Area_0: building the picker and its list, scrolling, choosing a
+// row, and the message drain.
+#include "startup/Scene_CHAR_Area_0.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/ACCOUNT_INFO.h"
+#include "data/Area_Tables.h"
+#include "data/Game_Log.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "net/PN_Packet.h"
+#include "net/Packet_Types.h"
+#include "scene/Scene_Registry.h"
+#include "widgets/Menu_Ex.h"
+
+namespace {
+
+constexpr const char* kBackgroundPicture = "sub_bg(480x800).png";
+// sub_bg with the list window cut out: rows scrolled out of the window
+// hide under it instead of drawing over the header.
+constexpr const char* kCoverPicture = "sub_list_cover(480x800).png";
+constexpr const char* kTitlePicture = "sub_title(210x30).png";
+constexpr const char* kQuitPicture = "btn_common_s(64x64).png";
+constexpr const char* kRowPicture = "btn_input(324x70).png";
+
+constexpr engine::Rect kQuitNormal{{0, 0}, {64, 64}};
+constexpr engine::Rect kQuitSelected{{64, 0}, {64, 64}};
+constexpr engine::Rect kRowRect{{0, 0}, {324, 70}};
+constexpr float kTitleX = 0.5f, kTitleY = 0.93f;
+constexpr float kQuitX = 0.89f, kQuitY = 0.93f;
+constexpr float kRowLabelWidth = 300.f;  // longest names shrink to stay on the box
+
+constexpr int kZ_White = -1;
+constexpr int kZ_Background = 0;
+constexpr int kZ_List = 1;
+constexpr int kZ_Cover = 2;
+constexpr int kZ_Title = 3;
+constexpr int kZ_Menu = 5;
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> Scene_CHAR_Area_0::scene() {
+  auto scene = engine::Scene::create();
+  auto layer = std::make_unique<Scene_CHAR_Area_0>();
+  Scene_CHAR_Area_0* picker = layer.get();
+  scene->addChild(std::move(layer));
+  picker->Init();
+  return scene;
+}
+
+void Scene_CHAR_Area_0::Init() {
+  g_List_Scene_ID = 8;
+  setTouchEnabled(true);
+  setKeypadEnabled(true);
+  Init_Scene();
+
+  const float w = m_Win_Width;
+  const float h = m_Win_Height;
+
+  auto white = engine::LayerColor::create(engine::Color3B{255, 255, 255}, 255);
+  white->setName("White_Background");
+  add(std::move(white), kZ_White);
+
+  auto background = engine::Sprite::create(kBackgroundPicture);
+  background->setName("Background");
+  background->setPosition(0.5f * w, 0.5f * h);
+  background->setScale(m_Sx, m_Sy);
+  add(std::move(background), kZ_Background);
+
+  Build_List();
+
+  auto cover = engine::Sprite::create(kCoverPicture);
+  cover->setName("List_Cover");
+  cover->setPosition(0.5f * w, 0.5f * h);
+  cover->setScale(m_Sx, m_Sy);
+  add(std::move(cover), kZ_Cover);
+
+  auto title =
+      engine::Sprite::create(kTitlePicture, engine::Rect{{0, 30.f * static_cast<float>(Title_Row())}, {210, 30}});
+  title->setName("Title_Bar");
+  title->setPosition(kTitleX * w, kTitleY * h);
+  title->setScale(m_Sx, m_Sy);
+  add(std::move(title), kZ_Title);
+
+  auto menu = Menu_Ex::create();
+  menu->setName("Menu_CHAR_Area");
+  menu->Set_Scale_Base(m_Sx, m_Sy);
+  auto quit = engine::MenuItemSprite::create(engine::Sprite::create(kQuitPicture, kQuitNormal),
+                                             engine::Sprite::create(kQuitPicture, kQuitSelected),
+                                             [this](engine::MenuItem*) { Callback_Menu_Quit(); });
+  quit->setName("Callback_Menu_Quit");
+  quit->setContentSize(kQuitNormal.size);
+  quit->setPosition(kQuitX * w, kQuitY * h);
+  quit->setScale(m_Sx, m_Sy);
+  menu->addItem(std::move(quit));
+  m_pMenu = add(std::move(menu), kZ_Menu);
+
+  scheduleUpdate([this](float dt) { updateTime_Process(dt); });
+}
+
+void Scene_CHAR_Area_0::Build_List() {
+  auto list = engine::Layer::create();
+  list->setName("List");
+  m_pList = add(std::move(list), kZ_List);
+
+  m_Row_Count = std::max(0, Row_Count());
+  m_Rows.clear();
+  m_Rows.reserve(static_cast<size_t>(m_Row_Count));
+  for (int i = 0; i < m_Row_Count; ++i) {
+    auto row = engine::Sprite::create(kRowPicture, kRowRect);
+    row->setName("Row");
+    row->setTag(i);
+    row->setContentSize(kRowRect.size);  // hit tests work even without the picture
+    row->setPosition(0.5f * m_Win_Width, kFirstRowY * m_Win_Height - kRowHeight * static_cast<float>(i) * m_Sy);
+    row->setScale(m_Sx, m_Sy);
+
+    auto label = engine::LabelTTF::create(Row_Text(i), "Arial", kRowFontSize);
+    label->setName("Row_Label");
+    label->setPosition(0.5f * kRowRect.size.width, 0.5f * kRowRect.size.height);
+    label->setColor(engine::Color3B{0, 0, 0});
+    const float text_width = label->contentSize().width;
+    if (text_width > kRowLabelWidth) label->setScale(kRowLabelWidth / text_width);
+    row->addChild(std::move(label));
+
+    m_Rows.push_back(m_pList->add(std::move(row)));
+  }
+  m_Scroll_Limit = (kRowHeight * static_cast<float>(m_Row_Count) - kScrollWindow) * m_Sy;
+}
+
+// ---- the rows ----
+
+int Scene_CHAR_Area_0::Row_Count() const { return s_AREA_1_Max; }
+
+const char* Scene_CHAR_Area_0::Row_Text(int row) const { return g_Get_Area_1(row); }
+
+void Scene_CHAR_Area_0::Choose_Row(int row) {
+  g_Log("===============>>>> %d", row);
+  g_ACCOUNT_INFO.m_Area1 = static_cast<unsigned char>(row);
+}
+
+// ---- scrolling ----
+
+float Scene_CHAR_Area_0::Get_List_Height() const { return m_pList->positionY(); }
+
+void Scene_CHAR_Area_0::Set_List_Height(float height) {
+  // Lists too short to scroll have a negative limit and stay at 0.
+  m_pList->setPositionY(std::max(0.f, std::min(height, m_Scroll_Limit)));
+}
+
+void Scene_CHAR_Area_0::onTouchesBegan(const std::vector<engine::Touch>& touches) {
+  if (!touches.empty()) Touch_Began(touches.front().location);
+}
+void Scene_CHAR_Area_0::onTouchesMoved(const std::vector<engine::Touch>& touches) {
+  if (!touches.empty()) Touch_Moved(touches.front().location);
+}
+void Scene_CHAR_Area_0::onTouchesEnded(const std::vector<engine::Touch>& touches) {
+  if (!touches.empty()) Touch_Ended(touches.front().location);
+}
+void Scene_CHAR_Area_0::onTouchesCancelled(const std::vector<engine::Touch>& touches) {
+  (void)touches;
+  // A cancelled touch chooses nothing and leaves the list where it is.
+  m_Dragging = false;
+  m_Tap_Candidate = false;
+}
+
+void Scene_CHAR_Area_0::Touch_Began(engine::Vec2 at) {
+  if (!Is_Touch_Enable()) return;
+  const float y = at.y;
+  if (!(y > kTouchLow * m_Win_Height && y < kTouchHigh * m_Win_Height)) return;
+  m_Dragging = true;
+  m_Grab_Offset = Get_List_Height() - y;
+  m_Last_Known = false;
+  m_Last_Y = 0.f;
+  m_Last_Movement = 0.f;
+  m_Fling_Speed = 0.f;
+  m_Tap_Candidate = true;
+  m_Tap_Start_Y = y;
+}
+
+void Scene_CHAR_Area_0::Touch_Moved(engine::Vec2 at) {
+  if (!Is_Touch_Enable() || !m_Dragging || m_Row_Count < kScrollRowsMin) return;
+  const float y = at.y;
+  Set_List_Height(y + m_Grab_Offset);
+  if (m_Last_Known) m_Last_Movement = m_Last_Y - y;
+  m_Last_Y = y;
+  m_Last_Known = true;
+  m_Speed_Reset_Timer = -kSpeedResetSeconds;
+  if (std::fabs(m_Tap_Start_Y - y) >= kTapSlop * m_Win_Height) m_Tap_Candidate = false;
+}
+
+void Scene_CHAR_Area_0::Touch_Ended(engine::Vec2 at) {
+  if (!Is_Touch_Enable() || !m_Dragging) return;
+  m_Fling_Speed = -m_Last_Movement;
+  m_Dragging = false;
+  const bool tap = m_Tap_Candidate && std::fabs(m_Tap_Start_Y - at.y) < kTapSlop * m_Win_Height;
+  m_Tap_Candidate = false;
+  if (!tap) return;
+
+  const engine::Vec2 in_list{at.x, at.y - Get_List_Height()};
+  for (engine::Sprite* row : m_Rows) {
+    if (!row->boundingBox().containsPoint(in_list)) continue;
+    Choose_Row(row->tag());
+    Play_Click_Sound();
+    g_Replace_Scene(Scene_Kind::Character);
+    return;
+  }
+}
+
+void Scene_CHAR_Area_0::updateTime_Process(float dt) {
+  Packet_Process();
+
+  if (m_Speed_Reset_Timer < 0.f) {
+    m_Speed_Reset_Timer += dt;
+    if (m_Speed_Reset_Timer >= 0.f) {
+      m_Speed_Reset_Timer = 0.f;
+      m_Last_Movement = 0.f;
+    }
+  }
+  if (m_Fling_Speed != 0.f) {
+    const float before = m_Fling_Speed;
+    m_Fling_Speed -= before * kFlingDecay * dt;
+    if ((before > 0.f) != (m_Fling_Speed > 0.f)) m_Fling_Speed = 0.f;
+    if (m_Fling_Speed != 0.f) Set_List_Height(Get_List_Height() + m_Fling_Speed);
+  }
+}
+
+// ---- leaving ----
+
+void Scene_CHAR_Area_0::Back_To_Form() {
+  Play_Click_Sound();
+  g_Replace_Scene(Scene_Kind::Character);
+}
+
+void Scene_CHAR_Area_0::Callback_Menu_Quit() { Back_To_Form(); }
+
+void Scene_CHAR_Area_0::keyBackClicked() {
+  if (Is_Touch_Enable()) Back_To_Form();
+}
+
+// ---- messages and touch ----
+
+bool Scene_CHAR_Area_0::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
+  if (type != PT_SC_ROOM_IN_MY) return false;
+  // Read and dropped: the picker only wants its touch back.
+  int player_index = 0;
+  float x = 0.f;
+  float y = 0.f;
+  p >> player_index >> x >> y;
+  CHK_Touch_Able(true);
+  return true;
+}
+
+void Scene_CHAR_Area_0::Touch_Able(bool enable) {
+  if (m_pMenu != nullptr) m_pMenu->setEnabled(enable);
+  Scene_Base::Touch_Able(enable);
+}

@@ -1,0 +1,49 @@
+#include "startup/Scene_Logo.h"
+
+#include "data/Account_Files.h"
+#include "data/Game_Log.h"
+#include "engine/Actions.h"
+#include "engine/Audio.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "host/Host.h"
+#include "scene/Scene_Registry.h"
+
+namespace {
+constexpr const char* kLogoPicture = "logo_splash(480x800).png";
+}
+
+std::unique_ptr<engine::Scene> Scene_Logo::scene() {
+  auto scene = engine::Scene::create();
+  auto logo = std::make_unique<Scene_Logo>();
+  Scene_Logo* raw = logo.get();
+  scene->addChild(std::move(logo));
+  raw->Init();
+  return scene;
+}
+
+void Scene_Logo::Init() {
+  g_Log("Scene_Logo Init");
+  g_List_Scene_ID = 0;
+  setTouchEnabled(true);
+  engine::Audio& audio = engine::Audio::instance();
+  if (audio.isBackgroundMusicPlaying()) audio.stopBackgroundMusic();
+
+  auto back = engine::LayerColor::create(engine::Color3B{255, 255, 255}, 255);
+  add(std::move(back));
+  auto logo = engine::Sprite::create(kLogoPicture);
+  logo->setPosition(0.5f * m_Win_Width, 0.5f * m_Win_Height);
+  logo->setScale(m_Sx, m_Sy);
+  add(std::move(logo), 1);
+
+  runAction(engine::Sequence({engine::DelayTime(kLogoSeconds), engine::CallFunc([this] { Callback_Logo_End(); })}));
+}
+
+void Scene_Logo::Callback_Logo_End() {
+  Host& host = g_Get_Host();
+  host.facebook_init();
+  if (g_Account_File_Exists(LOGIN_TYPE_FACEBOOK)) host.facebook_login_check();
+  host.google_init();
+  if (g_Account_File_Exists(LOGIN_TYPE_GOOGLE)) host.google_login_check();
+  g_Replace_Scene(Scene_Kind::Title, kFadeSeconds);
+}

@@ -1,0 +1,425 @@
+// Title_Channel: the channel popup — its list file, its rows, the choice and
+// the scrolling list.
+#include "startup/Title_Channel.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "data/File_Path.h"
+#include "data/Game_Log.h"
+#include "data/SERVER_CHANNEL_INFO.h"
+#include "data/SERVER_INFO.h"
+#include "data/Web_Services.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "scene/Scene_Base.h"
+#include "startup/Http_File_Download.h"
+#include "widgets/Menu_Ex.h"
+
+namespace {
+
+constexpr const char* kRowPicture = "channel_btn.png";
+constexpr const char* kBackgroundPicture = "popup_channel_bg.png";
+constexpr const char* kCoverPicture = "popup_channel_cover.png";
+constexpr const char* kEnterPicture = "btn_common(102x54).png";
+constexpr const char* kRefreshPicture = "btn_common_s(64x64).png";
+
+constexpr engine::Rect kEnterNormal{{0, 0}, {102, 54}};
+constexpr engine::Rect kEnterDisabled{{102, 0}, {102, 54}};
+constexpr engine::Rect kRefreshNormal{{0, 64}, {64, 64}};
+constexpr engine::Rect kRefreshSelected{{64, 64}, {64, 64}};
+// The disabled cell of the sheet is the pressed "Ya"; greyed so a full or
+// closed channel reads as such.
+constexpr engine::Color3B kDisabledTint{150, 150, 150};
+constexpr engine::Color3B kBlack{0, 0, 0};
+
+constexpr float kRowTopY = 0.6f;      // of the screen height, row 0's centre
+constexpr float kLabelFontSize = 18.f;
+constexpr engine::Vec2 kNameAt{46, 35};    // inside the row picture
+constexpr engine::Vec2 kStateAt{210, 35};
+constexpr engine::Vec2 kEnterAt{350, 35};
+constexpr engine::Vec2 kRefreshAt{445, 605};  // inside the popup picture
+constexpr float kMenuBandLow = 0.22f;      // of the screen height
+constexpr float kMenuBandHigh = 0.82f;
+constexpr float kDragBandLow = 0.13f;
+constexpr float kDragBandHigh = 0.67f;
+// 296 = four rows above the bottom of the list window, 20 the margin under
+// the last row.
+constexpr float kScrollRows = 296.f;
+constexpr float kScrollMargin = 20.f;
+
+constexpr float kFlingStopSpeed = 0.01f;  // points per tick
+constexpr size_t kLineBuffer = 1024;  // longer lines are not channel lines
+constexpr int kMinPort = 1;
+constexpr int kMaxPort = 65535;
+
+bool Read_Line(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+std::vector<std::string> Split_Tabs(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (fields.size() < 16) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  return fields;
+}
+
+// A whole decimal integer (blanks around it allowed), or false.
+bool Parse_Int(const std::string& text, long low, long high, long& out) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(begin, &end, 10);
+  if (end == begin || errno != 0) return false;
+  while (*end == ' ') ++end;
+  if (*end != '\0' || v < low || v > high) return false;
+  out = v;
+  return true;
+}
+
+bool Is_IPv4(const std::string& text) {
+  in_addr addr{};
+  return text.size() < SERVER_ADDRESS_SIZE && inet_pton(AF_INET, text.c_str(), &addr) == 1;
+}
+
+// One channel line into the record of its number; the number, or -1 (logged)
+// when the line does not fit.
+int Read_Channel_Line(const std::string& line, int line_number) {
+  if (line.size() >= kLineBuffer) {
+    g_Log("index_real.php: line %d is too long, skipped", line_number);
+    return -1;
+  }
+  const std::vector<std::string> f = Split_Tabs(line);
+  long channel = 0, port = 0, open = 0, users = 0, capacity = 0;
+  if (f.size() < 7 || !Parse_Int(f[0], 0, SERVER_CHANNEL_MAX - 1, channel) ||
+      f[1].size() >= static_cast<size_t>(CHANNEL_NAME_SIZE) || !Is_IPv4(f[2]) ||
+      !Parse_Int(f[3], kMinPort, kMaxPort, port) || !Parse_Int(f[4], INT32_MIN, INT32_MAX, open) ||
+      !Parse_Int(f[5], INT32_MIN, INT32_MAX, users) || !Parse_Int(f[6], INT32_MIN, INT32_MAX, capacity)) {
+    g_Log("index_real.php: line %d is not a channel line, skipped", line_number);
+    return -1;
+  }
+  SERVER_CHANNEL_INFO& r = g_SERVER_CHANNEL_INFO[channel];
+  r.m_Channel = static_cast<int>(channel);
+  std::snprintf(r.m_Name, sizeof r.m_Name, "%s", f[1].c_str());
+  std::snprintf(r.m_Address, sizeof r.m_Address, "%s", f[2].c_str());
+  r.m_Port = static_cast<int>(port);
+  r.m_Open = open != 0 ? 1 : 0;
+  r.m_Users = static_cast<int>(users);
+  r.m_Capacity = static_cast<int>(capacity);
+  return r.m_Channel;
+}
+
+}  // namespace
+
+Title_Channel::Title_Channel(Scene_Base& screen, std::function<void(int title_state)> set_title_state)
+    : m_Screen(screen), m_Set_Title_State(std::move(set_title_state)) {}
+
+Title_Channel::~Title_Channel() = default;
+
+float Title_Channel::Screen_Height() const { return Scene_Base::kDesignHeight * m_Screen.Get_Scale_Y(); }
+
+const char* Title_Channel::State_Text(bool open, int users, int capacity) {
+  if (!open) return "Stop";
+  // A capacity of 0 would make the ratio 0/0; such a channel is as full as
+  // its disabled button says.
+  if (capacity <= users) return "Penuh";
+  const float ratio = static_cast<float>(users) / static_cast<float>(capacity);
+  if (ratio >= 1.0f) return "Penuh";
+  if (ratio >= 0.8f) return "Ramai";
+  return "Lancar";
+}
+
+void Title_Channel::Build(engine::Node& parent) {
+  const float sx = m_Screen.Get_Scale_X();
+  const float sy = m_Screen.Get_Scale_Y();
+  const float w = Scene_Base::kDesignWidth * sx;
+  const float h = Scene_Base::kDesignHeight * sy;
+
+  auto popup = engine::Layer::create();
+  popup->setName("m_pPopup_Channel");
+  popup->setVisible(false);
+  m_pPopup = parent.add(std::move(popup), kZ_Popup);
+
+  m_pWhite = m_pPopup->add(engine::LayerColor::create(engine::colors::kWhite, 255, w, h), 0);
+
+  auto bg = engine::Sprite::create(kBackgroundPicture);
+  bg->setName("m_pPopup_Channel_Bg");
+  bg->setPosition(0.5f * w, 0.5f * h);
+  bg->setScale(sx, sy);
+  m_pBackground = m_pPopup->add(std::move(bg), 1);
+
+  auto list = engine::Layer::create();
+  list->setName("m_pLayer_Channel_List");
+  m_pList = m_pPopup->add(std::move(list), 2);
+
+  // Rows scrolled past the list window go under the panel's frame.
+  auto cover = engine::Sprite::create(kCoverPicture);
+  cover->setPosition(0.5f * w, 0.5f * h);
+  cover->setScale(sx, sy);
+  m_pPopup->add(std::move(cover), 3);
+
+  // The picture's bottom-left corner, in window points.
+  const engine::Vec2 origin{0.5f * w - 0.5f * Scene_Base::kDesignWidth * sx,
+                            0.5f * h - 0.5f * Scene_Base::kDesignHeight * sy};
+  auto refresh = engine::MenuItemSprite::create(engine::Sprite::create(kRefreshPicture, kRefreshNormal),
+                                                engine::Sprite::create(kRefreshPicture, kRefreshSelected),
+                                                [this](engine::MenuItem*) { Callback_Channel_Reflesh(); });
+  refresh->setName("Callback_Channel_Reflesh");
+  refresh->setContentSize(kRefreshNormal.size);
+  refresh->setPosition(origin.x + kRefreshAt.x * sx, origin.y + kRefreshAt.y * sy);
+  refresh->setScale(sx, sy);
+  m_pRefresh = refresh.get();
+  auto menu = Menu_Ex::create(std::move(refresh));
+  menu->Set_Scale_Base(sx, sy);
+  m_pMenu_Refresh = m_pPopup->add(std::move(menu), 4);
+
+  auto version = engine::LabelTTF::create(kVersionCaption, "Arial", 14);
+  version->setName("m_pLabel_Version");
+  version->setColor(kBlack);
+  version->setAnchorPoint(engine::Vec2{1.f, 1.f});
+  version->setPosition(0.95f * w, 0.99f * h);
+  m_pLabel_Version = m_pPopup->add(std::move(version), 5);
+}
+
+void Title_Channel::Show() {
+  if (m_pPopup != nullptr) m_pPopup->setVisible(true);
+}
+
+void Title_Channel::Hide() {
+  if (m_pPopup != nullptr) m_pPopup->setVisible(false);
+  m_Dragging = false;
+}
+
+bool Title_Channel::Is_Visible() const { return m_pPopup != nullptr && m_pPopup->isVisible(); }
+
+float Title_Channel::Get_List_Height() const { return m_pList != nullptr ? m_pList->positionY() : 0.f; }
+
+void Title_Channel::Set_List_Height(float y) {
+  if (m_pList == nullptr) return;
+  const float limit = std::max(0.f, m_Scroll_Limit);
+  m_pList->setPositionY(std::clamp(y, 0.f, limit));
+}
+
+void Title_Channel::Set_Touch_Able(bool enable) {
+  m_Touch_Able = enable;
+  if (m_pMenu_Refresh != nullptr) m_pMenu_Refresh->setEnabled(enable);
+  for (Row& r : m_Rows)
+    if (r.menu != nullptr) r.menu->setEnabled(enable);
+}
+
+void Title_Channel::Tick(float dt) {
+  switch (g_SERVER_CHANNEL_Show) {
+    case CHANNEL_SHOW_START:
+      m_Screen.On_NT_Delay(true);
+      g_SERVER_CHANNEL_Show = CHANNEL_SHOW_FETCH;
+      break;
+    case CHANNEL_SHOW_FETCH:
+      Get_Server_Channel();
+      g_SERVER_CHANNEL_Show = CHANNEL_SHOW_DONE;
+      break;
+    default:
+      // Only the step that ends a fetch hides the indicator, so a login's
+      // wait later on is left alone.
+      if (g_SERVER_CHANNEL_Show == CHANNEL_SHOW_DONE) m_Screen.On_NT_Delay(false);
+      g_SERVER_CHANNEL_Show = CHANNEL_SHOW_IDLE;
+      break;
+  }
+  Scroll_Tick(dt);
+}
+
+void Title_Channel::Scroll_Tick(float dt) {
+  if (!Is_Visible()) return;
+  m_Speed_Reset_Timer += dt;
+  if (m_Speed_Reset_Timer >= 0.f) {
+    m_Last_Move = 0.f;
+    m_Speed_Reset_Timer = 0.f;
+  }
+  if (m_Fling_Speed != 0.f) {
+    const float next = m_Fling_Speed - m_Fling_Speed * kFlingDecay * dt;
+    // The decay is geometric, so without the floor a small step would
+    // leave the list creeping by fractions of a point forever.
+    const bool same_sign = (next > 0.f) == (m_Fling_Speed > 0.f);
+    m_Fling_Speed = same_sign && std::fabs(next) >= kFlingStopSpeed ? next : 0.f;
+    if (m_Fling_Speed != 0.f) Set_List_Height(Get_List_Height() + m_Fling_Speed);
+  }
+}
+
+void Title_Channel::Clear_Rows() {
+  if (m_pList != nullptr) m_pList->removeAllChildren();
+  m_Rows.clear();
+}
+
+void Title_Channel::Get_Server_Channel() {
+  g_SERVER_CHANNEL_Count_Max = 0;
+  g_SERVER_CHANNEL_Index = -1;
+
+  long count = 0;
+  if (g_Http_File_Download(g_Get_Web_Services().channel_url, kListPath, kListName, -1)) {
+    std::ifstream in(g_Get_File_Path(kListName), std::ios::binary);
+    std::string line;
+    if (in && Read_Line(in, line)) {  // line 1: the heading
+      if (!Read_Line(in, line)) return;
+      const std::string first = Split_Tabs(line)[0];
+      char* end = nullptr;
+      count = std::strtol(first.c_str(), &end, 10);
+      if (end == first.c_str() || count <= 0) {
+        g_Log("index_real.php: no channels listed");
+        return;  // the popup stays as it is; the refresh button fetches again
+      }
+      int line_number = 3;
+      while (Read_Line(in, line)) {
+        const int c = Read_Channel_Line(line, line_number++);
+        // Row k shows record k: a number past the count fills a record no
+        // row shows.
+        if (c >= count) g_Log("index_real.php: channel %d is past the %ld listed, not shown", c, count);
+      }
+    }
+  }
+
+  m_Screen.On_NT_Delay(false);
+  if (count == 0) {
+    Hide();
+    m_Set_Title_State(3);
+    return;
+  }
+  if (count > SERVER_CHANNEL_MAX) count = SERVER_CHANNEL_MAX;
+  Build_Rows(static_cast<int>(count));
+  g_SERVER_CHANNEL_Count_Max = static_cast<int>(count);
+  m_Scroll_Limit = (kRowHeight * static_cast<float>(count) - kScrollRows - kScrollMargin) * m_Screen.Get_Scale_Y();
+}
+
+void Title_Channel::Build_Rows(int count) {
+  Clear_Rows();
+  if (m_pList == nullptr) return;
+  const float sx = m_Screen.Get_Scale_X();
+  const float sy = m_Screen.Get_Scale_Y();
+  const float h = Screen_Height();
+
+  for (int k = 0; k < count; ++k) {
+    const SERVER_CHANNEL_INFO& info = g_SERVER_CHANNEL_INFO[k];
+    Row row;
+
+    auto button = engine::Sprite::create(kRowPicture);
+    button->setName("Row");
+    button->setTag(k);
+    button->setPosition(0.5f * Scene_Base::kDesignWidth * sx, kRowTopY * h - static_cast<float>(k) * kRowHeight * sy);
+    button->setScale(sx, sy);
+    row.button = m_pList->add(std::move(button));
+
+    auto name = engine::LabelTTF::create(info.m_Name, "Arial", kLabelFontSize);
+    name->setName("m_pLabel_Channel_Name");
+    name->setColor(kBlack);
+    name->setAnchorPoint(engine::Vec2{0.f, 0.5f});
+    name->setPosition(kNameAt);
+    row.name = row.button->add(std::move(name), 1);
+
+    const float ratio = info.m_Capacity != 0 ? static_cast<float>(info.m_Users) / static_cast<float>(info.m_Capacity) : 0.f;
+    g_Log("f_ServerState[%d]:%f", k, static_cast<double>(ratio));
+    auto state = engine::LabelTTF::create(State_Text(info.m_Open != 0, info.m_Users, info.m_Capacity), "Arial",
+                                          kLabelFontSize);
+    state->setName("m_pLabel_Channel_State");
+    state->setColor(kBlack);  // centred on the row's state well
+    state->setPosition(kStateAt);
+    row.state = row.button->add(std::move(state), 1);
+
+    auto disabled = engine::Sprite::create(kEnterPicture, kEnterDisabled);
+    disabled->setColor(kDisabledTint);
+    const int channel = info.m_Channel;
+    auto enter = engine::MenuItemSprite::create(engine::Sprite::create(kEnterPicture, kEnterNormal),
+                                                engine::Sprite::create(kEnterPicture, kEnterNormal),
+                                                std::move(disabled), [this](engine::MenuItem* sender) {
+                                                  Callback_Button(sender != nullptr ? sender->tag() : -1);
+                                                });
+    enter->setName("Callback_Button");
+    enter->setTag(channel);
+    enter->setContentSize(kEnterNormal.size);
+    enter->setPosition(kEnterAt);
+    enter->setEnabled(info.m_Open != 0 && info.m_Capacity > info.m_Users);
+    row.enter = enter.get();
+    auto menu = Menu_Ex::create(std::move(enter));
+    // Rows scrolled under the frame must not take a press.
+    menu->Set_Box(2, kMenuBandLow * h, kMenuBandHigh * h);
+    menu->setEnabled(m_Touch_Able);
+    row.menu = row.button->add(std::move(menu), 2);
+
+    m_Rows.push_back(row);
+  }
+}
+
+void Title_Channel::Callback_Button(int tag) {
+  Scene_Base::Play_Click_Sound();
+  const int count = std::clamp(g_SERVER_CHANNEL_Count_Max, 0, SERVER_CHANNEL_MAX);
+  for (int i = 0; i < count; ++i) {
+    const SERVER_CHANNEL_INFO& info = g_SERVER_CHANNEL_INFO[i];
+    if (info.m_Channel != tag) continue;
+    for (int s = 0; s < 3; ++s) {
+      std::snprintf(g_SERVER_INFO[s].m_Address, sizeof g_SERVER_INFO[s].m_Address, "%s", info.m_Address);
+      g_SERVER_INFO[s].m_Port = info.m_Port;
+    }
+    Hide();
+    m_Set_Title_State(3);
+    g_SERVER_CHANNEL_Index = info.m_Channel;
+    g_Log("Callback_Button: channel %d (%s:%d)", info.m_Channel, info.m_Address, info.m_Port);
+    return;
+  }
+}
+
+void Title_Channel::Callback_Channel_Reflesh() {
+  Scene_Base::Play_Click_Sound();
+  m_Dragging = false;
+  m_Fling_Speed = 0.f;  // a fling left over must not move the new list
+  if (m_pList != nullptr) m_pList->setPositionY(0.f);
+  Clear_Rows();
+  g_SERVER_CHANNEL_Show = CHANNEL_SHOW_START;
+}
+
+bool Title_Channel::Touch_Began(engine::Vec2 point) {
+  if (!Is_Visible()) return false;
+  const float h = Screen_Height();
+  const float y = point.y;
+  if (!(kDragBandLow * h < y && y < kDragBandHigh * h)) return false;
+  m_Dragging = true;
+  m_Grab_Offset = Get_List_Height() - y;
+  m_Last_Y = 0.f;
+  m_Has_Last_Y = false;
+  m_Last_Move = 0.f;
+  m_Fling_Speed = 0.f;
+  m_Start_Y = y;
+  return true;
+}
+
+void Title_Channel::Touch_Moved(engine::Vec2 point) {
+  if (!m_Dragging || !Is_Visible() || g_SERVER_CHANNEL_Count_Max < kMinScrollChannels) return;
+  const float y = point.y;
+  Set_List_Height(y + m_Grab_Offset);
+  if (m_Has_Last_Y) m_Last_Move = m_Last_Y - y;
+  m_Last_Y = y;
+  m_Has_Last_Y = true;
+  m_Speed_Reset_Timer = -kSpeedResetSeconds;
+}
+
+void Title_Channel::Touch_Ended(engine::Vec2 point) {
+  (void)point;
+  if (!m_Dragging) return;
+  m_Fling_Speed = -m_Last_Move;
+  m_Dragging = false;
+}

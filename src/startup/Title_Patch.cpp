@@ -1,0 +1,342 @@
+// Title_Patch: the patch step's ticks, the do_Patch worker and the two list
+// files it compares.
+#include "startup/Title_Patch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "data/Atomic_File.h"
+#include "data/File_Path.h"
+#include "data/GAME_TEXT.h"
+#include "data/Game_Log.h"
+#include "data/Web_Services.h"
+#include "engine/LabelTTF.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "scene/Alarm_Types.h"
+#include "scene/Scene_Base.h"
+#include "startup/Http_File_Download.h"
+
+namespace {
+
+constexpr const char* kGaugeBackgroundPicture = "title_gage_bg(444x26).png";
+constexpr const char* kGaugeBarPicture = "title_gage_bar(432x14).png";
+// Design positions (480 x 800 canvas, y up): the bar's left end and height.
+constexpr float kGaugeX = (Scene_Base::kDesignWidth - Title_Patch::kGaugeWidth) / 2.f;
+constexpr float kGaugeY = 72.f;  // 0.09 of the height
+constexpr float kStatusY = 104.f;
+constexpr float kPercentY = 40.f;
+constexpr float kFontSize = 18.f;
+// Dark ink: the gauge sits on the bright hills of the day picture.
+constexpr engine::Color3B kTextColor{11, 74, 134};
+
+constexpr int kText_Patch_Done = 8;
+constexpr int kText_Patch_Running = 9;
+constexpr int kText_Patch_Failed = 10;
+constexpr int kText_No_Internet = 11;
+
+// Lines longer than this are not list lines (a name is at most 1023 bytes
+// plus four numbers); they are skipped rather than cut.
+constexpr size_t kMaxLineBytes = 2048;
+
+bool Read_Line(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+// The decimal value at the start of `text`, as the lists have always been
+// read: leading blanks skipped, digits up to the first other character, 0
+// when there are none.
+long Leading_Number(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+uint32_t Field_Number(const std::string& field) {
+  return static_cast<uint32_t>(std::strtoul(field.c_str(), nullptr, 10));
+}
+
+std::vector<std::string> Split_Tabs(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (fields.size() < 8) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  return fields;
+}
+
+const Patch_File_Entry* Find_By_Name(const Patch_File_List& list, const std::string& name) {
+  for (const Patch_File_Entry& e : list.files)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+Title_Patch::Title_Patch(Scene_Base& screen, std::function<void(int title_state)> set_title_state)
+    : m_Screen(screen), m_Set_Title_State(std::move(set_title_state)) {}
+
+Title_Patch::~Title_Patch() {
+  m_Cancel = true;
+  Join();
+}
+
+void Title_Patch::Join() {
+  if (m_Thread.joinable()) m_Thread.join();
+}
+
+void Title_Patch::Build(engine::Node& parent) {
+  const float sx = m_Screen.Get_Scale_X();
+  const float sy = m_Screen.Get_Scale_Y();
+
+  auto bg = engine::Sprite::create(kGaugeBackgroundPicture);
+  bg->setName("m_pGauge_Bg");
+  bg->setPosition(Scene_Base::kDesignWidth / 2.f * sx, kGaugeY * sy);
+  bg->setScale(sx, sy);
+  bg->setVisible(false);
+  m_pGauge_Bg = parent.add(std::move(bg), 20);
+
+  auto bar = engine::Sprite::create(kGaugeBarPicture, engine::Rect{{0, 0}, {0, kGaugeHeight}});
+  bar->setName("m_pGauge_Bar");
+  bar->setAnchorPoint(engine::Vec2{0.f, 0.5f});
+  bar->setPosition(kGaugeX * sx, kGaugeY * sy);
+  bar->setScale(sx, sy);
+  bar->setVisible(false);
+  m_pGauge_Bar = parent.add(std::move(bar), 21);
+
+  auto status = engine::LabelTTF::create("", "Arial", kFontSize);
+  status->setName("m_pLabel_Patch_Status");
+  status->setColor(kTextColor);
+  status->setPosition(Scene_Base::kDesignWidth / 2.f * sx, kStatusY * sy);
+  status->setScale(sx, sy);
+  status->setVisible(false);
+  m_pLabel_Status = parent.add(std::move(status), 22);
+
+  auto percent = engine::LabelTTF::create("", "Arial", kFontSize);
+  percent->setName("m_pLabel_Patch_Percent");
+  percent->setColor(kTextColor);
+  percent->setPosition(Scene_Base::kDesignWidth / 2.f * sx, kPercentY * sy);
+  percent->setScale(sx, sy);
+  percent->setVisible(false);
+  m_pLabel_Percent = parent.add(std::move(percent), 22);
+}
+
+void Title_Patch::Show_Gauge(bool visible) {
+  for (engine::Node* n : {static_cast<engine::Node*>(m_pGauge_Bg), static_cast<engine::Node*>(m_pGauge_Bar),
+                          static_cast<engine::Node*>(m_pLabel_Status), static_cast<engine::Node*>(m_pLabel_Percent)})
+    if (n != nullptr) n->setVisible(visible);
+}
+
+void Title_Patch::Stop(int text_index) {
+  m_Set_Title_State(-1);
+  m_Screen.Call_Alarm_Box(ALARM_TYPE_PATCH_ERROR, g_TEXT.Get_Text(text_index), Scene_Base::kAlarmFontSize);
+}
+
+bool Title_Patch::Download(const std::string& name, long size) {
+  if (g_Http_File_Download(g_Get_Web_Services().patch_url, kPatchPath, name, size, &m_Cancel)) return true;
+  m_Status = PATCH_STATUS_FAILED;
+  return false;
+}
+
+void Title_Patch::Tick() {
+  if (!m_Started) {
+    m_Started = true;
+    // A failed list download leaves status 200 for the next tick.
+    if (!Download(kPatchListName, -1)) return;
+
+    long old_version = 0;
+    const std::string check_path = g_Get_File_Path(kCheckName);
+    if (std::ifstream check(check_path, std::ios::binary); check) {
+      std::string line;
+      if (!Read_Line(check, line) || line.empty()) {
+        Stop(kText_No_Internet);
+        return;
+      }
+      old_version = Leading_Number(line);
+    }
+
+    std::ifstream list(g_Get_File_Path(kPatchListName), std::ios::binary);
+    std::string line;
+    if (!list || !Read_Line(list, line) || line.empty()) {
+      Stop(kText_No_Internet);
+      return;
+    }
+    const long new_version = Leading_Number(line);
+
+    g_Log("dwVersion_Old:%d\n", static_cast<int>(old_version));
+    g_Log("dwVersion_New:%d\n", static_cast<int>(new_version));
+    if (old_version == new_version) {
+      m_Set_Title_State(2);
+      return;
+    }
+    m_Thread_Running = true;
+    m_Thread = std::thread([this] { do_Patch(this); });
+    return;
+  }
+
+  // The worker asks for the gauge; nodes are only touched here.
+  if (m_Gauge_Wanted.exchange(false)) Show_Gauge(true);
+
+  switch (m_Status.load()) {
+    case PATCH_STATUS_DOWNLOADING: {
+      const int total = m_Total.load();
+      const int done = m_Downloaded.load();
+      const float part = total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.f;
+      char text[64];
+      std::snprintf(text, sizeof text, "%.1f%%(%d/%d)", part * 100.f, done, total);
+      if (m_pLabel_Status != nullptr) m_pLabel_Status->setString(g_TEXT.Get_Text(kText_Patch_Running));
+      if (m_pLabel_Percent != nullptr) m_pLabel_Percent->setString(text);
+      if (m_pGauge_Bar != nullptr) m_pGauge_Bar->setTextureRect(engine::Rect{{0, 0}, {part * kGaugeWidth, kGaugeHeight}});
+      if (done == total) m_Status = PATCH_STATUS_FINISHED;
+      break;
+    }
+    case PATCH_STATUS_FINISHED: {
+      m_Status = PATCH_STATUS_IDLE;
+      char text[64];
+      std::snprintf(text, sizeof text, "100%%(%d/%d)", m_Downloaded.load(), m_Total.load());
+      if (m_pLabel_Status != nullptr) m_pLabel_Status->setString(g_TEXT.Get_Text(kText_Patch_Done));
+      if (m_pLabel_Percent != nullptr) m_pLabel_Percent->setString(text);
+      Show_Gauge(false);
+      m_Set_Title_State(2);
+      break;
+    }
+    case PATCH_STATUS_FAILED:
+      m_Screen.Call_Alarm_Box(ALARM_TYPE_PATCH_ERROR, g_TEXT.Get_Text(kText_Patch_Failed),
+                              Scene_Base::kAlarmFontSize);
+      m_Status = PATCH_STATUS_REPORTED;
+      break;
+    default:
+      break;
+  }
+}
+
+void* Title_Patch::do_Patch(void* self) {
+  auto* patch = static_cast<Title_Patch*>(self);
+  patch->PATCH();
+  g_Log("do_Patch pthread  종료 \n");
+  patch->m_Thread_Running = false;
+  return nullptr;
+}
+
+void Title_Patch::PATCH() {
+  g_Log("Scene_Title::PATCH()");
+
+  Patch_File_List old_list;
+  const std::string check_path = g_Get_File_Path(kCheckName);
+  if (std::ifstream probe(check_path, std::ios::binary); probe) {
+    probe.close();
+    old_list = Read_List(check_path, false);
+    if (!old_list.version_read) {
+      m_Status = PATCH_STATUS_FAILED;
+      g_Log("패치 서버에 접속 할 수 없습니다 \n");
+      return;
+    }
+  } else {
+    g_Log("패치 리스트 받지 못했다 \n");
+  }
+
+  const Patch_File_List new_list = Read_List(g_Get_File_Path(kPatchListName), true);
+  const int count = static_cast<int>(new_list.files.size());
+  g_Log("File_Count_Max_New -  %d", count);
+
+  int total = 0;
+  for (const Patch_File_Entry& e : new_list.files) {
+    const Patch_File_Entry* old = Find_By_Name(old_list, e.name);
+    if (old == nullptr || old->version != e.version) ++total;
+  }
+  g_Log("m_Path_File_Total_Count:%d\n", total);
+  m_Downloaded = 0;
+  m_Total = total;
+  if (total == 0) {
+    m_Status = PATCH_STATUS_FINISHED;
+    return;
+  }
+
+  m_Gauge_Wanted = true;
+  m_Status = PATCH_STATUS_DOWNLOADING;
+  g_Log("File_Count_Max_New:%d\n", count);
+  for (int i = 0; i < count; ++i) {
+    if (m_Cancel) return;
+    const Patch_File_Entry& e = new_list.files[static_cast<size_t>(i)];
+    g_Log("[%d/%d] : %s", i + 1, count, e.name.c_str());
+    const Patch_File_Entry* old = Find_By_Name(old_list, e.name);
+    if (old == nullptr) {
+      if (!Download(e.name, static_cast<long>(e.size))) {
+        g_Log("새 파일 다운 A:[%d/%d] %s", i + 1, count, e.name.c_str());
+        return;
+      }
+      g_Log("새 파일 다운 B:[%d/%d] %s", i + 1, count, e.name.c_str());
+      ++m_Downloaded;
+    } else {
+      if (old->version != e.version) {
+        if (!Download(e.name, static_cast<long>(e.size))) return;
+        g_Log("다른 버전 파일 다운 : %s", e.name.c_str());
+        ++m_Downloaded;
+      }
+      g_Log("이전 파일 다운 :[%d/%d] %s", i + 1, count, e.name.c_str());
+    }
+  }
+
+  const std::string bytes = Format_Check(new_list);
+  if (!g_Write_File_Atomic(check_path, bytes.data(), bytes.size())) g_Log("파일 생성 실패.");
+}
+
+Patch_File_List Title_Patch::Read_List(const std::string& path, bool with_sizes) {
+  Patch_File_List list;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return list;
+
+  std::string line;
+  if (!Read_Line(in, line) || line.empty()) return list;
+  list.version = Leading_Number(line);
+  list.version_read = true;
+
+  if (!Read_Line(in, line)) return list;
+  long count = Leading_Number(Split_Tabs(line)[0]);
+  if (count < 0) count = 0;
+  if (count > kMaxFiles) {
+    g_Log("%s: %ld files listed, reading the first %d", path.c_str(), count, kMaxFiles);
+    count = kMaxFiles;
+  }
+
+  for (long i = 0; i < count && Read_Line(in, line); ++i) {
+    if (line.size() > kMaxLineBytes) {
+      g_Log("%s: line %ld is too long, skipped", path.c_str(), i + 3);
+      continue;
+    }
+    const std::vector<std::string> fields = Split_Tabs(line);
+    if (fields[0].empty() || fields[0].size() > static_cast<size_t>(kMaxNameLength) || fields.size() < 2) {
+      g_Log("%s: line %ld is not a file line, skipped", path.c_str(), i + 3);
+      continue;
+    }
+    Patch_File_Entry e;
+    e.name = fields[0];
+    e.version = Field_Number(fields[1]);
+    if (with_sizes) {
+      if (fields.size() > 2) e.size = Field_Number(fields[2]);
+      if (fields.size() > 3) e.value_3 = Field_Number(fields[3]);
+      if (fields.size() > 4) e.value_4 = Field_Number(fields[4]);
+    }
+    list.files.push_back(std::move(e));
+  }
+  return list;
+}
+
+std::string Title_Patch::Format_Check(const Patch_File_List& list) {
+  std::string out;
+  char line[64];
+  std::snprintf(line, sizeof line, "%ld\r\n", list.version);
+  out += line;
+  std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(list.files.size()));
+  out += line;
+  for (const Patch_File_Entry& e : list.files) {
+    std::snprintf(line, sizeof line, "\t%ld\r\n", static_cast<long>(e.version));
+    out += e.name;
+    out += line;
+  }
+  return out;
+}
