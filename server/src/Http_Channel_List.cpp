@@ -6,11 +6,12 @@
 #include "data/Game_Log.h"
 
 std::vector<Http_Channel_Config> g_Http_Builtin_Channels() {
+  // Short names: the client's row leaves about 160 points before the state.
   return {
-      {0, "Channel 1 Pemula", 100, true},
-      {1, "Channel 2 Santai", 200, true},
-      {2, "Channel 3 Juara", 200, true},
-      {3, "Channel 4 Bebas", 300, true},
+      {0, "1. Pemula", 100, true},
+      {1, "2. Santai", 200, true},
+      {2, "3. Juara", 200, true},
+      {3, "4. Bebas", 300, true},
   };
 }
 
