@@ -222,6 +222,10 @@ void DesktopHost::facebook_login() {
 std::string DesktopHost::google_getId() { return m_Config.google_id; }
 std::string DesktopHost::facebook_getId() { return m_Config.facebook_id; }
 
+void DesktopHost::adKit(const std::string& call, const std::vector<std::string>& args) {
+  Log_Call(call.c_str(), args);
+}
+
 void DesktopHost::adKitInit(const std::string& client_id, const std::string& secret_key) {
   Log_Call("adKitInit", {client_id, secret_key.empty() ? "(not set)" : "(set)"});
 }

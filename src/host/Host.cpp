@@ -27,6 +27,7 @@ class Null_Host final : public Host {
   std::string google_getId() override { return {}; }
   std::string facebook_getId() override { return {}; }
   void adKitInit(const std::string&, const std::string&) override {}
+  void adKit(const std::string&, const std::vector<std::string>&) override {}
   int get_update() override { return 0; }
   void textInputLength(int, int) override {}
   void textInputIndex(int) override {}

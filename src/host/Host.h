@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Host {
  public:
@@ -40,6 +41,19 @@ class Host {
 
   // The ad and analytics kit, initialised once at launch with two settings.
   virtual void adKitInit(const std::string& client_id, const std::string& secret_key) = 0;
+  // One call of the ad and analytics kit by name, with its arguments as text
+  // (the screens use the named forms below).
+  virtual void adKit(const std::string& call, const std::vector<std::string>& args) = 0;
+  void openInterstitial(const std::string& placement) { adKit("openInterstitial", {placement}); }
+  void trackEvent(const std::string& category, const std::string& action, const std::string& label, double value) {
+    adKit("trackEvent", {category, action, label, std::to_string(value)});
+  }
+  void setUserId(const std::string& id) { adKit("setUserId", {id}); }
+  void setUserBirth(const std::string& date) { adKit("setUserBirth", {date}); }
+  void setUserGender(const std::string& gender) { adKit("setUserGender", {gender}); }
+  void setUserLevel(int level) { adKit("setUserLevel", {std::to_string(level)}); }
+  void setUserFriends(int friends) { adKit("setUserFriends", {std::to_string(friends)}); }
+  void setUserAccountType(const std::string& type) { adKit("setUserAccountType", {type}); }
 
   virtual int get_update() = 0;  // 1: the app must be updated
 

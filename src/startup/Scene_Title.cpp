@@ -179,7 +179,7 @@ void Scene_Title::Init() {
   // 6. the shared set-up, the channel popup, the interstitial
   Init_Scene();
   Title_Channel();
-  g_Log("[AD] openInterstitial(Scene_Title): no ad kit call in this host, nothing shown");
+  g_Get_Host().openInterstitial("Scene_Title");
 
   Start_Intro();
   for (int i = 0; i < 2; ++i) Start_Cloud(i);

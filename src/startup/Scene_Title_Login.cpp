@@ -413,31 +413,31 @@ const char* Birth_Date(int age) {
 
 }  // namespace
 
-// The ad and analytics kit has no calls in this host; each call is written
-// to the log as it would go out.
+// The analytics user properties of the ad and analytics kit, through the host.
 void g_Send_Analytics_Properties() {
   const Player_Info& pl = g_PLAYER_INFO;
-  const auto event = [](const char* name, const std::string& value) {
-    g_Log("[ANALYTICS] event PLAYER_INFO %s %s 1.0", name, value.c_str());
+  Host& host = g_Get_Host();
+  const auto event = [&host](const char* name, const std::string& value) {
+    host.trackEvent("PLAYER_INFO", name, value, 1.0);
   };
-  g_Log("[ANALYTICS] setUserId %d", pl.m_Player_Index);
+  host.setUserId(std::to_string(pl.m_Player_Index));
   event("Area", std::string(g_Get_Area_1(pl.m_Area1)) + g_Get_Area_2(pl.m_Area1, pl.m_Area2));
   event("Year", std::to_string(pl.m_Age));
-  g_Log("[ANALYTICS] setUserBirth %s", Birth_Date(pl.m_Age));
+  host.setUserBirth(Birth_Date(pl.m_Age));
   const char* gender = pl.m_Gender != 0 ? "M" : "F";
-  g_Log("[ANALYTICS] setUserGender %s", gender);
+  host.setUserGender(gender);
   event("Gender", gender);
   event("Level", std::to_string(pl.m_Level));
-  g_Log("[ANALYTICS] setUserLevel %d", pl.m_Level);
+  host.setUserLevel(pl.m_Level);
   event("UserLevel", std::to_string(pl.m_Level));
-  g_Log("[ANALYTICS] setUserFriends %d", pl.m_Friend_List.m_Count);
+  host.setUserFriends(pl.m_Friend_List.m_Count);
   event("Friends", std::to_string(pl.m_Friend_List.m_Count));
   const int type = g_ACCOUNT_INFO.m_Login_Type.load();
   const char* account = type == LOGIN_TYPE_EMAIL ? "email" : type == LOGIN_TYPE_GOOGLE ? "google"
                         : type == LOGIN_TYPE_FACEBOOK                                  ? "facebook"
                                                                                        : nullptr;
   if (account != nullptr) {
-    g_Log("[ANALYTICS] setUserAccountType %s", account);
+    host.setUserAccountType(account);
     event("AccountType", account);
   }
   g_Info.m_Analytics_Sent = 1;

@@ -193,14 +193,13 @@ TEST_F(Title_Login, AnalyticsPropertiesGoOutOnceWithTheirValues) {
   Scene_Title* title = Logged_In(peer, v);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(g_Info.m_Analytics_Sent, 1);
-  EXPECT_TRUE(log.Mentions("[ANALYTICS] setUserId 4711"));
-  EXPECT_TRUE(log.Mentions("[ANALYTICS] setUserBirth 19900101"));
-  EXPECT_TRUE(log.Mentions("[ANALYTICS] setUserGender M"));
-  EXPECT_TRUE(log.Mentions("[ANALYTICS] setUserLevel 7"));
-  EXPECT_TRUE(log.Mentions("[ANALYTICS] setUserFriends 3"));
-  EXPECT_TRUE(log.Mentions("[ANALYTICS] setUserAccountType email"));
-  EXPECT_TRUE(log.Mentions(std::string("[ANALYTICS] event PLAYER_INFO Area ") + g_Get_Area_1(0) +
-                           g_Get_Area_2(0, 1) + " 1.0"));
+  for (const std::string& call :
+       {std::string("setUserId(4711)"), std::string("setUserBirth(19900101)"), std::string("setUserGender(M)"),
+        std::string("setUserLevel(7)"), std::string("setUserFriends(3)"), std::string("setUserAccountType(email)"),
+        std::string("trackEvent(PLAYER_INFO,Area,") + g_Get_Area_1(0) + g_Get_Area_2(0, 1) + ",1.000000)",
+        std::string("trackEvent(PLAYER_INFO,Friends,3,1.000000)")}) {
+    EXPECT_EQ(host.Count(call), 1) << call;
+  }
 }
 
 TEST_F(Title_Login, BirthDateFollowsTheAgeRange) {
@@ -219,8 +218,9 @@ TEST_F(Title_Login, BirthDateFollowsTheAgeRange) {
     unsigned char result = 1;
     p >> result;
     ASSERT_TRUE(g_Decode_Login_Reply(p));
+    host.Clear();
     g_Send_Analytics_Properties();
-    EXPECT_TRUE(log.Mentions(std::string("[ANALYTICS] setUserBirth ") + c.birth));
+    EXPECT_TRUE(host.Called(std::string("setUserBirth(") + c.birth + ")"));
   }
 }
 
@@ -326,6 +326,7 @@ TEST_F(Title_Login, SecondLoginOfTheProcessReusesResourcesAndSendsNoAnalytics) {
   g_Clear_Last_Requested_Scene();
   TestPeer second_peer;
   const size_t lines_before = log.Lines().size();
+  host.Clear();
   Login_Reply_Values v;
   v.player_index = 999;
   Scene_Title* second = Logged_In(second_peer, v);
@@ -337,8 +338,8 @@ TEST_F(Title_Login, SecondLoginOfTheProcessReusesResourcesAndSendsNoAnalytics) {
   for (size_t i = lines_before; i < lines.size(); ++i) {
     reused = reused || lines[i] == "[SYSTEM] => 로딩 시작 - 재활용";
     first_load = first_load || lines[i] == "[SYSTEM] => 로딩 시작 - 처음";
-    analytics = analytics || lines[i].rfind("[ANALYTICS]", 0) == 0;
   }
+  analytics = host.Count_Prefix("setUser") > 0 || host.Count_Prefix("trackEvent") > 0;
   EXPECT_TRUE(reused);
   EXPECT_FALSE(first_load);
   EXPECT_FALSE(analytics);

@@ -49,6 +49,7 @@ TEST_F(Title_Start, InitialisationResetsThePlayerAndSetsPlatformAndIdentifier) {
   EXPECT_EQ(g_Info.m_Shop_Money_Price[2], 0);
   EXPECT_TRUE(g_Info.m_Day_Night == 100 || g_Info.m_Day_Night == 200);
   EXPECT_EQ(gp_Scene_Base, title);
+  EXPECT_EQ(host.Count("openInterstitial(Scene_Title)"), 1);
 
   // Hidden until their step comes.
   EXPECT_FALSE(title->Get_Login_Menu()->isVisible());

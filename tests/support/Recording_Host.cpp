@@ -67,6 +67,13 @@ void Recording_Host::adKitInit(const std::string& client_id, const std::string& 
   Record("adKitInit(" + client_id + "," + secret_key + ")");
 }
 
+// Recorded as the call itself: "setUserId(12)", "trackEvent(PLAYER_INFO,Year,30,1.000000)".
+void Recording_Host::adKit(const std::string& call, const std::vector<std::string>& args) {
+  std::string line = call + "(";
+  for (size_t i = 0; i < args.size(); ++i) line += (i ? "," : "") + args[i];
+  Record(line + ")");
+}
+
 int Recording_Host::get_update() {
   Record("get_update()");
   std::lock_guard<std::mutex> lock(m_Mutex);

@@ -59,6 +59,7 @@ class Recording_Host : public Host {
   std::string facebook_getId() override;
 
   void adKitInit(const std::string& client_id, const std::string& secret_key) override;
+  void adKit(const std::string& call, const std::vector<std::string>& args) override;
   int get_update() override;
   void textInputLength(int field_index, int maximum) override;
   void textInputIndex(int field_index) override;

@@ -140,6 +140,25 @@ void Jni_Host::adKitInit(const std::string& client_id, const std::string& secret
   });
 }
 
+// The kit's calls go to one static adKit(String, String[]) of the host class;
+// without it they are dropped (logged by the lookup).
+void Jni_Host::adKit(const std::string& call, const std::vector<std::string>& args) {
+  call_static("adKit", "(Ljava/lang/String;[Ljava/lang/String;)V", [&](JNIEnv* env, jclass c, jmethodID m) {
+    jstring name = g_Jni_New_String(env, call);
+    jclass string_class = env->FindClass("java/lang/String");
+    if (name == nullptr || string_class == nullptr) return;
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(args.size()), string_class, nullptr);
+    if (array == nullptr) return;
+    for (size_t i = 0; i < args.size(); ++i) {
+      jstring arg = g_Jni_New_String(env, args[i]);
+      if (arg == nullptr) return;
+      env->SetObjectArrayElement(array, static_cast<jsize>(i), arg);
+      env->DeleteLocalRef(arg);
+    }
+    env->CallStaticVoidMethod(c, m, name, array);
+  });
+}
+
 int Jni_Host::get_update() {
   int result = 0;
   call_static("get_update", "()I", [&result](JNIEnv* env, jclass c, jmethodID m) {

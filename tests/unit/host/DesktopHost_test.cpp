@@ -284,6 +284,8 @@ TEST_F(DesktopHost_Test, AnalyticsCallsAreOneJsonLineEachWithoutTheSecret) {
   host.textInputIndex(3);
   host.memo_start();
   host.quiz_end_session();
+  host.openInterstitial("Scene_Title");
+  host.setUserAccountType("email");
 
   const std::vector<nlohmann::json> want = {
       {{"call", "adKitInit"}, {"args", {"0123456789abcdef0123456789abcdef", "(set)"}}},
@@ -298,6 +300,8 @@ TEST_F(DesktopHost_Test, AnalyticsCallsAreOneJsonLineEachWithoutTheSecret) {
       {{"call", "textInputIndex"}, {"args", nlohmann::json::array({3})}},
       {{"call", "memo_start"}, {"args", nlohmann::json::array()}},
       {{"call", "quiz_end_session"}, {"args", nlohmann::json::array()}},
+      {{"call", "openInterstitial"}, {"args", {"Scene_Title"}}},
+      {{"call", "setUserAccountType"}, {"args", {"email"}}},
   };
   EXPECT_EQ(Analytics_Lines(), want);
   EXPECT_EQ(dir.read("analytics.log").find("fedcba9876543210"), std::string::npos);
