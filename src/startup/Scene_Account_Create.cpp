@@ -25,7 +25,7 @@ constexpr engine::Color3B kHelpColor{64, 40, 24};
 constexpr engine::Color3B kNoteColor{30, 155, 200};
 constexpr const char* kHidden = "(hidden)";
 
-constexpr Scene_Account_Form::Field_Spec kFields[] = {
+constexpr Scene_Account_Form::Field_Layout kFields[] = {
     {"TextField_Email", "Callback_Menu_Account", 21, Scene_Account_Create::FIELD_EMAIL, kEmailMax, 0.75f, false},
     {"TextField_Password", "Callback_Menu_PW_0", 22, Scene_Account_Create::FIELD_PW, kPWMax, 0.65f, true},
     {"TextField_Password_Confirm", "Callback_Menu_PW_1", 23, Scene_Account_Create::FIELD_PW_RE, kPWMax, 0.55f, true},

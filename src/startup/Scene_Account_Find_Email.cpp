@@ -20,7 +20,7 @@ constexpr float kResultY = 0.32f;
 constexpr engine::Color3B kHelpColor{64, 40, 24};
 constexpr engine::Color3B kResultColor{30, 155, 200};
 
-constexpr Scene_Account_Form::Field_Spec kNickField{"TextField_Nick", "Callback_Menu_Account", 25, -1, 0, 0.65f,
+constexpr Scene_Account_Form::Field_Layout kNickField{"TextField_Nick", "Callback_Menu_Account", 25, -1, 0, 0.65f,
                                                     false};
 
 bool Is_Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }

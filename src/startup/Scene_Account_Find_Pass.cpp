@@ -19,7 +19,7 @@ constexpr int kFindCell = 1;  // "Cari"
 constexpr engine::Color3B kHelpColor{64, 40, 24};
 
 // No host index: the keyboard is neither limited nor announced here.
-constexpr Scene_Account_Form::Field_Spec kEmailField{"TextField_Email", "Callback_Menu_Account", 21, -1, 0, 0.65f,
+constexpr Scene_Account_Form::Field_Layout kEmailField{"TextField_Email", "Callback_Menu_Account", 21, -1, 0, 0.65f,
                                                      false};
 
 }  // namespace

@@ -101,22 +101,22 @@ engine::MenuItem* Scene_Account_Form::Add_Button(std::unique_ptr<engine::MenuIte
   return m_pMenu->addItem(std::move(item));
 }
 
-int Scene_Account_Form::Add_Field(const Field_Spec& spec, std::function<void()> callback) {
-  const engine::Vec2 at{0.5f * m_Win_Width, spec.y * m_Win_Height};
+int Scene_Account_Form::Add_Field(const Field_Layout& layout, std::function<void()> callback) {
+  const engine::Vec2 at{0.5f * m_Win_Width, layout.y * m_Win_Height};
   Field entry;
-  entry.host_index = spec.host_index;
-  entry.button = Add_Button(Cell_Button(kInputPicture, kInputCell, 0, std::move(callback)), spec.button_name, at);
+  entry.host_index = layout.host_index;
+  entry.button = Add_Button(Cell_Button(kInputPicture, kInputCell, 0, std::move(callback)), layout.button_name, at);
 
-  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(spec.placeholder_text),
+  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(layout.placeholder_text),
                                                       engine::Size{kFieldWidth, kFieldHeight},
                                                       engine::TextAlignH::Center, kFieldFont, kFieldFontSize);
-  field->setName(spec.field_name);
+  field->setName(layout.field_name);
   field->Set_Scene_Base(this);
-  field->setSecureTextEntry(spec.secure);
+  field->setSecureTextEntry(layout.secure);
   field->setPosition(at);
   field->setScale(m_Sx, m_Sy);
   field->setColor(engine::Color3B{64, 40, 24});  // dark ink on the light input well
-  if (spec.host_index >= 0) field->Set_CHAR_Count_Max(spec.host_index, spec.maximum);
+  if (layout.host_index >= 0) field->Set_CHAR_Count_Max(layout.host_index, layout.maximum);
   entry.field = add(std::move(field), kZ_Field);
 
   m_Fields.push_back(entry);

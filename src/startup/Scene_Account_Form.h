@@ -65,7 +65,7 @@ class Scene_Account_Form : public Scene_Base {
   static constexpr int kAlarmFont = 22;
 
   // One text field of a form.
-  struct Field_Spec {
+  struct Field_Layout {
     const char* field_name;   // node name of the field ("TextField_Email")
     const char* button_name;  // node name of its input button = its callback
     int placeholder_text;     // g_TEXT index
@@ -99,8 +99,8 @@ class Scene_Account_Form : public Scene_Base {
 
   // The input button and the field over it; the field's index (its place in
   // the form) is returned. The button's callback is the screen's own, named
-  // after spec.button_name.
-  int Add_Field(const Field_Spec& spec, std::function<void()> callback);
+  // after layout.button_name.
+  int Add_Field(const Field_Layout& layout, std::function<void()> callback);
   engine::MenuItem* Add_OK_Button(float y, std::function<void()> callback);
   engine::MenuItem* Add_Find_Button(const char* name, int cell, float y, std::function<void()> callback);
   // An 18-point help text centred at a height (fraction of H).

@@ -23,7 +23,7 @@ constexpr engine::Color3B kHelpColor{64, 40, 24};
 constexpr const char* kHidden = "(hidden)";
 constexpr const char* kSupportText = "Jika lupa kata sandi, silakan kirim email ke ";
 
-constexpr Scene_Account_Form::Field_Spec kFields[] = {
+constexpr Scene_Account_Form::Field_Layout kFields[] = {
     {"TextField_Email", "Callback_Menu_Account", 21, Scene_Account_LogIn::FIELD_EMAIL, kEmailMax, 0.75f, false},
     {"TextField_Password", "Callback_Menu_PW", 22, Scene_Account_LogIn::FIELD_PW, kPWMax, 0.65f, true},
 };
