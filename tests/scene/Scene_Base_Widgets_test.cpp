@@ -14,6 +14,7 @@
 #include "engine/Sprite.h"
 #include "scene/Alarm_Types.h"
 #include "data/Web_Services.h"
+#include "scene/Recording_Web_Service.h"
 #include "scene/Scene_State_Json.h"
 #include "scene/Scene_Test_Env.h"
 
@@ -23,54 +24,6 @@ namespace {
 using Widgets_Test = Scene_Fixture;
 using namespace std::chrono_literals;
 
-// Records every request path (with its query) it receives.
-class Push_Server {
- public:
-  Push_Server() {
-    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      std::string target = req.path;
-      if (!req.params.empty()) {
-        target += '?';
-        bool first = true;
-        for (const auto& [k, v] : req.params) {
-          if (!first) target += '&';
-          first = false;
-          target += k + "=" + v;
-        }
-      }
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        targets_.push_back(target);
-      }
-      changed_.notify_all();
-      res.set_content("OK", "text/plain");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-  }
-  ~Push_Server() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  bool waitRequests(size_t n) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, 10s, [&] { return targets_.size() >= n; });
-  }
-  std::vector<std::string> targets() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return targets_;
-  }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::string> targets_;
-};
 
 TEST_F(Widgets_Test, TimeDeltaFollowsTheDirectorsFrames) {
   EXPECT_FLOAT_EQ(screen->Get_Time_Delta(), 0.f) << "first call";
@@ -110,14 +63,14 @@ TEST_F(Widgets_Test, IndicatorsAreNamedHiddenAndSpinEightFramesATenthOfASecond) 
 }
 
 TEST_F(Widgets_Test, QuitWithTheMediumAdShownReportsTheBannerAndEndsTheProgram) {
-  Push_Server push;
+  Recording_Web_Service push;
   g_Set_Web_Services({.push_url = push.url() + "/"});
   g_PLAYER_INFO.m_Player_Index = 321;
   g_Info.m_Ad_Flag[AD_FLAG_MEDIUM] = 1;
   g_Info.m_Ad_Setting[1] = 1;
   screen->Result_Alarm_Box(ALARM_TYPE_QUIT, ALARM_RESULT_YES);
-  ASSERT_TRUE(push.waitRequests(1));
-  EXPECT_EQ(push.targets(), (std::vector<std::string>{"/gcm/gcm_banner.php?Banner=3&Player_Index=321"}));
+  ASSERT_TRUE(push.Wait_Requests(1));
+  EXPECT_EQ(push.Targets(), (std::vector<std::string>{"/gcm/gcm_banner.php?Player_Index=321&Banner=3"}));
   EXPECT_EQ(host.Calls(), std::vector<std::string>{"hideMediumAd()"});
   EXPECT_TRUE(director().endRequested());
   g_Set_Web_Services({});
