@@ -259,6 +259,9 @@ TEST_F(Connection_Test, RandomPayloadsOfEveryTypeNeverBreakTheServer) {
       if (!victim->Send(p)) ASSERT_TRUE(victim->Wait_Closed()) << "a failed send means the server closed it";
     }
   }
+  // The last refusal may still be on its way to the client (sends into a
+  // closed connection succeed until the close is seen).
+  if (!victim->Connected() || victim->Wait_Closed(2000ms)) ++closed;
   PN_Packet info = bystander->Request(PT_CS_MAIN_INFO);
   ASSERT_TRUE(bystander->Send(info));
   EXPECT_TRUE(bystander->Got(PT_SC_MAIN_INFO, 5000ms));
