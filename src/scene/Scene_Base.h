@@ -273,6 +273,15 @@ class Scene_Base : public engine::Layer {
   std::array<std::shared_ptr<std::atomic<bool>>, CONNECTION_COUNT> m_Connect_Running;
 };
 
+// A screen in an engine scene of its own: added first, then initialised.
+// Each screen's static scene() is `return g_Screen_Scene<Scene_X>();`.
+template <class Screen>
+std::unique_ptr<engine::Scene> g_Screen_Scene() {
+  auto scene = engine::Scene::create();
+  scene->add(std::make_unique<Screen>())->Init();
+  return scene;
+}
+
 // The screen now in front (set by Init_Scene; none when it is destroyed).
 extern Scene_Base* gp_Scene_Base;
 // The identifier of the screen now in front: 0 logo, 1 title, 2 lobby, 3 OX

@@ -33,12 +33,7 @@ constexpr Scene_Account_Form::Field_Layout kFields[] = {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Account_Create::scene() {
-  auto scene = engine::Scene::create();
-  auto* layer = scene->add(std::make_unique<Scene_Account_Create>());
-  layer->Init();
-  return scene;
-}
+std::unique_ptr<engine::Scene> Scene_Account_Create::scene() { return g_Screen_Scene<Scene_Account_Create>(); }
 
 void Scene_Account_Create::Init() {
   Init_Form(kSceneId, TITLE_CELL_CREATE);

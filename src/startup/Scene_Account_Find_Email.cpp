@@ -27,12 +27,7 @@ bool Is_Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Account_Find_Email::scene() {
-  auto scene = engine::Scene::create();
-  auto* layer = scene->add(std::make_unique<Scene_Account_Find_Email>());
-  layer->Init();
-  return scene;
-}
+std::unique_ptr<engine::Scene> Scene_Account_Find_Email::scene() { return g_Screen_Scene<Scene_Account_Find_Email>(); }
 
 void Scene_Account_Find_Email::Init() {
   Init_Form(kSceneId, TITLE_CELL_FIND_EMAIL);

@@ -24,12 +24,7 @@ constexpr Scene_Account_Form::Field_Layout kEmailField{"TextField_Email", "Callb
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Account_Find_Pass::scene() {
-  auto scene = engine::Scene::create();
-  auto* layer = scene->add(std::make_unique<Scene_Account_Find_Pass>());
-  layer->Init();
-  return scene;
-}
+std::unique_ptr<engine::Scene> Scene_Account_Find_Pass::scene() { return g_Screen_Scene<Scene_Account_Find_Pass>(); }
 
 void Scene_Account_Find_Pass::Init() {
   Init_Form(kSceneId, TITLE_CELL_FIND_PASS);

@@ -30,12 +30,7 @@ constexpr Scene_Account_Form::Field_Layout kFields[] = {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Account_LogIn::scene() {
-  auto scene = engine::Scene::create();
-  auto* layer = scene->add(std::make_unique<Scene_Account_LogIn>());
-  layer->Init();
-  return scene;
-}
+std::unique_ptr<engine::Scene> Scene_Account_LogIn::scene() { return g_Screen_Scene<Scene_Account_LogIn>(); }
 
 void Scene_Account_LogIn::Init() {
   Init_Form(kSceneId, TITLE_CELL_LOGIN);

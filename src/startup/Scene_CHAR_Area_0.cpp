@@ -43,14 +43,7 @@ constexpr int kZ_Menu = 5;
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_CHAR_Area_0::scene() {
-  auto scene = engine::Scene::create();
-  auto layer = std::make_unique<Scene_CHAR_Area_0>();
-  Scene_CHAR_Area_0* picker = layer.get();
-  scene->addChild(std::move(layer));
-  picker->Init();
-  return scene;
-}
+std::unique_ptr<engine::Scene> Scene_CHAR_Area_0::scene() { return g_Screen_Scene<Scene_CHAR_Area_0>(); }
 
 void Scene_CHAR_Area_0::Init() {
   g_List_Scene_ID = 8;

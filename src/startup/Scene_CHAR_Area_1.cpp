@@ -6,14 +6,7 @@
 #include "data/Game_Log.h"
 #include "engine/Scene.h"
 
-std::unique_ptr<engine::Scene> Scene_CHAR_Area_1::scene() {
-  auto scene = engine::Scene::create();
-  auto layer = std::make_unique<Scene_CHAR_Area_1>();
-  Scene_CHAR_Area_1* picker = layer.get();
-  scene->addChild(std::move(layer));
-  picker->Init();
-  return scene;
-}
+std::unique_ptr<engine::Scene> Scene_CHAR_Area_1::scene() { return g_Screen_Scene<Scene_CHAR_Area_1>(); }
 
 int Scene_CHAR_Area_1::Row_Count() const { return g_Get_Area_2_Count(g_ACCOUNT_INFO.m_Area1); }
 

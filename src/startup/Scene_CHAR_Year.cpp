@@ -36,14 +36,7 @@ constexpr const char* kButtonTexts[Scene_CHAR_Year::kButtons] = {"Umur 10~19", "
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_CHAR_Year::scene() {
-  auto scene = engine::Scene::create();
-  auto layer = std::make_unique<Scene_CHAR_Year>();
-  Scene_CHAR_Year* picker = layer.get();
-  scene->addChild(std::move(layer));
-  picker->Init();
-  return scene;
-}
+std::unique_ptr<engine::Scene> Scene_CHAR_Year::scene() { return g_Screen_Scene<Scene_CHAR_Year>(); }
 
 void Scene_CHAR_Year::Init() {
   g_List_Scene_ID = 8;

@@ -135,14 +135,7 @@ void Delete_Account_File(int login_type) {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> Scene_Character::scene() {
-  auto scene = engine::Scene::create();
-  auto layer = std::make_unique<Scene_Character>();
-  Scene_Character* form = layer.get();
-  scene->addChild(std::move(layer));
-  form->Init();
-  return scene;
-}
+std::unique_ptr<engine::Scene> Scene_Character::scene() { return g_Screen_Scene<Scene_Character>(); }
 
 std::string Scene_Character::Year_Text(int year) {
   for (const Year_Range& range : kYears) {

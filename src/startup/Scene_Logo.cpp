@@ -13,14 +13,7 @@ namespace {
 constexpr const char* kLogoPicture = "logo_splash(480x800).png";
 }
 
-std::unique_ptr<engine::Scene> Scene_Logo::scene() {
-  auto scene = engine::Scene::create();
-  auto logo = std::make_unique<Scene_Logo>();
-  Scene_Logo* raw = logo.get();
-  scene->addChild(std::move(logo));
-  raw->Init();
-  return scene;
-}
+std::unique_ptr<engine::Scene> Scene_Logo::scene() { return g_Screen_Scene<Scene_Logo>(); }
 
 void Scene_Logo::Init() {
   g_Log("Scene_Logo Init");

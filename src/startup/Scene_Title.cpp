@@ -132,14 +132,7 @@ Scene_Title::~Scene_Title() {
   if (m_Load_Thread.joinable()) m_Load_Thread.join();
 }
 
-std::unique_ptr<engine::Scene> Scene_Title::scene() {
-  auto scene = engine::Scene::create();
-  auto title = std::make_unique<Scene_Title>();
-  Scene_Title* raw = title.get();
-  scene->addChild(std::move(title));
-  raw->Init();
-  return scene;
-}
+std::unique_ptr<engine::Scene> Scene_Title::scene() { return g_Screen_Scene<Scene_Title>(); }
 
 void Scene_Title::Init() {
   g_Log("Scene_Title Init");
