@@ -1,0 +1,147 @@
+// Scene_Profile: the profile card one player's details are shown on, with
+// the actions that concern that player (heart, message, present, friendship).
+// It is not a screen of its own: the lobby, the post box and the rooms own
+// one by value, hand it their input while it shows (m_pPopup) and call
+// Process every frame:
+//
+//   m_Profile.Init_Profile(this, size, m_Sx, m_Sy, 1, 0, index, gender, age, a1, a2, iq,
+//                          grade, wins, nick, feel, status, items, levels);
+//   ... m_Profile.Process(dt); ... if (m_Profile.Isvisible()) m_Profile.Touch_Began(p);
+//
+// Its layers live in the owning scene (z 9989-10000); it has no connection
+// and no tick of its own, and sends on the main connection.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "data/AVATAR_INFO.h"
+#include "engine/Geometry.h"
+#include "scene/Scene_Base.h"
+
+class Menu_Ex;
+class TextField_Ex;
+
+namespace engine {
+class LabelTTF;
+class LayerColor;
+class MenuItem;
+class Node;
+class Sprite;
+}  // namespace engine
+
+class Scene_Profile : public Scene_Base {
+ public:
+  enum Mode : unsigned char {
+    MODE_OX_ROOM = 0,
+    MODE_FRIEND = 1,
+    MODE_POST = 2,
+    MODE_OWN = 3,
+    MODE_QUIZ_ROOM = 4,
+  };
+  enum Button { BTN_CLOSE, BTN_HEART, BTN_INVITE, BTN_DELETE, BTN_PRESENT, BTN_MESSAGE, BTN_COUPLE, BTN_COUNT };
+  static constexpr int kCategoryCount = 6;
+  static constexpr int kItemCount = 7;
+  static constexpr int kZ_Dark = 9989;
+  static constexpr int kZ_Panel = 9990;
+  static constexpr int kZ_Dark_Writing = 9993;
+  static constexpr int kZ_Writing = 9994;
+  static constexpr int kMessageMax = 30;
+
+  Scene_Profile() { setVisible(false); }
+  ~Scene_Profile() override = default;
+  const char* typeName() const override { return "Scene_Profile"; }
+
+  void Init_Profile(Scene_Base* owner, engine::Size screen, float sx, float sy, unsigned char mode, int post_id,
+                    int player_index, unsigned char gender, unsigned char age, unsigned char area1,
+                    unsigned char area2, unsigned char iq, unsigned short grade, unsigned short wins,
+                    const std::string& nick, unsigned char feel, const std::string& status,
+                    const unsigned char* items, const unsigned char* levels);
+
+  void Close(int enable_owner);
+  bool Isvisible() const;
+  void Touch_Able(bool enable) override;
+  void Touch_Began(engine::Vec2 point);
+  void Process(float dt);
+  // The panel takes no message itself; the owning scene handles the answers.
+  bool Packet_Process(PN_Packet& p, bool& result);
+  void getFBProfilePic(const char* name, int player_index);
+
+  void Callback_Close();
+  void Callback_Send_Heart();
+  void Callback_Invite_Friend();
+  void Callback_Delete_Friend();
+  void Callback_Send_Present();
+  void Callback_Send_Post();
+  void Callback_Post_Cancle();
+  void Callback_Post_Send_Post();
+  void Callback_Couple_Invite();
+
+  // ---- widgets (tests and the control port look at them) ----
+  engine::MenuItem* Get_Button(Button b) const { return m_pButton[b]; }
+  engine::LayerColor* Get_Dark() const { return m_pDark; }
+  engine::Sprite* Get_Panel() const { return m_pPanel; }
+  engine::Sprite* Get_Writing() const { return m_pWriting; }
+  TextField_Ex* Get_Field() const { return m_pField; }
+  engine::LabelTTF* Get_Bonus_Label(int i) const { return m_pBonus[i]; }
+  engine::LabelTTF* Get_Item_Level_Label() const { return m_pItem_Level; }
+  engine::LabelTTF* Get_Hint() const { return m_pHint; }
+  engine::LabelTTF* Get_Heart_Timer() const { return m_pHeart_Timer; }
+  engine::Sprite* Get_Heart_Timer_Icon() const { return m_pHeart_Icon; }
+  engine::LabelTTF* Get_Couple_Timer() const { return m_pCouple_Timer; }
+  engine::LabelTTF* Get_Age_Label() const { return m_pAge; }
+  engine::LabelTTF* Get_Wins_Label() const { return m_pWins; }
+  engine::LabelTTF* Get_Status_Label() const { return m_pStatus; }
+  engine::Sprite* Get_Picture() const { return m_pPicture; }
+  bool Is_Writing() const;
+  unsigned char Get_Mode() const { return m_Mode; }
+  int Get_Player_Index() const { return m_Player_Index; }
+
+ private:
+  void Create_Panel();
+  void Create_Writing();
+  void Add_Button(Button b, const char* name, const char* picture, void (Scene_Profile::*cb)(), float x, float y);
+  void Show_Cool_Down(float seconds, Button b, engine::Sprite* icon, engine::LabelTTF* label);
+  void Run_Cool_Down(float& seconds, float dt, Button b, engine::Sprite* icon, engine::LabelTTF* label);
+  void End_Writing();
+  bool Send_Post_Write(unsigned char kind, unsigned char attach, int amount, const char* text);
+  bool Send_Index(unsigned short type, int index);
+
+  Scene_Base* m_pOwner = nullptr;
+  float m_Sx_Owner = 1.f, m_Sy_Owner = 1.f;
+  unsigned char m_Mode = 0;
+  int m_Post_Id = 0;
+  int m_Player_Index = 0;
+  char m_Nick[64] = {};
+  unsigned char m_Gender = 0, m_Age = 0, m_Iq = 0;
+  std::array<unsigned char, kItemCount> m_Items{};
+  unsigned char m_Feel = 0;
+  char m_Status[128] = {};
+
+  engine::LayerColor* m_pDark = nullptr;
+  engine::Sprite* m_pPanel = nullptr;
+  AVATAR_INFO m_Avatar;
+  AVATAR_INFO m_Writing_Avatar;
+  engine::LabelTTF* m_pNick = nullptr;
+  engine::LabelTTF* m_pAge = nullptr;
+  engine::LabelTTF* m_pArea = nullptr;
+  engine::LabelTTF* m_pIq = nullptr;
+  engine::LabelTTF* m_pWins = nullptr;
+  engine::LabelTTF* m_pGrade = nullptr;
+  engine::LabelTTF* m_pStatus = nullptr;
+  engine::Sprite* m_pBubble = nullptr;
+  std::array<engine::LabelTTF*, kCategoryCount> m_pBonus{};
+  engine::LabelTTF* m_pItem_Level = nullptr;
+  engine::LabelTTF* m_pHint = nullptr;
+  Menu_Ex* m_pMenu = nullptr;
+  std::array<engine::MenuItem*, BTN_COUNT> m_pButton{};
+  engine::Sprite* m_pHeart_Icon = nullptr;
+  engine::LabelTTF* m_pHeart_Timer = nullptr;
+  engine::Sprite* m_pCouple_Icon = nullptr;
+  engine::LabelTTF* m_pCouple_Timer = nullptr;
+  engine::Sprite* m_pWriting = nullptr;
+  Menu_Ex* m_pWriting_Menu = nullptr;
+  TextField_Ex* m_pField = nullptr;
+  engine::Sprite* m_pField_Area = nullptr;
+  engine::Sprite* m_pPicture = nullptr;
+};
