@@ -176,6 +176,9 @@ class Scene_Base : public engine::Layer {
   // PT_SC_CONNECT (4) for the screens that open the connection: installs the
   // seed when one follows, then Connect_End() in every case.
   void Packet_Process_Connect(PN_Packet& p);
+  // PT_SC_ROOM_IN_MY (22) on a screen it is not meant for: its values are
+  // read past and dropped, and the screen takes its touch back.
+  void Drop_Room_In_My(PN_Packet& p);
   // One GET to the push web service reporting the banner (no answer handled).
   void Callback_State_Banner();
 

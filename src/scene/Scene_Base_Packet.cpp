@@ -126,6 +126,14 @@ void Scene_Base::Packet_Process_Connect(PN_Packet& p) {
   Connect_End();
 }
 
+void Scene_Base::Drop_Room_In_My(PN_Packet& p) {
+  int player_index = 0;
+  float x = 0.f;
+  float y = 0.f;
+  p >> player_index >> x >> y;
+  CHK_Touch_Able(true);
+}
+
 void Scene_Base::Callback_State_Banner() {
   const std::string& base = g_Get_Web_Services().push_url;
   if (base.empty()) {

@@ -108,15 +108,9 @@ bool Scene_Account_Create::Packet_Process_Reply(PN_Packet& p, unsigned short typ
       }
       return true;
     }
-    case PT_SC_ROOM_IN_MY: {
-      // Not meant for this screen: the values are read past and dropped.
-      int room = 0;
-      float x = 0.f;
-      float y = 0.f;
-      p >> room >> x >> y;
-      CHK_Touch_Able(true);
+    case PT_SC_ROOM_IN_MY:
+      Drop_Room_In_My(p);
       return true;
-    }
     default:
       return false;
   }

@@ -118,12 +118,7 @@ void Scene_CHAR_Year::keyBackClicked() {
 
 bool Scene_CHAR_Year::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
   if (type != PT_SC_ROOM_IN_MY) return false;
-  // Read and dropped: the picker only wants its touch back.
-  int player_index = 0;
-  float x = 0.f;
-  float y = 0.f;
-  p >> player_index >> x >> y;
-  CHK_Touch_Able(true);
+  Drop_Room_In_My(p);  // the picker only wants its touch back
   return true;
 }
 
