@@ -92,6 +92,7 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     case PT_CS_FRIEND_DEL: return On_Friend_Del(c, r);
     case PT_CS_FRIEND_FIND: return On_Friend_Find(c, r);
     case PT_CS_MAIN_INFO: return On_Main_Info(c, r);
+    case PT_CS_QUIZ_ENTER: return On_Quiz_Enter(c, r);
     case PT_CS_POST_LIST: return On_Post_List(c, r);
     case PT_CS_POST_READ: return On_Post_Read(c, r);
     case PT_CS_POST_WRITE: return On_Post_Write(c, r);

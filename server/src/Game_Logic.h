@@ -72,6 +72,7 @@ class Game_Logic {
   Handle_Result On_Friend_Del(Game_Connection& c, Packet_Reader& r);
   Handle_Result On_Friend_Find(Game_Connection& c, Packet_Reader& r);
   Handle_Result On_Main_Info(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Quiz_Enter(Game_Connection& c, Packet_Reader& r);
   Handle_Result On_Post_List(Game_Connection& c, Packet_Reader& r);
   Handle_Result On_Post_Read(Game_Connection& c, Packet_Reader& r);
   Handle_Result On_Post_Write(Game_Connection& c, Packet_Reader& r);

@@ -183,9 +183,20 @@ Handle_Result Game_Logic::On_Main_Info(Game_Connection& c, Packet_Reader&) {
   int unread = 0;
   if (m_Db.Count_Posts(c.player_index, unread) != Db_Result::Ok) return Handle_Result::Db_Error;
   PN_Packet out(PT_SC_MAIN_INFO);
-  // unread posts, players online, OX rooms, multiple-choice offered, multiple-choice rooms
-  out << static_cast<u8>(0) << unread << m_Hub.Online_Count() << 0 << 1 << 0;
+  // unread posts, players online, OX rooms, multiple-choice offered, multiple-choice rooms.
+  // No rooms are served yet, so multiple choice is not offered (the lobby shows 0).
+  out << static_cast<u8>(0) << unread << m_Hub.Online_Count() << 0 << 0 << 0;
   m_Hub.Send(c, out);
+  return Handle_Result::Ok;
+}
+
+Handle_Result Game_Logic::On_Quiz_Enter(Game_Connection& c, Packet_Reader& r) {
+  const int mode = r.I32();
+  if (!r.Ok()) return bad(c, "multiple-choice entry", r);
+  // An answer, so the lobby takes its input back instead of waiting for a
+  // room: 3 is "no room" (neither the heart refusal 2 nor an entry).
+  g_Log("game: connection %llu: multiple-choice entry (mode %d) refused: no rooms are served", cid(c), mode);
+  Send_Result(c, PT_SC_QUIZ_ENTER, 3);
   return Handle_Result::Ok;
 }
 

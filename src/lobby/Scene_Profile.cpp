@@ -93,15 +93,18 @@ void Scene_Profile::Create_Panel() {
   m_pWins = label(16, 300, 580);
   m_pGrade = label(16, 300, 550);
   m_pBubble = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create("profile_bubble.png"), 1));
-  m_pBubble->setPosition(240, 470);
+  m_pBubble->setPosition(300, 462);
   m_pStatus = static_cast<engine::LabelTTF*>(m_pBubble->addChild(engine::LabelTTF::create("", "Arial", 20), 1));
   m_pStatus->setColor(engine::Color3B{0, 0, 0});
+  m_pStatus->setPosition(132, 33);  // the middle of the bubble's body, above its tail
   for (int i = 0; i < kCategoryCount; ++i) {
-    const float x = (i % 2 == 0) ? 90.f : 270.f;
+    // Two columns either side of the plate's divider; the longest category
+    // name still ends before its bonus.
+    const float x = (i % 2 == 0) ? 95.f : 305.f;
     const float y = 380.f - 30.f * static_cast<float>(i / 2);
-    auto* name = label(18, x, y);
+    auto* name = label(16, x, y);
     name->setString(g_TEXT.Get_Text(kText_Category_First + i));
-    m_pBonus[i] = label(18, x + 100.f, y);
+    m_pBonus[i] = label(18, x + 112.f, y);
   }
   m_pItem_Level = label(18, 240, 280);
   m_pHint = label(18, 240, 240, engine::Color3B{0, 0, 0});
@@ -135,14 +138,19 @@ void Scene_Profile::Create_Writing() {
   m_pWriting->setPosition(240 * m_Sx_Owner, 400 * m_Sy_Owner);
   m_pWriting->setVisible(false);
   m_Writing_Avatar.Init_AVATAR_INFO(m_pWriting, m_Sx_Owner * 0.6f, m_Sy_Owner * 0.6f, m_Gender, m_Items.data(), 0);
-  m_Writing_Avatar.Set_Position(60, 120);
-  m_pField_Area = static_cast<engine::Sprite*>(m_pWriting->addChild(engine::Sprite::create("btn_input(324x70).png"), 1));
-  m_pField_Area->setPosition(0, 0);
-  m_pField_Area->setContentSize(engine::Size{324, 70});
+  // Children sit relative to the memo's lower left corner (its layout: avatar
+  // at the upper left, the field plate in the middle, the buttons below).
+  m_Writing_Avatar.Set_Position(80, 260);
+  m_pField_Area = static_cast<engine::Sprite*>(m_pWriting->addChild(
+      engine::Sprite::create("btn_input(324x70).png", engine::Rect{{0, 0}, {324, 70}}), 1));
+  m_pField_Area->setPosition(210, 190);
+  m_pField_Area->setName("Profile_Field_Area");
   auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(kText_Placeholder), engine::Size{300, 30},
                                                       engine::TextAlignH::Left, "arial", 22);
   field->Set_Scene_Base(m_pOwner);
+  field->setName("TextField_Message");
   m_pField = static_cast<TextField_Ex*>(m_pWriting->addChild(std::move(field), 2));
+  m_pField->setPosition(210, 190);
   m_pWriting_Menu = static_cast<Menu_Ex*>(m_pWriting->addChild(Menu_Ex::create(), 3));
   // The common button sheet has one 102 x 54 row per button (Alarm_Button).
   auto sheet_row = [](int row) {
@@ -151,12 +159,12 @@ void Scene_Profile::Create_Writing() {
   auto cancel = engine::MenuItemSprite::create(sheet_row(ALARM_BUTTON_NO), sheet_row(ALARM_BUTTON_NO),
                                                [this](engine::MenuItem*) { Callback_Post_Cancle(); });
   cancel->setName("Callback_Post_Cancle");
-  cancel->setPosition(-80, -100);
+  cancel->setPosition(120, 60);
   m_pWriting_Menu->addChild(std::move(cancel));
   auto send = engine::MenuItemSprite::create(sheet_row(ALARM_BUTTON_OK), sheet_row(ALARM_BUTTON_OK),
                                              [this](engine::MenuItem*) { Callback_Post_Send_Post(); });
   send->setName("Callback_Post_Send_Post");
-  send->setPosition(80, -100);
+  send->setPosition(300, 60);
   m_pWriting_Menu->addChild(std::move(send));
 }
 
@@ -202,7 +210,7 @@ void Scene_Profile::Init_Profile(Scene_Base* owner, engine::Size screen, float s
   // 3. avatar
   if (!m_Avatar.Is_Used()) {
     m_Avatar.Init_AVATAR_INFO(m_pPanel, sx * 0.9f, sy * 0.9f, gender, m_Items.data(), 1);
-    m_Avatar.Set_Position(100, 315);
+    m_Avatar.Set_Position(100, 408);  // on the stage left of the status bubble
     m_Avatar.Set_ZOrder(1);
     m_Avatar.Set_Pet_Position(90, 110);
   } else {
@@ -274,7 +282,7 @@ void Scene_Profile::Init_Profile(Scene_Base* owner, engine::Size screen, float s
   g_PRESENT_INFO.Reset();
 
   // 7. cool-downs
-  Show_Cool_Down(g_PLAYER_INFO.m_Heart_Time, BTN_HEART, m_pHeart_Icon, m_pHeart_Timer);
+  Show_Cool_Down(g_PLAYER_INFO.m_Heart_Gift_Time, BTN_HEART, m_pHeart_Icon, m_pHeart_Timer);
   Show_Cool_Down(g_PLAYER_INFO.s_fCouple_Time_Respawn, BTN_COUPLE, m_pCouple_Icon, m_pCouple_Timer);
 }
 
@@ -306,7 +314,7 @@ void Scene_Profile::Run_Cool_Down(float& seconds, float dt, Button b, engine::Sp
 void Scene_Profile::Process(float dt) {
   if (m_Avatar.Is_Used()) m_Avatar.Process(dt);
   if (m_Writing_Avatar.Is_Used()) m_Writing_Avatar.Process(dt);
-  Run_Cool_Down(g_PLAYER_INFO.m_Heart_Time, dt, BTN_HEART, m_pHeart_Icon, m_pHeart_Timer);
+  Run_Cool_Down(g_PLAYER_INFO.m_Heart_Gift_Time, dt, BTN_HEART, m_pHeart_Icon, m_pHeart_Timer);
   Run_Cool_Down(g_PLAYER_INFO.s_fCouple_Time_Respawn, dt, BTN_COUPLE, m_pCouple_Icon, m_pCouple_Timer);
 }
 
@@ -365,7 +373,7 @@ void Scene_Profile::getFBProfilePic(const char* name, int player_index) {
     if (t == nullptr || g_PLAYER_INFO.m_Picture_Cancel != 0 || m_pPanel == nullptr) return;
     if (m_pPicture) m_pPanel->removeChild(m_pPicture);
     m_pPicture = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::createWithTexture(t), 1));
-    m_pPicture->setPosition(66, 610);
+    m_pPicture->setPosition(66, 678);
     const engine::Size size = m_pPicture->contentSize();
     if (size.width > 0 && size.height > 0) m_pPicture->setScale(68.f / size.width, 68.f / size.height);
   });

@@ -83,6 +83,7 @@ class Scene_Profile : public Scene_Base {
   engine::Sprite* Get_Panel() const { return m_pPanel; }
   engine::Sprite* Get_Writing() const { return m_pWriting; }
   TextField_Ex* Get_Field() const { return m_pField; }
+  engine::Sprite* Get_Field_Area() const { return m_pField_Area; }
   engine::LabelTTF* Get_Bonus_Label(int i) const { return m_pBonus[i]; }
   engine::LabelTTF* Get_Item_Level_Label() const { return m_pItem_Level; }
   engine::LabelTTF* Get_Hint() const { return m_pHint; }

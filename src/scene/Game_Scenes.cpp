@@ -1,5 +1,7 @@
 #include "scene/Game_Scenes.h"
 
+#include "lobby/Scene_Main.h"
+#include "lobby/Scene_Post.h"
 #include "scene/Scene_Registry.h"
 #include "startup/Scene_Account_Create.h"
 #include "startup/Scene_Account_Find_Email.h"
@@ -25,4 +27,6 @@ void g_Register_Game_Scenes() {
   g_Register_Scene(Scene_Kind::CHAR_Year, [] { return Scene_CHAR_Year::scene(); });
   g_Register_Scene(Scene_Kind::CHAR_Area_0, [] { return Scene_CHAR_Area_0::scene(); });
   g_Register_Scene(Scene_Kind::CHAR_Area_1, [] { return Scene_CHAR_Area_1::scene(); });
+  g_Register_Scene(Scene_Kind::Main, [] { return Scene_Main::scene(); });
+  g_Register_Scene(Scene_Kind::Post, [] { return Scene_Post::scene(); });
 }

@@ -292,3 +292,6 @@ extern Scene_Base* gp_Scene_Base;
 extern int g_List_Scene_ID;
 // The shop's tab when it opens: 0 jewels, 1 money, 2 hearts.
 extern int g_Shop_Tab_Index;
+// Non-zero when the player has just come back from a quiz room (the lobby
+// then skips its review and attendance popups once).
+extern int g_Quiz_Out;

@@ -157,8 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Bonus_Case{"Mixed", {2, 1, 4, 1, 1, 5, 2}, {"+2", "+1", "+4", "+1", "+1", "+5"}, "(Item Lv. 14)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Profile_Test, HeartRefillTimerDoesNotHoldTheHeartButton) {
+  g_PLAYER_INFO.m_Heart_Gift_Time = 0.f;
+  g_PLAYER_INFO.m_Heart_Time = 300.f;  // seconds to the next own heart, not the gift cool-down
+  Open();
+  EXPECT_TRUE(Enabled(Scene_Profile::BTN_HEART));
+  EXPECT_FALSE(panel->Get_Heart_Timer()->isVisible());
+}
+
 TEST_F(Profile_Test, HeartCoolDownDisablesTheButtonAndReEnablesItWhenItEnds) {
-  g_PLAYER_INFO.m_Heart_Time = 61.5f;
+  g_PLAYER_INFO.m_Heart_Gift_Time = 61.5f;
   Open();
   EXPECT_FALSE(Enabled(Scene_Profile::BTN_HEART));
   EXPECT_TRUE(panel->Get_Heart_Timer()->isVisible());
@@ -168,14 +176,14 @@ TEST_F(Profile_Test, HeartCoolDownDisablesTheButtonAndReEnablesItWhenItEnds) {
   EXPECT_EQ(panel->Get_Heart_Timer()->string(), "00:00");
   EXPECT_FALSE(Enabled(Scene_Profile::BTN_HEART));
   panel->Process(1.f);  // past the end: clamped at 0, button back at once
-  EXPECT_EQ(g_PLAYER_INFO.m_Heart_Time, 0.f);
+  EXPECT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 0.f);
   EXPECT_TRUE(Enabled(Scene_Profile::BTN_HEART));
   EXPECT_FALSE(panel->Get_Heart_Timer()->isVisible());
   EXPECT_FALSE(panel->Get_Heart_Timer_Icon()->isVisible());
 }
 
 TEST_F(Profile_Test, NoHeartTimerWhereTheHeartIsNotOffered) {
-  g_PLAYER_INFO.m_Heart_Time = 30.f;
+  g_PLAYER_INFO.m_Heart_Gift_Time = 30.f;
   Open_Args a;
   a.mode = Scene_Profile::MODE_OWN;
   a.player_index = kOwnIndex;
@@ -375,7 +383,8 @@ TEST_F(Profile_Test, FieldTapOpensTheKeyboardOnlyWhileWriting) {
   EXPECT_EQ(host.Count_Prefix("textInputIndex"), 0);
   panel->Callback_Send_Post();
   director().step(0.3f);  // popup at full size
-  panel->Touch_Began(engine::Vec2{240, 400});
+  const engine::Rect plate = panel->Get_Field_Area()->worldBoundingBox();
+  panel->Touch_Began(engine::Vec2{plate.origin.x + plate.size.width / 2, plate.origin.y + plate.size.height / 2});
   EXPECT_EQ(host.Count_Prefix("textInputIndex"), 1);
   EXPECT_EQ(panel->Get_Field()->Get_CHAR_Count_Max(), Scene_Profile::kMessageMax);
   panel->Touch_Began(engine::Vec2{5, 5});  // outside the field
@@ -439,8 +448,8 @@ TEST_P(Profile_Picture_Test, PictureIsPlacedOnlyWhenItDecodesAndIsNotCancelled) 
   ASSERT_EQ(panel->Get_Picture() != nullptr, c.shown);
   if (c.shown) {
     engine::Sprite* pic = panel->Get_Picture();
-    EXPECT_EQ(pic->position().x, 66.f);
-    EXPECT_EQ(pic->position().y, 610.f);
+    EXPECT_EQ(pic->position().x, 66.f);  // in the photo frame at the upper left
+    EXPECT_EQ(pic->position().y, 678.f);
     EXPECT_FLOAT_EQ(pic->contentSize().width * pic->scaleX(), 68.f);
     EXPECT_FLOAT_EQ(pic->contentSize().height * pic->scaleY(), 68.f);
   }

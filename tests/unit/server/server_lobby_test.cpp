@@ -448,9 +448,24 @@ TEST_F(Lobby_Test, CountersGiveUnreadPostsAndPlayersOnline) {
   EXPECT_EQ(unread, 1);
   EXPECT_EQ(online, 2);
   EXPECT_EQ(ox_rooms, 0);
-  EXPECT_EQ(mc_offered, 1);
+  EXPECT_EQ(mc_offered, 0);  // no rooms served: the lobby shows 0 rooms
   EXPECT_EQ(mc_rooms, 0);
   EXPECT_EQ(r->Get_Remaining(), 0);
+}
+
+TEST_F(Lobby_Test, MultipleChoiceEntryIsAnsweredWithNoRoom) {
+  Start();
+  auto ani = Player("Ani");
+  PN_Packet p = ani->Request(PT_CS_QUIZ_ENTER);
+  p << 1;
+  ASSERT_TRUE(ani->Send(p));
+  std::unique_ptr<PN_Packet> r;
+  EXPECT_EQ(Result_Of(*ani, PT_SC_QUIZ_ENTER, &r), 3);
+  EXPECT_EQ(r->Get_Remaining(), 0);
+  // The connection goes on.
+  PN_Packet info = ani->Request(PT_CS_MAIN_INFO);
+  ASSERT_TRUE(ani->Send(info));
+  EXPECT_EQ(Result_Of(*ani, PT_SC_MAIN_INFO), 0);
 }
 
 TEST_F(Lobby_Test, MessageCostsAHeartAndArrivesAsAPost) {

@@ -1,0 +1,120 @@
+#include "lobby/Sceen_Main_Tab_Info.h"
+
+#include <string>
+
+#include "data/GAME_TEXT.h"
+#include "engine/LabelTTF.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+constexpr const char* kIconPicture = "main_tab_info_icon(40x40).png";
+constexpr const char* kPlatePicture = "main_info_line(460x40).png";
+constexpr float kIconCell = 40.f;
+constexpr float kIconX = 0.08f, kLabelX = 0.13f, kLineY = 0.04f;
+constexpr float kLabelWidth = 400.f;
+constexpr float kFontSize = 16.f;
+
+constexpr int kText_Play = 73;
+constexpr int kText_Friends = 74;
+constexpr int kText_Bonus = 59;
+constexpr int kText_Category_First = 50;
+constexpr int kText_All_Categories = 56;
+constexpr int kFriend_Max = 100;
+
+// Icon cells (x, y) of the parts 0-6 in the icon picture.
+constexpr engine::Vec2 kPartCell[7] = {{40, 0}, {80, 0}, {0, 40}, {40, 40}, {80, 40}, {0, 80}, {0, 0}};
+
+void Copy(char* dst, std::size_t capacity, const std::string& text) {
+  const std::size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
+  text.copy(dst, n);
+  dst[n] = '\0';
+}
+
+}  // namespace
+
+std::string g_Fill_Lobby_Text(std::string_view format, std::initializer_list<std::string_view> values) {
+  std::string out;
+  out.reserve(format.size() + 32);
+  auto next = values.begin();
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'd') &&
+        next != values.end()) {
+      out.append(*next++);
+      ++i;
+    } else {
+      out.push_back(format[i]);
+    }
+  }
+  return out;
+}
+
+void Sceen_Main_Tab_Info::Init_Tab_Info(engine::Node* parent, engine::Size screen, float sx, float sy) {
+  if (parent == nullptr || m_pLabel != nullptr) return;
+  m_pPlate = parent->add(engine::Sprite::create(kPlatePicture), 20);
+  m_pPlate->setName("m_pTab_Info_Plate");
+  m_pPlate->setPosition(0.5f * screen.width, kLineY * screen.height);
+  m_pPlate->setScale(sx, sy);
+  m_pIcon = parent->add(engine::Sprite::create(kIconPicture, engine::Rect{{0, 0}, {kIconCell, kIconCell}}), 21);
+  m_pIcon->setName("m_pTab_Info_Icon");
+  m_pIcon->setPosition(kIconX * screen.width, kLineY * screen.height);
+  m_pIcon->setScale(sx * 0.8f, sy * 0.8f);
+  m_pLabel = parent->add(engine::LabelTTF::create("", "Arial", kFontSize), 21);
+  m_pLabel->setName("m_pLabel_Tab_Info");
+  m_pLabel->setAnchorPoint({0.f, 0.5f});
+  m_pLabel->setPosition(kLabelX * screen.width, kLineY * screen.height);
+  m_pLabel->setScale(sx, sy);
+  m_pLabel->setColor(engine::Color3B{0, 0, 0});
+  m_Sx = sx;
+  m_Sy = sy;
+}
+
+void Sceen_Main_Tab_Info::Show(const std::string& text) {
+  m_pLabel->setString(text);
+  // One line on the plate: a longer text is shrunk to the label's width.
+  const float width = m_pLabel->contentSize().width;
+  const float shrink = width > kLabelWidth ? kLabelWidth / width : 1.f;
+  m_pLabel->setScale(m_Sx * shrink, m_Sy * shrink);
+}
+
+void Sceen_Main_Tab_Info::Set_Bonus(unsigned char part, int level) {
+  const std::string bonus = std::to_string(level - 1);
+  if (part < kPetPart) {
+    Copy(m_Fashion_Text, sizeof m_Fashion_Text,
+         g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Bonus), {g_TEXT.Get_Text(kText_Category_First + part), bonus}));
+    m_Part = part;
+    Set_Tap(2);
+  } else if (part == kPetPart) {
+    Copy(m_Pet_Text, sizeof m_Pet_Text,
+         g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Bonus), {g_TEXT.Get_Text(kText_All_Categories), bonus}));
+    Set_Tap(3);
+  } else {
+    Set_Tap(2);
+  }
+}
+
+void Sceen_Main_Tab_Info::Set_Tap(int tab) {
+  if (m_pLabel == nullptr) return;
+  auto cell = [this](engine::Vec2 at) { m_pIcon->setTextureRect(engine::Rect{at, {kIconCell, kIconCell}}); };
+  switch (tab) {
+    case 0:
+      cell({0, 0});
+      Show(g_TEXT.Get_Text(kText_Play));
+      break;
+    case 1:
+      cell({0, 0});
+      Show(g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Friends), {std::to_string(kFriend_Max)}));
+      break;
+    case 2:
+      if (m_Part >= 0 && m_Part <= kPetPart) cell(kPartCell[m_Part]);
+      Show(m_Fashion_Text);
+      break;
+    case 3:
+      cell({0, 0});
+      Show(m_Pet_Text);
+      break;
+    default:
+      break;
+  }
+}

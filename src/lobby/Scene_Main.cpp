@@ -1,0 +1,519 @@
+// Scene_Main: entering the lobby, its layout, the tabs, the top bar and play
+// buttons, the per-frame update, the back key and the touch gating.
+#include "lobby/Scene_Main.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/CResource.h"
+#include "data/EVENT_INFO.h"
+#include "data/GAME_TEXT.h"
+#include "data/Game_Log.h"
+#include "data/Global_Keys.h"
+#include "data/Info.h"
+#include "data/Player_Info.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "host/Host.h"
+#include "net/PN_Packet.h"
+#include "net/Packet_Types.h"
+#include "scene/Alarm_Types.h"
+#include "scene/Scene_Registry.h"
+#include "widgets/Menu_Ex.h"
+#include "widgets/TextField_Ex.h"
+
+namespace {
+
+constexpr const char* kMusicLobby = "MUSIC_winter.mp3";
+constexpr const char* kBackgroundPicture = "main_bg(480x800).png";
+constexpr const char* kTopBarPicture = "main_top_bar(480x96).png";
+constexpr const char* kCounterPicture = "main_counter(136x40).png";
+constexpr const char* kTopButtonPicture = "main_btn_top(60x60).png";
+constexpr const char* kFeelPicture = "main_feel(60x60).png";
+constexpr const char* kBadgePicture = "main_post_badge(28x28).png";
+constexpr const char* kEventPicture = "main_event_icon(48x48).png";
+constexpr const char* kTabPicture = "main_tab(120x52).png";
+constexpr const char* kOXPicture = "main_btn_ox(200x180).png";
+constexpr const char* kQuizPicture = "main_btn_quiz(200x180).png";
+constexpr const char* kRoomCountPicture = "main_room_count(170x32).png";
+constexpr const char* kFlyPicture = "main_fly_effect(96x96).png";
+constexpr const char* kModePopupPicture = "popup_mode(400x320).png";
+constexpr const char* kModeButtonPicture = "main_btn_mode(170x150).png";
+constexpr const char* kSmallButtonPicture = "btn_common_s(64x64).png";
+constexpr const char* kPartIconPicture = "main_tab_info_icon(40x40).png";
+
+constexpr int kText_Quit = 18;
+constexpr int kText_Friend_Deleted = 360;
+constexpr int kText_Room_Count = 388;
+
+// Counters (top row), left to right: heart, jewel, money; the fly-in
+// effect starts at the heart corner.
+constexpr float kCounterY = 776.f;
+constexpr float kHeartX = 100.f, kJewelX = 250.f, kMoneyX = 400.f;
+constexpr float kTopButtonY = 718.f, kTopButtonX0 = 44.f, kTopButtonDX = 65.f;
+constexpr float kAvatarX = 0.5f, kAvatarY = 0.55f;
+constexpr float kFeelX = 60.f, kTodayX = 420.f, kSideButtonY = 520.f;
+constexpr float kTabY = 355.f;
+constexpr float kOXX = 130.f, kQuizX = 350.f, kPlayY = 180.f, kRoomCountY = 70.f;
+constexpr float kPartButtonY = 296.f, kPartButtonX0 = 60.f, kPartButtonDX = 72.f;
+
+
+constexpr engine::Color3B kBlack{0, 0, 0};
+constexpr engine::Color3B kWhite{255, 255, 255};
+
+// Tab headers, in the order touches are tested: fashion, play, pet, friends.
+constexpr int kTabTouchOrder[Scene_Main::TAB_COUNT] = {Scene_Main::TAB_FASHION, Scene_Main::TAB_PLAY,
+                                                       Scene_Main::TAB_PET, Scene_Main::TAB_FRIENDS};
+constexpr const char* kTabName[Scene_Main::TAB_COUNT] = {"Tab_Play", "Tab_Friends", "Tab_Fashion", "Tab_Pet"};
+
+// Icon cells of the six fashion parts in the info-line icon picture.
+constexpr engine::Vec2 kPartCell[6] = {{40, 0}, {80, 0}, {0, 40}, {40, 40}, {80, 40}, {0, 80}};
+
+engine::Rect Cell(float w, float h, int col, int row) { return engine::Rect{{col * w, row * h}, {w, h}}; }
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> Scene_Main::scene() { return g_Screen_Scene<Scene_Main>(); }
+
+Scene_Main::Scene_Main() = default;
+
+Scene_Main::~Scene_Main() {
+  // The panel goes with this object; the base must not reach it afterwards.
+  m_pPopup = nullptr;
+}
+
+engine::MenuItemSprite* Scene_Main::Add_Button(Menu_Ex* menu, const char* picture, engine::Rect normal,
+                                               const char* name, void (Scene_Main::*cb)(), float x, float y,
+                                               int tag) {
+  engine::Rect pressed = normal;
+  pressed.origin.x += normal.size.width;
+  auto item = engine::MenuItemSprite::create(engine::Sprite::create(picture, normal),
+                                             engine::Sprite::create(picture, pressed),
+                                             [this, cb](engine::MenuItem*) { (this->*cb)(); });
+  item->setName(name);
+  item->setTag(tag);
+  // The cell's size even while the picture is missing, so it can be pressed.
+  item->setContentSize(normal.size);
+  item->setPosition(x * m_Sx, y * m_Sy);
+  item->setScale(m_Sx, m_Sy);
+  return static_cast<engine::MenuItemSprite*>(menu->addChild(std::move(item)));
+}
+
+// ---- entering ----
+
+void Scene_Main::Init() {
+  // 1. the previous screen's resources go; music from the title and the rooms
+  g_Resource.Remove_All();
+  if (g_List_Scene_ID == 1 || g_List_Scene_ID == 3 || g_List_Scene_ID == 7) g_Resource.Play_Music(kMusicLobby, true);
+  g_List_Scene_ID = 2;
+  g_PLAYER_INFO.m_Picture_Cancel = 1;
+  setTouchEnabled(true);
+  setKeypadEnabled(true);
+  Init_Scene();
+  m_pPopup = &m_Profile;
+
+  // 2. the screen
+  addChild(engine::LayerColor::create(kWhite, 255), -2);
+  m_pBackground = add(engine::Sprite::create(kBackgroundPicture), -1);
+  m_pBackground->setName("m_pBackground");
+  m_pBackground->setPosition(0.5f * m_Win_Width, 0.5f * m_Win_Height);
+  m_pBackground->setScale(m_Sx, m_Sy);
+  Build_Top_Bar();
+  Build_Tabs();
+  Build_Play_Tab();
+  Build_Friend_Strip();
+  Build_Fashion_Tab();
+  m_Tab_Info.Init_Tab_Info(this, engine::Size{m_Win_Width, m_Win_Height}, m_Sx, m_Sy);
+  Build_Popups();
+  Build_Friend_Find();
+  Build_Today();
+  // The attendance, review and coupon popups are built here once they exist.
+
+  // 3. the tab to open
+  if (g_PLAYER_INFO.m_Friend_Deleted != 0) {
+    g_PLAYER_INFO.m_Friend_Deleted = 0;
+    Set_Tap(TAB_FRIENDS);
+    Show_Box(kText_Friend_Deleted, g_PLAYER_INFO.m_Friend_Deleted_Nick);
+  } else {
+    Set_Tap(TAB_PLAY);
+  }
+
+  // 4. the avatar
+  Build_Avatar();
+
+  // 5. the room counts, then every frame
+  Send_Main_Info();
+  scheduleUpdate([this](float dt) { updateTime_Process(dt); });
+
+  // 6. The review and attendance popups are offered here while the player
+  // has not just come back from a quiz (g_Quiz_Out 0); they come with the
+  // event popups.
+  g_Quiz_Out = 0;
+  Callback_Menu_Back();
+  g_Get_Host().openInterstitial("Scene_Main");
+}
+
+void Scene_Main::Build_Top_Bar() {
+  auto* bar = add(engine::Sprite::create(kTopBarPicture), 1);
+  bar->setName("m_pTop_Bar");
+  bar->setPosition(240 * m_Sx, 752 * m_Sy);
+  bar->setScale(m_Sx, m_Sy);
+
+  m_pMenu_Top = add(Menu_Ex::create(), 5);
+  m_pMenu_Top->setName("m_pMenu_Top");
+  m_pMenu_Top->Set_Scale_Base(m_Sx, m_Sy);
+  Add_Button(m_pMenu_Top, kCounterPicture, Cell(136, 40, 0, 2), "Callback_Menu_Heart", &Scene_Main::Callback_Menu_Heart,
+             kHeartX, kCounterY);
+  Add_Button(m_pMenu_Top, kCounterPicture, Cell(136, 40, 0, 0), "Callback_Menu_Jewel", &Scene_Main::Callback_Menu_Jewel,
+             kJewelX, kCounterY);
+  Add_Button(m_pMenu_Top, kCounterPicture, Cell(136, 40, 0, 1), "Callback_Menu_Money", &Scene_Main::Callback_Menu_Money,
+             kMoneyX, kCounterY);
+
+  struct Top_Button {
+    int row;
+    const char* name;
+    void (Scene_Main::*cb)();
+  };
+  const Top_Button buttons[] = {
+      {0, "Callback_Menu_Shop", &Scene_Main::Callback_Menu_Shop},
+      {1, "Callback_Menu_Post", &Scene_Main::Callback_Menu_Post},
+      {2, "Callback_Menu_Setting", &Scene_Main::Callback_Menu_Setting},
+      {3, "Callback_Menu_Info", &Scene_Main::Callback_Menu_Info},
+      {4, "Callback_Menu_W_Invite", &Scene_Main::Callback_Menu_W_Invite},
+      {5, "Callback_Menu_W_Rank", &Scene_Main::Callback_Menu_W_Rank},
+      {6, "Callback_Menu_Coupon", &Scene_Main::Callback_Menu_Coupon},
+  };
+  float x = kTopButtonX0;
+  for (const Top_Button& b : buttons) {
+    auto* item = Add_Button(m_pMenu_Top, kTopButtonPicture, Cell(60, 60, 0, b.row), b.name, b.cb, x, kTopButtonY);
+    if (b.row == 6) m_pCoupon_Button = item;
+    x += kTopButtonDX;
+  }
+  m_pFeel_Button = Add_Button(m_pMenu_Top, kFeelPicture, Cell(60, 60, 0, 0), "Callback_Menu_Feel",
+                              &Scene_Main::Callback_Menu_Feel, kFeelX, kSideButtonY);
+  Add_Button(m_pMenu_Top, kTopButtonPicture, Cell(60, 60, 0, 7), "Callback_Menu_Today", &Scene_Main::Callback_Menu_Today,
+             kTodayX, kSideButtonY);
+
+  auto counter_label = [this](const char* name, float x, float y, float size) {
+    auto* l = add(engine::LabelTTF::create("", "Arial", size), 6);
+    l->setName(name);
+    l->setPosition((x + 20.f) * m_Sx, y * m_Sy);
+    l->setScale(m_Sx, m_Sy);
+    l->setColor(kWhite);
+    return l;
+  };
+  m_pLabel_Heart = counter_label("m_pLabel_Heart", kHeartX, kCounterY + 6.f, 18);
+  m_pLabel_Heart_Timer = counter_label("m_pLabel_Heart_Timer", kHeartX, kCounterY - 11.f, 12);
+  m_pLabel_Heart_Timer->setString("00:00");
+  m_pLabel_Jewel = counter_label("m_pLabel_Jewel", kJewelX, kCounterY, 20);
+  m_pLabel_Money = counter_label("m_pLabel_Money", kMoneyX, kCounterY, 20);
+  Refresh_Counters();
+
+  m_pPost_Badge = add(engine::Sprite::create(kBadgePicture), 7);
+  m_pPost_Badge->setName("m_pPost_Badge");
+  m_pPost_Badge->setPosition((kTopButtonX0 + kTopButtonDX + 22.f) * m_Sx, (kTopButtonY + 22.f) * m_Sy);
+  m_pPost_Badge->setScale(m_Sx, m_Sy);
+  m_pPost_Badge->setVisible(false);
+  m_pPost_Badge->runAction(
+      engine::RepeatForever(engine::Sequence({engine::ScaleTo(0.4f, 1.2f * m_Sx, 1.2f * m_Sy),
+                                              engine::ScaleTo(0.4f, m_Sx, m_Sy)})));
+
+  if (g_EVENT_INFO.m_Jewel_Bonus > 0) {
+    m_pEvent_Icon = add(engine::Sprite::create(kEventPicture, Cell(48, 48, 0, 0)), 7);
+    m_pEvent_Icon->setName("m_pEvent_Icon");
+    m_pEvent_Icon->setPosition((kJewelX + 60.f) * m_Sx, (kCounterY + 14.f) * m_Sy);
+    m_pEvent_Icon->setScale(0.7f * m_Sx, 0.7f * m_Sy);
+    std::vector<engine::SpriteFrame> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back(engine::SpriteFrame{kEventPicture, Cell(48, 48, i, 0)});
+    m_pEvent_Icon->runAction(engine::RepeatForever(engine::Animate(frames, 0.15f)));
+  }
+}
+
+void Scene_Main::Build_Tabs() {
+  for (int t = 0; t < TAB_COUNT; ++t) {
+    m_pTab_Page[t] = add(engine::Node::create(), 2);
+    m_pTab[t] = add(engine::Sprite::create(kTabPicture, Cell(120, 52, 0, t)), 3);
+    m_pTab[t]->setName(kTabName[t]);
+    m_pTab[t]->setContentSize(engine::Size{120, 52});
+    m_pTab[t]->setPosition((60.f + 120.f * t) * m_Sx, kTabY * m_Sy);
+    m_pTab[t]->setScale(m_Sx, m_Sy);
+  }
+  m_pTab_Page[TAB_PLAY]->setName("m_pPage_Play");
+  m_pTab_Page[TAB_FRIENDS]->setName("m_pPage_Friends");
+  m_pTab_Page[TAB_FASHION]->setName("m_pPage_Fashion");
+  m_pTab_Page[TAB_PET]->setName("m_pPage_Pet");
+}
+
+void Scene_Main::Build_Play_Tab() {
+  engine::Node* page = m_pTab_Page[TAB_PLAY];
+  m_pMenu_Play = page->add(Menu_Ex::create(), 1);
+  m_pMenu_Play->setName("m_pMenu_Play");
+  m_pMenu_Play->Set_Scale_Base(m_Sx, m_Sy);
+  Add_Button(m_pMenu_Play, kOXPicture, Cell(200, 180, 0, 0), "Callback_Menu_OX", &Scene_Main::Callback_Menu_OX, kOXX,
+             kPlayY);
+  Add_Button(m_pMenu_Play, kQuizPicture, Cell(200, 180, 0, 0), "Callback_Menu_MultipleChoice_Select",
+             &Scene_Main::Callback_Menu_MultipleChoice_Select, kQuizX, kPlayY);
+  auto room_label = [this, page](const char* name, float x) {
+    auto* plate = page->add(engine::Sprite::create(kRoomCountPicture), 2);
+    plate->setPosition(x * m_Sx, kRoomCountY * m_Sy);
+    plate->setScale(m_Sx, m_Sy);
+    auto* l = page->add(engine::LabelTTF::create(g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Room_Count), {"0"}), "Arial",
+                                                 18),
+                        3);
+    l->setName(name);
+    l->setPosition(x * m_Sx, kRoomCountY * m_Sy);
+    l->setScale(m_Sx, m_Sy);
+    l->setColor(kWhite);
+    return l;
+  };
+  m_pLabel_OX_Room = room_label("m_pLabel_OX_Room", kOXX);
+  m_pLabel_Quiz_Room = room_label("m_pLabel_Quiz_Room", kQuizX);
+}
+
+void Scene_Main::Build_Fashion_Tab() {
+  // The six part buttons; each part's item list joins them with the item
+  // module (Set_Fashion_Tap). The pet tab's list goes on its page likewise.
+  engine::Node* page = m_pTab_Page[TAB_FASHION];
+  m_pMenu_Fashion = page->add(Menu_Ex::create(), 1);
+  m_pMenu_Fashion->setName("m_pMenu_Fashion");
+  m_pMenu_Fashion->Set_Scale_Base(1.2f * m_Sx, 1.2f * m_Sy);
+  for (int part = 0; part < 6; ++part) {
+    const engine::Rect cell{kPartCell[part], {40, 40}};
+    auto item = engine::MenuItemSprite::create(engine::Sprite::create(kPartIconPicture, cell),
+                                               engine::Sprite::create(kPartIconPicture, cell),
+                                               [this, part](engine::MenuItem*) {
+                                                 Play_Click_Sound();
+                                                 m_Fashion_Part = part;
+                                                 Set_Tap(TAB_FASHION);
+                                               });
+    item->setName("Callback_Menu_Fashion_Part");
+    item->setTag(part);
+    item->setContentSize(engine::Size{40, 40});
+    item->setPosition((kPartButtonX0 + kPartButtonDX * part) * m_Sx, kPartButtonY * m_Sy);
+    item->setScale(1.2f * m_Sx, 1.2f * m_Sy);
+    m_pPart_Button[part] = static_cast<engine::MenuItemSprite*>(m_pMenu_Fashion->addChild(std::move(item)));
+  }
+}
+
+void Scene_Main::Build_Popups() {
+  // multiple-choice mode popup
+  m_pPopup_Mode = add(engine::Sprite::create(kModePopupPicture), kZ_Popup);
+  m_pPopup_Mode->setName("m_pPopup_Mode");
+  m_pPopup_Mode->setContentSize(engine::Size{400, 320});
+  m_pPopup_Mode->setPosition(240 * m_Sx, 420 * m_Sy);
+  m_pPopup_Mode->setScale(m_Sx, m_Sy);
+  m_pPopup_Mode->setVisible(false);
+  m_pMenu_Mode = m_pPopup_Mode->add(Menu_Ex::create(), 1);
+  m_pMenu_Mode->setPosition(0, 0);
+  auto mode_button = [this](const char* picture, engine::Rect normal, const char* name, void (Scene_Main::*cb)(),
+                            float x, float y) {
+    engine::Rect pressed = normal;
+    pressed.origin.x += normal.size.width;
+    auto item = engine::MenuItemSprite::create(engine::Sprite::create(picture, normal),
+                                               engine::Sprite::create(picture, pressed),
+                                               [this, cb](engine::MenuItem*) { (this->*cb)(); });
+    item->setName(name);
+    item->setContentSize(normal.size);
+    item->setPosition(x, y);
+    m_pMenu_Mode->addChild(std::move(item));
+  };
+  mode_button(kModeButtonPicture, Cell(170, 150, 0, 0), "Callback_Menu_MultipleChoice_Single",
+              &Scene_Main::Callback_Menu_MultipleChoice_Single, 108, 130);
+  mode_button(kModeButtonPicture, Cell(170, 150, 0, 1), "Callback_Menu_MultipleChoice_Team",
+              &Scene_Main::Callback_Menu_MultipleChoice_Team, 292, 130);
+  mode_button(kSmallButtonPicture, Cell(64, 64, 0, 0), "Callback_Menu_MultipleChoice_Close",
+              &Scene_Main::Callback_Menu_MultipleChoice_Close, 370, 290);
+
+  // the fly-in effect
+  m_pFly_Effect = add(engine::Sprite::create(kFlyPicture), 8000);
+  m_pFly_Effect->setName("m_pFly_Effect");
+  m_pFly_Effect->setVisible(false);
+}
+
+void Scene_Main::Build_Avatar() {
+  m_Avatar.Init_AVATAR_INFO(this, m_Sx, m_Sy, g_PLAYER_INFO.m_Gender, g_PLAYER_INFO.m_Wear_Item, 1);
+  m_Avatar.Set_Position(kAvatarX * m_Win_Width, kAvatarY * m_Win_Height);
+  m_Avatar.Set_ZOrder(4);
+  m_Avatar.Set_Reverse(true);
+  const unsigned char feel = g_PLAYER_INFO.m_Feel <= 3 ? g_PLAYER_INFO.m_Feel : 0;
+  m_pFeel_Button->setNormalImage(engine::Sprite::create(kFeelPicture, Cell(60, 60, feel, 0)));
+  m_pFeel_Button->setSelectedImage(engine::Sprite::create(kFeelPicture, Cell(60, 60, feel, 0)));
+  m_Avatar.Set_Feel(feel, true);
+}
+
+// ---- tabs ----
+
+void Scene_Main::Set_Tap(int tab) {
+  if (tab < 0 || tab >= TAB_COUNT) return;
+  m_Tab = tab;
+  for (int t = 0; t < TAB_COUNT; ++t) {
+    m_pTab_Page[t]->setVisible(t == tab);
+    m_pTab[t]->setTextureRect(Cell(120, 52, t == tab ? 1 : 0, t));
+  }
+  switch (tab) {
+    case TAB_PLAY:
+      m_Tab_Info.Set_Tap(0);
+      break;
+    case TAB_FRIENDS:
+      m_Tab_Info.Set_Tap(1);
+      if (!m_Friend_List_Requested) {
+        m_Friend_List_Requested = true;
+        PN_Packet p(PT_CS_FRIEND_LIST);
+        p << g_byKey;
+        Send_Main(p);
+      }
+      m_pLabel_No_Friend->setVisible(m_Friend_Card_Count < 1);
+      break;
+    case TAB_FASHION:
+      for (int part = 0; part < 6; ++part) {
+        m_pPart_Button[part]->setOpacity(part == m_Fashion_Part ? 255 : 140);
+      }
+      m_Tab_Info.Set_Bonus(static_cast<unsigned char>(m_Fashion_Part), g_PLAYER_INFO.m_Buy_Level[m_Fashion_Part]);
+      break;
+    case TAB_PET:
+      m_Tab_Info.Set_Bonus(AVATAR_PET_PART, g_PLAYER_INFO.m_Buy_Level[AVATAR_PET_PART]);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- per frame ----
+
+void Scene_Main::updateTime_Process(float dt) {
+  // 1. one message; the elapsed time
+  Packet_Process();
+  (void)dt;
+  const float elapsed = Get_Time_Delta();
+
+  // 2. the own profile picture changed (the host says so)
+  if (g_PLAYER_INFO.s_My_Profile.load() == 1) {
+    g_Log("g_PLAYER_INFO.s_My_Profile : %d", g_PLAYER_INFO.s_My_Profile.load());
+    m_Profile.getFBProfilePic("profile", g_PLAYER_INFO.m_Player_Index);
+    g_PLAYER_INFO.s_My_Profile.store(0);
+    g_Log("g_PLAYER_INFO.s_My_Profile : %d", g_PLAYER_INFO.s_My_Profile.load());
+  }
+
+  // 3. an ad or the panel covered the keyboard: ready the status field again
+  if (g_PLAYER_INFO.m_Quit_Ad_Shown == 1) {
+    g_PLAYER_INFO.m_Quit_Ad_Shown = 0;
+    Callback_Menu_Back();
+  }
+
+  // 4. strips (the fashion and pet lists join the friend strip with the items)
+  Strip_Process(m_Friend_Scroll, elapsed);
+
+  // 5. avatars and the panel
+  for (int i = 0; i < kFriendCards; ++i) {
+    if (m_Card[i].player_index >= 0 && m_Card[i].avatar.Is_Used()) m_Card[i].avatar.Process(elapsed);
+  }
+  if (m_Avatar.Is_Used()) m_Avatar.Process(elapsed);
+  m_Profile.Process(elapsed);
+
+  // 6. heart timer and hearts
+  if (g_PLAYER_INFO.s_Heart < static_cast<int>(g_Info.m_Max_Heart)) {
+    const float t = g_PLAYER_INFO.m_Heart_Time > 0.f ? g_PLAYER_INFO.m_Heart_Time : 0.f;
+    const int minutes = static_cast<int>(t / 60.f);
+    const int seconds = static_cast<int>(t) % 60;
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+    m_pLabel_Heart_Timer->setString(text);
+    m_pLabel_Heart_Timer->setVisible(true);
+  } else {
+    m_pLabel_Heart_Timer->setVisible(false);
+  }
+  m_pLabel_Heart->setString(std::to_string(g_PLAYER_INFO.s_Heart));
+
+  // 7. the lobby has ticked (the coupon button waits for it)
+  g_PLAYER_INFO.m_Lobby_Ticked = 1;
+}
+
+// ---- touches ----
+
+void Scene_Main::onTouchesBegan(const std::vector<engine::Touch>& touches) {
+  if (touches.empty()) return;
+  const engine::Vec2 at = touches.front().location;
+  if (m_Profile.Isvisible()) {
+    m_Profile.Touch_Began(at);
+    return;
+  }
+  // The mode popup is modal; its choice switched only the two menus off.
+  if (!Is_Touch_Enable() || m_pPopup_Mode->isVisible()) return;
+  for (int t : kTabTouchOrder) {
+    if (m_pTab[t]->isVisibleInTree() && m_pTab[t]->worldBoundingBox().containsPoint(at)) {
+      Play_Click_Sound();
+      Set_Tap(t);
+      return;
+    }
+  }
+  if (m_Tab == TAB_FRIENDS) Strip_Began(m_Friend_Scroll, at);
+}
+
+void Scene_Main::onTouchesMoved(const std::vector<engine::Touch>& touches) {
+  if (touches.empty() || m_Profile.Isvisible() || !Is_Touch_Enable()) return;
+  if (m_Tab == TAB_FRIENDS) Strip_Moved(m_Friend_Scroll, touches.front().location);
+}
+
+void Scene_Main::onTouchesEnded(const std::vector<engine::Touch>& touches) {
+  if (touches.empty() || m_Profile.Isvisible() || !Is_Touch_Enable() || m_pPopup_Mode->isVisible()) return;
+  const engine::Vec2 at = touches.front().location;
+  if (m_Tab == TAB_PLAY) {
+    Send_Main_Info();
+  } else if (m_Tab == TAB_FRIENDS && m_Friend_Scroll.dragging) {
+    const bool tap = m_Friend_Scroll.tap;
+    Strip_Ended(m_Friend_Scroll);
+    if (tap) Friend_Card_Tap(at);
+  }
+}
+
+// ---- back key ----
+
+void Scene_Main::keyBackClicked() {
+  // 1. the mode popup closes as by its close button
+  if (m_pPopup_Mode->isVisible()) {
+    Callback_Menu_MultipleChoice_Close();
+    return;
+  }
+  // 2. the search field's keyboard closes
+  if (m_Find_Input) {
+    m_pField_Find->detachWithIME();
+    m_Find_Input = false;
+    return;
+  }
+  // 3. the status line's input is abandoned
+  if (Back_Today()) return;
+  // 4. nothing else while input is off, the panel or a box shows
+  if (!Is_Touch_Enable() || m_Profile.Isvisible() || Is_Alarm_Box()) return;
+  // 5. the quit box, unless an event popup shows (none is built yet)
+  Play_Click_Sound();
+  Call_Alarm_Box(ALARM_TYPE_QUIT, g_TEXT.Get_Text(kText_Quit), kAlarmFontSize);
+  // 6. the lobby's ad
+  if (g_Info.m_Ad_Flag[AD_FLAG_MEDIUM].load() != 0 && g_Info.m_Ad_Setting[1] == 1) {
+    g_Get_Host().quiz_end_session();
+    g_Get_Host().showMediumAd();
+  }
+}
+
+// ---- touch gating ----
+
+void Scene_Main::Touch_Able(bool enable) {
+  if (m_Profile.Isvisible() && enable) {
+    g_Log("---------- m_Scene_Profile.Isvisible == true ----------");
+    enable = false;
+  }
+  Scene_Base::Touch_Able(enable);
+  if (m_pMenu_Top) m_pMenu_Top->setEnabled(enable);
+  if (m_pMenu_Play) m_pMenu_Play->setEnabled(enable);
+  if (m_pMenu_Friends) m_pMenu_Friends->setEnabled(enable);
+  if (m_pMenu_Fashion) m_pMenu_Fashion->setEnabled(enable);
+  // The buy buttons of the item cards follow here once the item lists exist.
+}
+
+void Scene_Main::Show_Box(int text, const std::string& value) {
+  const std::string shown = g_Fill_Lobby_Text(g_TEXT.Get_Text(text), {value});
+  Call_Alarm_Box(ALARM_TYPE_CHK, shown.c_str(), kAlarmFontSize);
+}

@@ -1,0 +1,281 @@
+// Scene_Main: the lobby, where a logged-in player comes back to between
+// games. It shows the player's avatar, jewels, money and hearts with the
+// heart timer, four tabs (play, friends, fashion, pet) over the info line, a
+// top bar (shop, post, settings, own profile, invite, rank, coupon) and the
+// feel and status-line buttons next to the avatar; from here the player
+// goes to the room list, multiple-choice play, the shop, the post box, the
+// settings, or opens a profile panel (embedded by value, Scene_Profile).
+//
+//   g_Replace_Scene(Scene_Kind::Main);   // registered as Scene_Main::scene()
+//
+// Screens it asks for go through the registry; a kind that has no screen
+// yet is refused there, and the lobby then gives the player his input back.
+//
+// Split by concern: Scene_Main.cpp (entering, layout, tabs, tick, touches,
+// back key, touch gating), Scene_Main_Buttons.cpp (the buttons, the fly-in
+// effect, screen requests), Scene_Main_Packet.cpp (the received messages),
+// Scene_Main_Friends.cpp (friend strip, scrolling, friend search, status
+// line). The fashion and pet item lists (buy and wear, messages 53 and 57)
+// and the attendance, review and coupon popups (95 and 97) belong to later
+// modules: their places are marked where they go.
+//
+// Node names: buttons after their callbacks (Callback_Menu_OX,
+// Callback_Menu_MultipleChoice_Select/_Single/_Team/_Close,
+// Callback_Menu_Jewel/_Money/_Heart, Callback_Menu_Shop, Callback_Menu_Post,
+// Callback_Menu_Setting, Callback_Menu_Info, Callback_Menu_Feel,
+// Callback_Menu_Today, Callback_Menu_W_Invite, Callback_Menu_W_Rank,
+// Callback_Menu_Coupon, Callback_Menu_Friend_Find, Callback_Friend_Find_Input,
+// Callback_Friend_Find_OK, Callback_Friend_Find_Close,
+// Callback_Menu_Fashion_Part (tag = part)); tab headers Tab_Play,
+// Tab_Friends, Tab_Fashion, Tab_Pet; friend cards Card (tag = player
+// index); fields TextField_Today and TextField_Friend_Find; labels and
+// popups by member (m_pLabel_Jewel, m_pLabel_Money, m_pLabel_Heart,
+// m_pLabel_Heart_Timer, m_pLabel_OX_Room, m_pLabel_Quiz_Room,
+// m_pLabel_Status, m_pLabel_No_Friend, m_pPost_Badge, m_pPopup_Mode,
+// m_pPopup_Friend_Find, m_pLayer_Today, m_pFly_Effect, m_pEvent_Icon).
+// Main thread only.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "data/AVATAR_INFO.h"
+#include "lobby/Scene_Profile.h"
+#include "lobby/Sceen_Main_Tab_Info.h"
+#include "scene/Scene_Base.h"
+
+class Menu_Ex;
+class TextField_Ex;
+enum class Scene_Kind;
+
+namespace engine {
+class LabelTTF;
+class LayerColor;
+class MenuItem;
+class MenuItemSprite;
+class Node;
+class Scene;
+class Sprite;
+struct Touch;
+}  // namespace engine
+
+class Scene_Main : public Scene_Base {
+ public:
+  enum Tab { TAB_PLAY = 0, TAB_FRIENDS = 1, TAB_FASHION = 2, TAB_PET = 3, TAB_COUNT = 4 };
+  static constexpr int kFriendCards = 100;
+  static constexpr float kCardSpacing = 160.f;  // design units between cards
+  static constexpr float kStripX = 0.17f;       // first card, fraction of the width
+  static constexpr float kStripY = 0.22f;
+  static constexpr float kDragBelow = 0.37f;    // a drag starts below this height
+  static constexpr float kTapSlop = 0.03f;      // of the width: farther is no tap
+  static constexpr float kFlingDamping = 5.f;
+  static constexpr float kStepHold = 0.1f;      // a pause this long cancels the fling
+  // A fling slower than this (design units per frame) has stopped: the
+  // damping alone only halves it, it would creep on for ever.
+  static constexpr float kFlingStop = 0.05f;
+  static constexpr int kStatusMax = 23;         // characters of the status line
+  static constexpr int kStatusFieldIndex = 0;   // host keyboard field indexes
+  static constexpr int kFindFieldIndex = 1;
+  static constexpr int kFindMax = 12;
+  static constexpr int kZ_Popup = 9000;
+
+  // Scroll state of one horizontal strip.
+  struct Strip_Scroll {
+    engine::Node* node = nullptr;  // moved by the offset (x)
+    float width = 0.f;             // content width, design units
+    float lowest = 0.f;            // lowest allowed offset (window points)
+    float begin_x = 0.f;           // touch x at touch began
+    float begin_offset = 0.f;      // strip x at touch began
+    float last_x = 0.f;
+    bool has_last = false;
+    float step = 0.f;              // last x - x of the latest move
+    float velocity = 0.f;
+    float step_timer = 0.f;
+    bool dragging = false;
+    bool tap = false;              // tap candidate
+  };
+
+  // One card of the friend strip.
+  struct Friend_Card {
+    int player_index = -1;  // -1: free card
+    engine::Sprite* card = nullptr;
+    AVATAR_INFO avatar;
+    engine::Sprite* online = nullptr;
+    engine::LabelTTF* label_iq = nullptr;
+    engine::LabelTTF* label_nick = nullptr;
+  };
+
+  Scene_Main();
+  ~Scene_Main() override;
+
+  static std::unique_ptr<engine::Scene> scene();
+  const char* typeName() const override { return "Scene_Main"; }
+
+  // Entering the lobby, in its order (see Scene_Main.cpp).
+  void Init();
+
+  void Set_Tap(int tab);
+  // Removes the card of a player index and re-places the others.
+  void Friend_Del(int player_index);
+  void Touch_Able(bool enable) override;
+  void Connect() override {}
+  void Connect_End() override {}
+  void TextField_Ex_Input() override;
+  bool Packet_Process_Screen(PN_Packet& p, unsigned short type) override;
+  // The per-frame update (one message, strips, avatars, heart timer).
+  void updateTime_Process(float dt);
+
+  void onTouchesBegan(const std::vector<engine::Touch>& touches) override;
+  void onTouchesMoved(const std::vector<engine::Touch>& touches) override;
+  void onTouchesEnded(const std::vector<engine::Touch>& touches) override;
+  void keyBackClicked() override;
+
+  // ---- buttons ----
+  void Callback_Menu_OX();
+  void Callback_Menu_MultipleChoice_Select();
+  void Callback_Menu_MultipleChoice_Single();
+  void Callback_Menu_MultipleChoice_Team();
+  void Callback_Menu_MultipleChoice_Close();
+  void Callback_Menu_Quiz_Effect();
+  void Callback_Menu_Quiz_Effect_End();
+  void Callback_Menu_OX_Effect();
+  void Callback_Menu_OX_Effect_End();
+  void Callback_Menu_Jewel();
+  void Callback_Menu_Money();
+  void Callback_Menu_Heart();
+  void Callback_Menu_Shop();
+  void Callback_Menu_Post();
+  void Callback_Menu_Setting();
+  void Callback_Menu_Info();
+  void Callback_Menu_Feel();
+  void Callback_Menu_Today();
+  void Callback_Menu_W_Invite();
+  void Callback_Menu_W_Rank();
+  void Callback_Menu_Coupon();
+  void Callback_Menu_Friend_Find();
+  void Callback_Friend_Find_Input();
+  void Callback_Friend_Find_OK();
+  void Callback_Friend_Find_Close();
+  // Attaches and detaches the status field's keyboard (readies the field).
+  void Callback_Menu_Back();
+
+  // ---- what tests and the control port look at ----
+  int Get_Tab() const { return m_Tab; }
+  int Get_Friend_Card_Count() const { return m_Friend_Card_Count; }
+  const Friend_Card& Get_Friend_Card(int i) const { return m_Card[i]; }
+  const Strip_Scroll& Get_Friend_Scroll() const { return m_Friend_Scroll; }
+  Scene_Profile& Get_Profile() { return m_Profile; }
+  AVATAR_INFO& Get_Avatar() { return m_Avatar; }
+  engine::LabelTTF* Get_Label_Heart() const { return m_pLabel_Heart; }
+  engine::LabelTTF* Get_Label_Heart_Timer() const { return m_pLabel_Heart_Timer; }
+  engine::LabelTTF* Get_Label_Jewel() const { return m_pLabel_Jewel; }
+  engine::LabelTTF* Get_Label_Money() const { return m_pLabel_Money; }
+  engine::LabelTTF* Get_Label_OX_Room() const { return m_pLabel_OX_Room; }
+  engine::LabelTTF* Get_Label_Quiz_Room() const { return m_pLabel_Quiz_Room; }
+  engine::LabelTTF* Get_Label_Status() const { return m_pLabel_Status; }
+  engine::LabelTTF* Get_Label_No_Friend() const { return m_pLabel_No_Friend; }
+  engine::Sprite* Get_Post_Badge() const { return m_pPost_Badge; }
+  engine::Sprite* Get_Popup_Mode() const { return m_pPopup_Mode; }
+  engine::Sprite* Get_Popup_Friend_Find() const { return m_pPopup_Friend_Find; }
+  engine::LayerColor* Get_Layer_Today() const { return m_pLayer_Today; }
+  engine::Sprite* Get_Fly_Effect() const { return m_pFly_Effect; }
+  engine::Sprite* Get_Event_Icon() const { return m_pEvent_Icon; }
+  TextField_Ex* Get_Field_Today() const { return m_pField_Today; }
+  TextField_Ex* Get_Field_Find() const { return m_pField_Find; }
+  Menu_Ex* Get_Menu_Top() const { return m_pMenu_Top; }
+  Menu_Ex* Get_Menu_Play() const { return m_pMenu_Play; }
+  Sceen_Main_Tab_Info& Get_Tab_Info() { return m_Tab_Info; }
+  int Get_Quiz_Mode() const { return m_Quiz_Mode; }
+  const std::string& Get_Other_Nick() const { return m_Other_Nick; }
+  int Get_Other_Index() const { return m_Other_Index; }
+  bool Is_Find_Input() const { return m_Find_Input; }
+
+ private:
+  // Scene_Main.cpp (Add_Button, Build_*), Scene_Main_Buttons.cpp (the rest)
+  void Build_Top_Bar();
+  void Build_Play_Tab();
+  void Build_Fashion_Tab();
+  void Build_Tabs();
+  void Build_Popups();
+  void Build_Avatar();
+  engine::MenuItemSprite* Add_Button(Menu_Ex* menu, const char* picture, engine::Rect normal, const char* name,
+                                     void (Scene_Main::*cb)(), float x, float y, int tag = -1);
+  void Open_Profile_Own();
+  // Asks the registry for a screen; a refused request gives the input back.
+  bool Go_To(Scene_Kind kind);
+  // The mode popup's single (0) and team (1) buttons.
+  void Choose_Quiz_Mode(int mode);
+  void Play_Fly_Effect(void (Scene_Main::*end)());
+  void Refresh_Counters();
+  void Send_Main_Info();
+
+  // Scene_Main_Friends.cpp
+  void Build_Friend_Strip();
+  void Build_Friend_Find();
+  void Build_Today();
+  // The status field, made once (at entering, by Callback_Menu_Back).
+  void Create_Today_Field();
+  void Build_Friend_Cards();
+  void Place_Friend_Cards();
+  void Set_Strip_Width(Strip_Scroll& s, int cells);
+  void Strip_Began(Strip_Scroll& s, engine::Vec2 at);
+  void Strip_Moved(Strip_Scroll& s, engine::Vec2 at);
+  void Strip_Ended(Strip_Scroll& s);
+  void Strip_Process(Strip_Scroll& s, float dt);
+  void Friend_Card_Tap(engine::Vec2 at);
+  bool Back_Today();
+
+  // Scene_Main_Packet.cpp
+  void Packet_Profile(PN_Packet& p, unsigned char r);
+  void Packet_Friend_List(PN_Packet& p, unsigned char r);
+  void Packet_Main_Info(PN_Packet& p);
+  void Packet_Post_Write(PN_Packet& p, unsigned char r);
+  void Show_Box(int text, const std::string& value = std::string());
+
+  Scene_Profile m_Profile;
+  Sceen_Main_Tab_Info m_Tab_Info;
+  AVATAR_INFO m_Avatar;
+  std::array<Friend_Card, kFriendCards> m_Card;
+  int m_Friend_Card_Count = 0;
+  Strip_Scroll m_Friend_Scroll;
+
+  int m_Tab = -1;
+  int m_Fashion_Part = 0;
+  bool m_Friend_List_Requested = false;
+  int m_Quiz_Mode = 0;
+  int m_Other_Index = 0;
+  std::string m_Other_Nick;
+  bool m_Find_Input = false;
+  std::string m_Find_Nick;
+
+  engine::Sprite* m_pBackground = nullptr;
+  Menu_Ex* m_pMenu_Top = nullptr;
+  Menu_Ex* m_pMenu_Play = nullptr;
+  Menu_Ex* m_pMenu_Friends = nullptr;
+  Menu_Ex* m_pMenu_Fashion = nullptr;
+  Menu_Ex* m_pMenu_Mode = nullptr;
+  Menu_Ex* m_pMenu_Find = nullptr;
+  std::array<engine::Sprite*, TAB_COUNT> m_pTab{};
+  std::array<engine::Node*, TAB_COUNT> m_pTab_Page{};
+  engine::MenuItemSprite* m_pFeel_Button = nullptr;
+  engine::MenuItemSprite* m_pCoupon_Button = nullptr;
+  std::array<engine::MenuItemSprite*, 6> m_pPart_Button{};
+
+  engine::LabelTTF* m_pLabel_Jewel = nullptr;
+  engine::LabelTTF* m_pLabel_Money = nullptr;
+  engine::LabelTTF* m_pLabel_Heart = nullptr;
+  engine::LabelTTF* m_pLabel_Heart_Timer = nullptr;
+  engine::LabelTTF* m_pLabel_OX_Room = nullptr;
+  engine::LabelTTF* m_pLabel_Quiz_Room = nullptr;
+  engine::LabelTTF* m_pLabel_Status = nullptr;
+  engine::LabelTTF* m_pLabel_No_Friend = nullptr;
+  engine::Sprite* m_pPost_Badge = nullptr;
+  engine::Sprite* m_pEvent_Icon = nullptr;
+  engine::Sprite* m_pFly_Effect = nullptr;
+  engine::Sprite* m_pPopup_Mode = nullptr;
+  engine::Sprite* m_pPopup_Friend_Find = nullptr;
+  engine::LayerColor* m_pLayer_Today = nullptr;
+  TextField_Ex* m_pField_Today = nullptr;
+  TextField_Ex* m_pField_Find = nullptr;
+};

@@ -1,0 +1,221 @@
+// Scene_Main: the buttons: counters and top bar, feel, the play buttons
+// with the fly-in effect and the heart check, the mode popup, and the
+// requests for other screens.
+#include <string>
+
+#include "data/GAME_TEXT.h"
+#include "data/Game_Log.h"
+#include "data/Global_Keys.h"
+#include "data/Player_Info.h"
+#include "engine/Actions.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "host/Host.h"
+#include "lobby/Scene_Main.h"
+#include "net/PN_Packet.h"
+#include "net/Packet_Types.h"
+#include "scene/Alarm_Types.h"
+#include "scene/Scene_Registry.h"
+#include "widgets/Menu_Ex.h"
+
+namespace {
+
+constexpr const char* kFeelPicture = "main_feel(60x60).png";
+constexpr int kText_No_Heart = 17;
+
+// Fly-in effect: from (6.5 %, 96.1 %) to (50 %, 70 %).
+constexpr float kFlyFromX = 0.065f, kFlyFromY = 0.961f, kFlyToX = 0.5f, kFlyToY = 0.7f;
+constexpr int kTag_Fly_Pulse = 7001;
+
+engine::Rect Cell(float w, float h, int col, int row) { return engine::Rect{{col * w, row * h}, {w, h}}; }
+
+}  // namespace
+
+// ---- buttons ----
+
+bool Scene_Main::Go_To(Scene_Kind kind) {
+  if (g_Replace_Scene(kind)) return true;
+  // No such screen yet: the lobby stays as it was and usable.
+  if (m_pMenu_Top) m_pMenu_Top->setEnabled(true);
+  if (m_pMenu_Play) m_pMenu_Play->setEnabled(true);
+  CHK_Touch_Able(true);
+  return false;
+}
+
+void Scene_Main::Callback_Menu_Jewel() {
+  Play_Click_Sound();
+  g_Shop_Tab_Index = 0;
+  Go_To(Scene_Kind::Shop);
+}
+
+void Scene_Main::Callback_Menu_Money() {
+  Play_Click_Sound();
+  g_Shop_Tab_Index = 1;
+  Go_To(Scene_Kind::Shop);
+}
+
+void Scene_Main::Callback_Menu_Heart() {
+  Play_Click_Sound();
+  g_Shop_Tab_Index = 2;
+  Go_To(Scene_Kind::Shop);
+}
+
+void Scene_Main::Callback_Menu_Shop() {
+  Play_Click_Sound();
+  g_Shop_Tab_Index = 0;
+  Go_To(Scene_Kind::Shop);
+}
+
+void Scene_Main::Callback_Menu_Post() {
+  Play_Click_Sound();
+  g_Log("BADGET_DEFAULT");
+  g_Get_Host().badgetDefault();
+  Go_To(Scene_Kind::Post);
+}
+
+void Scene_Main::Callback_Menu_Setting() {
+  Play_Click_Sound();
+  Go_To(Scene_Kind::Setting);
+}
+
+void Scene_Main::Callback_Menu_Info() {
+  Play_Click_Sound();
+  CHK_Touch_Able(false);
+  Open_Profile_Own();
+}
+
+void Scene_Main::Open_Profile_Own() {
+  const Player_Info& pl = g_PLAYER_INFO;
+  m_Other_Index = pl.m_Player_Index;
+  m_Other_Nick = pl.m_Nick;
+  // The own record keeps the four words the profile message carries after
+  // the IQ: grade value, wins and two more.
+  m_Profile.Init_Profile(this, engine::Size{m_Win_Width, m_Win_Height}, m_Sx, m_Sy, Scene_Profile::MODE_OWN, 0,
+                         pl.m_Player_Index, pl.m_Gender, pl.m_Age, pl.m_Area1, pl.m_Area2, pl.m_Level, pl.m_Grade[0],
+                         pl.m_Grade[1], pl.m_Nick, pl.m_Feel, pl.m_Status, pl.m_Wear_Item, pl.m_Buy_Level);
+  Touch_Able(false);
+}
+
+void Scene_Main::Callback_Menu_Feel() {
+  Play_Click_Sound();
+  const unsigned char feel = static_cast<unsigned char>((g_PLAYER_INFO.m_Feel + 1) % 4);
+  g_PLAYER_INFO.m_Feel = feel;
+  m_pFeel_Button->setNormalImage(engine::Sprite::create(kFeelPicture, Cell(60, 60, feel, 0)));
+  m_pFeel_Button->setSelectedImage(engine::Sprite::create(kFeelPicture, Cell(60, 60, feel, 0)));
+  m_Avatar.Set_Feel(feel, true);
+  PN_Packet p(PT_CS_FEEL);
+  p << g_byKey << feel;
+  Send_Main(p);
+}
+
+void Scene_Main::Callback_Menu_W_Invite() {
+  Play_Click_Sound();
+  g_Get_Host().openQuizIntroduce(g_PLAYER_INFO.m_Player_Index);
+}
+
+void Scene_Main::Callback_Menu_W_Rank() {
+  Play_Click_Sound();
+  g_Get_Host().openQuizRank(g_PLAYER_INFO.m_Player_Index);
+}
+
+void Scene_Main::Callback_Menu_Coupon() {
+  Play_Click_Sound();
+  // The coupon popup (its switch, the lobby-has-ticked wait) comes with the
+  // event popups; until then the button does nothing.
+}
+
+void Scene_Main::Callback_Menu_OX() {
+  Play_Click_Sound();
+  if (g_PLAYER_INFO.s_Heart <= 0) {
+    Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(kText_No_Heart), kAlarmFontSize);
+    return;
+  }
+  CHK_Touch_Able(false);
+  Callback_Menu_OX_Effect();
+}
+
+void Scene_Main::Callback_Menu_MultipleChoice_Select() {
+  Play_Click_Sound();
+  m_pMenu_Top->setEnabled(false);
+  m_pMenu_Play->setEnabled(false);
+  m_pPopup_Mode->stopAllActions();
+  m_pPopup_Mode->setVisible(true);
+  m_pPopup_Mode->setScale(0.f);
+  m_pPopup_Mode->runAction(engine::ScaleTo(kPopupSeconds, m_Sx, m_Sy));
+}
+
+void Scene_Main::Callback_Menu_MultipleChoice_Single() { Choose_Quiz_Mode(0); }
+
+void Scene_Main::Callback_Menu_MultipleChoice_Team() { Choose_Quiz_Mode(1); }
+
+void Scene_Main::Choose_Quiz_Mode(int mode) {
+  Play_Click_Sound();
+  m_pPopup_Mode->setVisible(false);
+  g_Get_Host().couple_start();
+  if (g_PLAYER_INFO.s_Heart <= 0) {
+    m_pMenu_Top->setEnabled(true);
+    m_pMenu_Play->setEnabled(true);
+    Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(kText_No_Heart), kAlarmFontSize);
+    return;
+  }
+  m_Quiz_Mode = mode;
+  Callback_Menu_Quiz_Effect();
+}
+
+void Scene_Main::Callback_Menu_MultipleChoice_Close() {
+  Play_Click_Sound();
+  m_pMenu_Top->setEnabled(true);
+  m_pMenu_Play->setEnabled(true);
+  m_pPopup_Mode->setVisible(false);
+  Send_Main_Info();
+}
+
+void Scene_Main::Play_Fly_Effect(void (Scene_Main::*end)()) {
+  engine::Sprite* e = m_pFly_Effect;
+  e->stopAllActions();
+  e->setOpacity(255);
+  e->setVisible(true);
+  e->setScale(m_Sx, m_Sy);
+  e->setPosition(kFlyFromX * m_Win_Width, kFlyFromY * m_Win_Height);
+  e->runAction(engine::RepeatForever(engine::Sequence({engine::ScaleTo(0.2f, 0.9f * m_Sx, 0.9f * m_Sy),
+                                                       engine::ScaleTo(0.1f, 1.1f * m_Sx, 1.1f * m_Sy)})),
+               kTag_Fly_Pulse);
+  e->runAction(engine::Sequence({engine::MoveTo(1.f, engine::Vec2{kFlyToX * m_Win_Width, kFlyToY * m_Win_Height}),
+                                 engine::CallFunc([e] { e->stopActionByTag(kTag_Fly_Pulse); }),
+                                 engine::ScaleTo(0.1f, 1.4f * m_Sx, 1.4f * m_Sy),
+                                 engine::ScaleTo(0.2f, 0.9f * m_Sx, 0.9f * m_Sy),
+                                 engine::ScaleTo(0.1f, 1.8f * m_Sx, 1.8f * m_Sy), engine::FadeOut(0.3f),
+                                 engine::CallFunc([this, e, end] {
+                                   e->setVisible(false);
+                                   (this->*end)();
+                                 })}));
+}
+
+void Scene_Main::Callback_Menu_OX_Effect() { Play_Fly_Effect(&Scene_Main::Callback_Menu_OX_Effect_End); }
+
+void Scene_Main::Callback_Menu_OX_Effect_End() { Go_To(Scene_Kind::Room_List); }
+
+void Scene_Main::Callback_Menu_Quiz_Effect() { Play_Fly_Effect(&Scene_Main::Callback_Menu_Quiz_Effect_End); }
+
+void Scene_Main::Callback_Menu_Quiz_Effect_End() {
+  PN_Packet p(PT_CS_QUIZ_ENTER);
+  p << g_byKey << m_Quiz_Mode;
+  if (!Send_Main(p)) {
+    // Nothing went out, nothing will answer: the lobby takes its input back.
+    m_pMenu_Top->setEnabled(true);
+    m_pMenu_Play->setEnabled(true);
+  }
+}
+
+void Scene_Main::Send_Main_Info() {
+  PN_Packet p(PT_CS_MAIN_INFO);
+  p << g_byKey;
+  Send_Main(p);
+}
+
+void Scene_Main::Refresh_Counters() {
+  m_pLabel_Jewel->setString(std::to_string(g_PLAYER_INFO.m_Jewel));
+  m_pLabel_Money->setString(std::to_string(g_PLAYER_INFO.m_Money));
+  m_pLabel_Heart->setString(std::to_string(g_PLAYER_INFO.s_Heart));
+}

@@ -1,0 +1,425 @@
+// Scene_Main: the friend strip (cards, scrolling and fling, Friend_Del),
+// the friend search popup and the status-line input.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/BANNED_WORD.h"
+#include "data/GAME_TEXT.h"
+#include "data/Game_Log.h"
+#include "data/Global_Keys.h"
+#include "data/Info.h"
+#include "data/Player_Info.h"
+#include "engine/Actions.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "lobby/Scene_Main.h"
+#include "net/PN_Packet.h"
+#include "net/Packet_Types.h"
+#include "scene/Alarm_Types.h"
+#include "widgets/Menu_Ex.h"
+#include "widgets/TextField_Ex.h"
+
+namespace {
+
+constexpr const char* kCardPicture = "main_friend_card(150x190).png";
+constexpr const char* kOnlinePicture = "main_online(20x20).png";
+constexpr const char* kFindButtonPicture = "main_btn_find(140x54).png";
+constexpr const char* kFindPopupPicture = "popup_friend_find(420x260).png";
+constexpr const char* kInputPicture = "btn_input(324x70).png";
+constexpr const char* kCommonButtonPicture = "btn_common(102x54).png";
+constexpr const char* kSmallButtonPicture = "btn_common_s(64x64).png";
+
+constexpr int kText_Find_Empty = 399;
+constexpr int kText_Own_Nick = 42;
+constexpr int kText_Already_Friend = 40;
+constexpr int kText_Find_Title = 429;
+constexpr int kText_Find_Placeholder = 25;
+constexpr int kText_No_Friend = 77;
+constexpr int kText_Today_Placeholder = 75;
+constexpr int kText_Banned = 47;
+
+constexpr float kFindButtonX = 400.f, kFindButtonY = 296.f;
+constexpr float kTodayFieldY = 0.75f;
+constexpr float kStatusY = 410.f;  // under the avatar's feet
+constexpr float kCardAvatarScale = 0.75f;
+constexpr engine::Color3B kBlack{0, 0, 0};
+constexpr engine::Color3B kWhite{255, 255, 255};
+
+engine::Rect Cell(float w, float h, int col, int row) { return engine::Rect{{col * w, row * h}, {w, h}}; }
+
+std::unique_ptr<engine::MenuItemSprite> Make_Item(const char* picture, engine::Rect normal, const char* name,
+                                                  std::function<void()> action) {
+  engine::Rect pressed = normal;
+  pressed.origin.x += normal.size.width;
+  auto item = engine::MenuItemSprite::create(engine::Sprite::create(picture, normal),
+                                             engine::Sprite::create(picture, pressed),
+                                             [action = std::move(action)](engine::MenuItem*) { action(); });
+  item->setName(name);
+  item->setContentSize(normal.size);
+  return item;
+}
+
+}  // namespace
+
+// ---- building ----
+
+void Scene_Main::Build_Friend_Strip() {
+  engine::Node* page = m_pTab_Page[TAB_FRIENDS];
+  m_Friend_Scroll.node = page->add(engine::Node::create(), 1);
+  m_Friend_Scroll.node->setName("m_pFriend_Strip");
+  m_pLabel_No_Friend = page->add(engine::LabelTTF::create(g_TEXT.Get_Text(kText_No_Friend), "Arial", 22), 2);
+  m_pLabel_No_Friend->setName("m_pLabel_No_Friend");
+  m_pLabel_No_Friend->setPosition(0.5f * m_Win_Width, kStripY * m_Win_Height);
+  m_pLabel_No_Friend->setScale(m_Sx, m_Sy);
+  m_pLabel_No_Friend->setColor(kBlack);
+  m_pMenu_Friends = page->add(Menu_Ex::create(), 3);
+  m_pMenu_Friends->setName("m_pMenu_Friends");
+  m_pMenu_Friends->Set_Scale_Base(m_Sx, m_Sy);
+  auto find = Make_Item(kFindButtonPicture, Cell(140, 54, 0, 0), "Callback_Menu_Friend_Find",
+                        [this] { Callback_Menu_Friend_Find(); });
+  find->setPosition(kFindButtonX * m_Sx, kFindButtonY * m_Sy);
+  find->setScale(m_Sx, m_Sy);
+  m_pMenu_Friends->addChild(std::move(find));
+}
+
+void Scene_Main::Build_Friend_Find() {
+  m_pPopup_Friend_Find = add(engine::Sprite::create(kFindPopupPicture), kZ_Popup + 1);
+  engine::Sprite* popup = m_pPopup_Friend_Find;
+  popup->setName("m_pPopup_Friend_Find");
+  popup->setContentSize(engine::Size{420, 260});
+  popup->setPosition(240 * m_Sx, 430 * m_Sy);
+  popup->setScale(m_Sx, m_Sy);
+  popup->setVisible(false);
+  auto* title = popup->add(engine::LabelTTF::create(g_TEXT.Get_Text(kText_Find_Title), "Arial", 22), 1);
+  title->setPosition(210, 225);
+  title->setColor(kBlack);
+
+  Menu_Ex* menu = popup->add(Menu_Ex::create(), 2);
+  m_pMenu_Find = menu;
+  menu->setPosition(0, 0);
+  auto input = Make_Item(kInputPicture, Cell(324, 70, 0, 0), "Callback_Friend_Find_Input",
+                         [this] { Callback_Friend_Find_Input(); });
+  input->setPosition(210, 140);
+  menu->addChild(std::move(input));
+  auto ok = Make_Item(kCommonButtonPicture, Cell(102, 54, 0, ALARM_BUTTON_OK), "Callback_Friend_Find_OK",
+                      [this] { Callback_Friend_Find_OK(); });
+  ok->setPosition(210, 45);
+  menu->addChild(std::move(ok));
+  auto close = Make_Item(kSmallButtonPicture, Cell(64, 64, 0, 0), "Callback_Friend_Find_Close",
+                         [this] { Callback_Friend_Find_Close(); });
+  close->setPosition(392, 232);
+  close->setScale(0.8f);
+  menu->addChild(std::move(close));
+
+  // The search field ends its input without telling the lobby: OK sends.
+  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(kText_Find_Placeholder), engine::Size{290, 36},
+                                                      engine::TextAlignH::Center, "arial", 24);
+  field->setName("TextField_Friend_Find");
+  field->setPosition(210, 140);
+  field->setColor(kBlack);
+  m_pField_Find = popup->add(std::move(field), 3);
+}
+
+void Scene_Main::Build_Today() {
+  m_pLabel_Status = add(engine::LabelTTF::create(g_PLAYER_INFO.m_Status, "Arial", 18, engine::Size{440, 0},
+                                                 engine::TextAlignH::Center),
+                        6);
+  m_pLabel_Status->setName("m_pLabel_Status");
+  m_pLabel_Status->setPosition(0.5f * m_Win_Width, kStatusY * m_Sy);
+  m_pLabel_Status->setScale(m_Sx, m_Sy);
+  m_pLabel_Status->setColor(kBlack);
+
+  m_pLayer_Today = add(engine::LayerColor::create(engine::Color3B{50, 50, 50}, 200), kZ_Popup + 2);
+  m_pLayer_Today->setName("m_pLayer_Today");
+  m_pLayer_Today->setVisible(false);
+  auto* plate = m_pLayer_Today->add(engine::Sprite::create(kInputPicture, Cell(324, 70, 0, 0)), 1);
+  plate->setPosition(0.5f * m_Win_Width, kTodayFieldY * m_Win_Height);
+  plate->setScale(m_Sx * 1.4f, m_Sy);
+}
+
+void Scene_Main::Create_Today_Field() {
+  if (m_pField_Today != nullptr) return;
+  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(kText_Today_Placeholder), engine::Size{420, 36},
+                                                      engine::TextAlignH::Center, "arial", 22);
+  field->setName("TextField_Today");
+  field->Set_Scene_Base(this);
+  field->setPosition(0.5f * m_Win_Width, kTodayFieldY * m_Win_Height);
+  field->setScale(m_Sx, m_Sy);
+  field->setColor(kBlack);
+  field->setString(g_PLAYER_INFO.m_Status);
+  m_pField_Today = m_pLayer_Today->add(std::move(field), 2);
+}
+
+// ---- the strip ----
+
+void Scene_Main::Set_Strip_Width(Strip_Scroll& s, int cells) {
+  s.width = kCardSpacing * static_cast<float>(cells);
+  s.lowest = -(s.width - kDesignWidth) * m_Sx;
+  if (s.lowest > 0.f) s.lowest = 0.f;  // narrower than the screen: no scrolling
+}
+
+void Scene_Main::Build_Friend_Cards() {
+  // A second list replaces the cards of the first one.
+  for (Friend_Card& c : m_Card) {
+    if (c.card != nullptr) m_Friend_Scroll.node->removeChild(c.card);
+    c.card = nullptr;
+    c.online = nullptr;
+    c.label_iq = c.label_nick = nullptr;
+    c.player_index = -1;
+  }
+  int pos = 0;
+  const Friend_List& list = g_PLAYER_INFO.m_Friend_List;
+  for (int i = 0; i < FRIEND_MAX && pos < kFriendCards; ++i) {
+    const Friend_Info& f = list.m_Friend[i];
+    if (f.m_Player_Index < 0) continue;
+    Friend_Card& c = m_Card[pos];
+    c.player_index = f.m_Player_Index;
+    c.card = m_Friend_Scroll.node->add(engine::Sprite::create(kCardPicture), 1, f.m_Player_Index);
+    c.card->setName("Card");
+    c.card->setContentSize(engine::Size{150, 190});
+    c.card->setScale(m_Sx, m_Sy);
+    c.avatar.Init_AVATAR_INFO(c.card, kCardAvatarScale, kCardAvatarScale, f.m_Gender, f.m_Wear_Item, 0);
+    c.avatar.Set_Position(75, 40);
+    c.avatar.Set_ZOrder(1);
+    c.avatar.Set_Pet(0, 15, 135, 0, 0);
+    c.avatar.Set_Pet_Position(30, 40);
+    c.avatar.Set_Feel(f.m_Feel <= 3 ? f.m_Feel : 0, true);
+    c.online = c.card->add(engine::Sprite::create(kOnlinePicture, Cell(20, 20, f.m_Online ? 1 : 0, 0)), 3);
+    c.online->setPosition(16, 174);
+    const Grade_Info* g = g_Info.Get_Grade(f.m_Grade, nullptr);
+    char iq[160];
+    std::snprintf(iq, sizeof iq, "[IQ.%d/%s]", f.m_Level, g ? g_TEXT.Get_Text(g->m_Name_Text) : "");
+    c.label_iq = c.card->add(engine::LabelTTF::create(iq, "Arial", 13), 3);
+    c.label_iq->setPosition(75, 12);
+    c.label_iq->setColor(kWhite);
+    c.label_nick = c.card->add(engine::LabelTTF::create(std::string(f.m_Nick, strnlen(f.m_Nick, NICK_SIZE)), "Arial", 16), 3);
+    c.label_nick->setPosition(75, 29);
+    c.label_nick->setColor(kWhite);
+    ++pos;
+  }
+  m_Friend_Card_Count = pos;
+  Set_Strip_Width(m_Friend_Scroll, pos);
+  m_Friend_Scroll.node->setPosition(0, 0);
+  Place_Friend_Cards();
+}
+
+void Scene_Main::Place_Friend_Cards() {
+  int slot = 0;
+  for (Friend_Card& c : m_Card) {
+    if (c.player_index < 0 || c.card == nullptr) continue;
+    c.card->setPosition(kStripX * m_Win_Width + kCardSpacing * m_Sx * static_cast<float>(slot),
+                        kStripY * m_Win_Height);
+    ++slot;
+  }
+  if (m_pLabel_No_Friend) m_pLabel_No_Friend->setVisible(m_Friend_Card_Count < 1);
+}
+
+void Scene_Main::Friend_Del(int player_index) {
+  for (Friend_Card& c : m_Card) {
+    if (c.player_index != player_index || c.card == nullptr) continue;
+    c.player_index = -1;
+    c.card->setVisible(false);
+    c.avatar.Set_Visible(false);
+  }
+  int count = 0;
+  for (const Friend_Card& c : m_Card)
+    if (c.player_index >= 0) ++count;
+  m_Friend_Card_Count = count;
+  Set_Strip_Width(m_Friend_Scroll, count);
+  Place_Friend_Cards();
+  // A shorter strip may leave the offset past its new end.
+  engine::Node* n = m_Friend_Scroll.node;
+  float x = n->position().x;
+  if (x < m_Friend_Scroll.lowest) x = m_Friend_Scroll.lowest;
+  if (x > 0.f) x = 0.f;
+  n->setPosition(x, n->position().y);
+}
+
+void Scene_Main::Strip_Began(Strip_Scroll& s, engine::Vec2 at) {
+  if (at.y >= kDragBelow * m_Win_Height) return;
+  s.dragging = true;
+  s.begin_x = at.x;
+  s.begin_offset = s.node->position().x;
+  s.has_last = false;
+  s.step = 0.f;
+  s.velocity = 0.f;
+  s.step_timer = 0.f;
+  s.tap = true;
+}
+
+void Scene_Main::Strip_Moved(Strip_Scroll& s, engine::Vec2 at) {
+  if (!s.dragging) return;
+  if (s.width > kDesignWidth) {
+    float x = at.x - (s.begin_x - s.begin_offset);
+    if (x < s.lowest) x = s.lowest;
+    if (x > 0.f) x = 0.f;
+    s.node->setPosition(x, s.node->position().y);
+  }
+  if (s.has_last) s.step = s.last_x - at.x;
+  s.last_x = at.x;
+  s.has_last = true;
+  s.step_timer = -kStepHold;
+  if (std::fabs(at.x - s.begin_x) >= kTapSlop * m_Win_Width) s.tap = false;
+}
+
+void Scene_Main::Strip_Ended(Strip_Scroll& s) {
+  s.velocity = -s.step;
+  s.dragging = false;
+  s.tap = false;
+}
+
+void Scene_Main::Strip_Process(Strip_Scroll& s, float dt) {
+  if (s.node == nullptr) return;
+  if (s.step_timer < 0.f) {
+    s.step_timer += dt;
+    if (s.step_timer >= 0.f) s.step = 0.f;
+  }
+  if (s.velocity == 0.f || s.dragging) return;
+  const float v = s.velocity - s.velocity * kFlingDamping * dt;
+  s.velocity = (v * s.velocity <= 0.f || std::fabs(v) < kFlingStop) ? 0.f : v;
+  if (s.width <= kDesignWidth) return;
+  float x = s.node->position().x + s.velocity;
+  if (x < s.lowest) x = s.lowest;
+  if (x > 0.f) x = 0.f;
+  s.node->setPosition(x, s.node->position().y);
+}
+
+void Scene_Main::Friend_Card_Tap(engine::Vec2 at) {
+  for (const Friend_Card& c : m_Card) {
+    if (c.player_index < 0 || c.card == nullptr || !c.card->isVisibleInTree()) continue;
+    if (!c.card->worldBoundingBox().containsPoint(at)) continue;
+    Play_Click_Sound();
+    CHK_Touch_Able(false);
+    PN_Packet p(PT_CS_PROFILE);
+    p << g_byKey << static_cast<unsigned char>(0) << c.player_index;
+    if (!Send_Main(p)) CHK_Touch_Able(true);
+    return;
+  }
+}
+
+// ---- friend search ----
+
+void Scene_Main::Callback_Menu_Friend_Find() {
+  Play_Click_Sound();
+  if (m_Profile.Isvisible() || Is_Alarm_Box()) return;
+  m_pField_Find->setString("");
+  m_pPopup_Friend_Find->stopAllActions();
+  m_pPopup_Friend_Find->setVisible(true);
+  m_pPopup_Friend_Find->setScale(0.f);
+  m_pPopup_Friend_Find->runAction(engine::ScaleTo(kPopupSeconds, m_Sx, m_Sy));
+  CHK_Touch_Able(false);
+}
+
+void Scene_Main::Callback_Friend_Find_Input() {
+  Play_Click_Sound();
+  m_pField_Find->Set_CHAR_Count_Max(kFindFieldIndex, kFindMax);
+  m_pField_Find->attachWithIME();
+  m_pField_Find->Set_CHAR_Count_Index(kFindFieldIndex);
+  m_Find_Input = true;
+}
+
+void Scene_Main::Callback_Friend_Find_Close() {
+  Play_Click_Sound();
+  m_pPopup_Friend_Find->setVisible(false);
+  CHK_Touch_Able(true);
+  if (m_Find_Input) {
+    m_pField_Find->detachWithIME();
+    m_Find_Input = false;
+  }
+}
+
+void Scene_Main::Callback_Friend_Find_OK() {
+  Play_Click_Sound();
+  if (m_Find_Input || m_pField_Find->isAttached()) {
+    m_pField_Find->detachWithIME();
+    m_Find_Input = false;
+  }
+  m_pPopup_Friend_Find->setVisible(false);
+  m_Find_Nick = m_pField_Find->string();
+  if (m_Find_Nick.empty()) {
+    Show_Box(kText_Find_Empty);
+    return;
+  }
+  if (m_Find_Nick == std::string(g_PLAYER_INFO.m_Nick, strnlen(g_PLAYER_INFO.m_Nick, NICK_SIZE))) {
+    Show_Box(kText_Own_Nick);
+    return;
+  }
+  const Friend_List& list = g_PLAYER_INFO.m_Friend_List;
+  const int count = list.m_Count < 0 ? 0 : (list.m_Count > FRIEND_MAX ? FRIEND_MAX : list.m_Count);
+  for (int i = 0; i < count; ++i) {
+    const Friend_Info& f = list.m_Friend[i];
+    if (m_Find_Nick == std::string(f.m_Nick, strnlen(f.m_Nick, NICK_SIZE))) {
+      Show_Box(kText_Already_Friend);
+      return;
+    }
+  }
+  CHK_Touch_Able(false);
+  PN_Packet p(PT_CS_FRIEND_FIND);
+  p << g_byKey << m_Find_Nick.c_str();
+  if (!Send_Main(p)) CHK_Touch_Able(true);
+}
+
+// ---- status line ----
+
+void Scene_Main::Callback_Menu_Today() {
+  Play_Click_Sound();
+  Create_Today_Field();
+  m_pLayer_Today->setVisible(true);
+  m_pField_Today->Set_CHAR_Count_Max(kStatusFieldIndex, kStatusMax);
+  CHK_Touch_Able(false);
+  m_pField_Today->attachWithIME();
+  m_pField_Today->Set_CHAR_Count_Index(kStatusFieldIndex);
+}
+
+void Scene_Main::Callback_Menu_Back() {
+  Create_Today_Field();
+  m_pField_Today->attachWithIME();
+  m_pField_Today->detachWithIME();
+}
+
+void Scene_Main::TextField_Ex_Input() {
+  m_pLayer_Today->setVisible(false);
+  std::string text = m_pField_Today->string();
+  if (TextField_Ex::Text_Count(text) > kStatusMax) {
+    // The longest prefix of 23 characters: cut before the 24th lead byte.
+    int chars = 0;
+    std::size_t cut = 0;
+    for (; cut < text.size(); ++cut) {
+      const unsigned char b = static_cast<unsigned char>(text[cut]);
+      if (b < 0x80 || b > 0xBF) {
+        if (chars == kStatusMax) break;
+        ++chars;
+      }
+    }
+    text.resize(cut);
+    m_pField_Today->setString(text);
+  }
+  char buf[sizeof g_PLAYER_INFO.m_Status];
+  std::snprintf(buf, sizeof buf, "%s", text.c_str());
+  if (g_BANNED_WORD.CHK_Text(buf, sizeof buf)) {
+    Show_Box(kText_Banned, buf);
+    return;
+  }
+  std::snprintf(g_PLAYER_INFO.m_Status, sizeof g_PLAYER_INFO.m_Status, "%s", text.c_str());
+  m_pLabel_Status->setString(g_PLAYER_INFO.m_Status);
+  PN_Packet p(PT_CS_TODAY);
+  p << g_byKey << g_PLAYER_INFO.m_Status;
+  Send_Main(p);
+  CHK_Touch_Able(true);
+}
+
+bool Scene_Main::Back_Today() {
+  if (m_pLayer_Today == nullptr || !m_pLayer_Today->isVisible()) return false;
+  // Leaving the input keeps the status line that was sent: the typed text
+  // was neither checked nor sent.
+  m_pField_Today->detachWithIME();
+  m_pLayer_Today->setVisible(false);
+  m_pField_Today->setString(g_PLAYER_INFO.m_Status);
+  m_pLabel_Status->setString(g_PLAYER_INFO.m_Status);
+  CHK_Touch_Able(true);
+  return true;
+}

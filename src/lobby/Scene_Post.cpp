@@ -1,0 +1,390 @@
+// Scene_Post: building the screen and its popups, the list rows, the
+// list's scrolling, touches, and leaving for the lobby.
+#include "lobby/Scene_Post.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "data/GAME_TEXT.h"
+#include "data/Game_Log.h"
+#include "data/Global_Keys.h"
+#include "data/Player_Info.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "host/Host.h"
+#include "net/PN_Packet.h"
+#include "net/Packet_Types.h"
+#include "scene/Scene_Registry.h"
+#include "widgets/Menu_Ex.h"
+#include "widgets/TextField_Ex.h"
+
+namespace {
+
+constexpr const char* kBackgroundPicture = "post_bg(480x800).png";
+constexpr const char* kRowPicture = "post_row(440x70).png";
+constexpr const char* kOpenPicture = "post_btn_open(84x48).png";
+constexpr const char* kQuitPicture = "btn_common_s(64x64).png";
+
+constexpr engine::Rect kQuitNormal{{0, 0}, {64, 64}};
+constexpr engine::Rect kQuitSelected{{64, 0}, {64, 64}};
+constexpr engine::Rect kOpenNormal{{0, 0}, {84, 48}};
+constexpr engine::Rect kOpenSelected{{84, 0}, {84, 48}};
+constexpr engine::Size kRowSize{440, 70};
+
+constexpr int kText_No_Post = 76;
+constexpr int kText_Auto_Delete = 78;
+constexpr int kText_Keep_Days = 79;
+constexpr int kText_Title = 353;
+constexpr int kText_Sender = 96;
+
+constexpr float kQuitX = 0.89f, kQuitY = 0.93f;
+constexpr float kRowX = 0.5f, kRowY = 0.77f;
+constexpr float kOpenShift = 162.f;  // design points from a row's centre to its open button
+constexpr float kRowTextX = 74.f;  // right of the row's envelope
+constexpr float kRowTextWidth = 270.f;  // up to the open button
+constexpr float kFooterY1 = 0.085f, kFooterY2 = 0.045f;
+
+constexpr int kZ_Background = 0;
+constexpr int kZ_List = 2;
+constexpr int kZ_Footer = 3;
+constexpr int kZ_Menu = 5;
+
+constexpr engine::Color3B kBlack{0, 0, 0};
+constexpr engine::Color3B kWhite{255, 255, 255};
+constexpr engine::Color3B kMagenta{255, 0, 255};
+
+// The second line of a row by kind and attachment (columns: attachment 1,
+// 2, 3, other); 0 = empty. Kinds 3 and 4 say the same whatever is attached.
+constexpr int kSecond_Text[6][4] = {
+    {0, 0, 0, 0},          // no kind 0
+    {97, 98, 99, 0},       // present from the game
+    {300, 301, 302, 0},    // present from a player
+    {303, 303, 303, 303},  // friend request
+    {304, 304, 304, 304},  // message
+    {0, 0, 0, 0},          // other notice
+};
+
+// A long title is shrunk so it stays left of the open button.
+void Fit_Width(engine::LabelTTF* label, float width) {
+  const float text_width = label->contentSize().width;
+  if (text_width > width) label->setScale(width / text_width);
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> Scene_Post::scene() { return g_Screen_Scene<Scene_Post>(); }
+
+Scene_Post::~Scene_Post() {
+  // The panel's widgets live in this screen's tree, which goes after it.
+  m_pPopup = nullptr;
+}
+
+std::string Scene_Post::Fill_Text(int text, const std::string& value) {
+  // The table texts may come from a downloaded file, so they are never a
+  // printf format: only the first "%s" is replaced.
+  std::string out = g_TEXT.Get_Text(text);
+  const std::size_t at = out.find("%s");
+  if (at != std::string::npos) out.replace(at, 2, value);
+  return out;
+}
+
+std::string Scene_Post::Fill_Number(int text, int value) {
+  std::string out = g_TEXT.Get_Text(text);
+  const std::size_t at = out.find("%d");
+  if (at != std::string::npos) out.replace(at, 2, std::to_string(value));
+  return out;
+}
+
+std::string Scene_Post::Row_Title(const Post& post) {
+  if (std::string(post.m_Title) != "NULL") return Fill_Text(kText_Title, post.m_Title);
+  return Fill_Text(kText_Sender, post.m_Nick);
+}
+
+std::string Scene_Post::Row_Second(const Post& post) {
+  if (std::string(post.m_Title) != "NULL") return "";
+  if (post.m_Kind > 5) return "";
+  const int column = (post.m_Attach >= 1 && post.m_Attach <= 3) ? post.m_Attach - 1 : 3;
+  const int text = kSecond_Text[post.m_Kind][column];
+  return text == 0 ? std::string() : Fill_Number(text, post.m_Amount);
+}
+
+// ---- entering ----
+
+void Scene_Post::Init() {
+  g_List_Scene_ID = 5;
+  setTouchEnabled(true);
+  setKeypadEnabled(true);
+  Init_Scene();
+  m_pPopup = &m_Profile;
+  Build_Screen();
+  Build_Detail();
+  Build_Writing();
+  scheduleUpdate([this](float dt) { updateTime_Process(dt); });
+  CHK_Touch_Able(false);
+  PN_Packet p(PT_CS_POST_LIST);
+  p << g_byKey;
+  Send_Main(p);
+  g_Get_Host().openInterstitial("Scene_Post");
+}
+
+void Scene_Post::Build_Screen() {
+  const float w = m_Win_Width;
+  const float h = m_Win_Height;
+
+  auto background = engine::Sprite::create(kBackgroundPicture);
+  background->setName("Background");
+  background->setPosition(0.5f * w, 0.5f * h);
+  background->setScale(m_Sx, m_Sy);
+  add(std::move(background), kZ_Background);
+
+  auto menu = Menu_Ex::create();
+  menu->setName("Menu_Post");
+  menu->Set_Scale_Base(m_Sx, m_Sy);
+  m_pMenu = add(std::move(menu), kZ_Menu);
+  auto quit = engine::MenuItemSprite::create(engine::Sprite::create(kQuitPicture, kQuitNormal),
+                                             engine::Sprite::create(kQuitPicture, kQuitSelected),
+                                             [this](engine::MenuItem*) { Callback_Menu_Quit(); });
+  quit->setName("Callback_Menu_Quit");
+  quit->setContentSize(kQuitNormal.size);
+  quit->setPosition(kQuitX * w, kQuitY * h);
+  quit->setScale(m_Sx, m_Sy);
+  m_pMenu->addItem(std::move(quit));
+
+  const int footer[] = {kText_Auto_Delete, kText_Keep_Days};
+  const float footer_y[] = {kFooterY1, kFooterY2};
+  for (int i = 0; i < 2; ++i) {
+    auto label = engine::LabelTTF::create(g_TEXT.Get_Text(footer[i]), "Arial", 18);
+    label->setPosition(0.5f * w, footer_y[i] * h);
+    label->setScale(m_Sx, m_Sy);
+    label->setColor(kWhite);  // on the footer's dark band
+    add(std::move(label), kZ_Footer);
+  }
+
+  auto none = engine::LabelTTF::create(g_TEXT.Get_Text(kText_No_Post), "Arial", 24);
+  none->setName("m_pLabel_No_Post");
+  none->setPosition(0.5f * w, 0.5f * h);
+  none->setScale(m_Sx, m_Sy);
+  none->setColor(kBlack);
+  none->setVisible(false);
+  m_pLabel_No_Post = add(std::move(none), kZ_Footer);
+
+  auto list = std::make_unique<engine::Node>();
+  list->setName("m_pList");
+  m_pList = add(std::move(list), kZ_List);
+  auto rows_menu = Menu_Ex::create();
+  rows_menu->setName("Menu_Post_List");
+  rows_menu->Set_Scale_Base(m_Sx, m_Sy);
+  rows_menu->Set_Box(2, kDragLow * h, kDragHigh * h);
+  m_pList_Menu = m_pList->add(std::move(rows_menu), 1);
+}
+
+// ---- the list ----
+
+void Scene_Post::Clear_List() {
+  for (Post& post : m_Posts) {
+    if (post.m_pRow) m_pList->removeChild(post.m_pRow);
+    if (post.m_pButton) m_pList_Menu->removeChild(post.m_pButton);
+  }
+  m_Posts.clear();
+  m_pList->setPosition(0, 0);
+  m_Velocity = 0.f;
+  m_Dragging = false;
+}
+
+void Scene_Post::Add_Row(int n) {
+  Post& post = m_Posts[static_cast<std::size_t>(n)];
+  const float x = kRowX * m_Win_Width;
+  const float y = kRowY * m_Win_Height - static_cast<float>(n) * kRowStep * m_Sy;
+
+  auto row = engine::Sprite::create(kRowPicture);
+  if (row->contentSize().width <= 0.f) row->setContentSize(kRowSize);
+  row->setName("Row");
+  row->setTag(n);
+  row->setPosition(x, y);
+  row->setScale(m_Sx, m_Sy);
+  post.m_pRow = m_pList->add(std::move(row), 0, n);
+  post.m_pRow->setTag(n);
+
+  auto title = engine::LabelTTF::create(Row_Title(post), "Arial", 18);
+  title->setName("m_pLabel_Title");
+  title->setAnchorPoint({0.f, 0.5f});
+  title->setPosition(kRowTextX, 48);
+  title->setColor(post.m_Kind == 1 ? kMagenta : kBlack);
+  post.m_pLabel_Title = post.m_pRow->add(std::move(title), 1);
+  Fit_Width(post.m_pLabel_Title, kRowTextWidth);
+
+  auto second = engine::LabelTTF::create(Row_Second(post), "Arial", 16);
+  second->setName("m_pLabel_Second");
+  second->setAnchorPoint({0.f, 0.5f});
+  second->setPosition(kRowTextX, 20);
+  second->setColor(kBlack);
+  post.m_pLabel_Second = post.m_pRow->add(std::move(second), 1);
+  Fit_Width(post.m_pLabel_Second, kRowTextWidth);
+
+  const int id = post.m_Id;
+  auto open = engine::MenuItemSprite::create(engine::Sprite::create(kOpenPicture, kOpenNormal),
+                                             engine::Sprite::create(kOpenPicture, kOpenSelected),
+                                             [this, id](engine::MenuItem*) { Callback_Post_Read(id); });
+  open->setName("Callback_Post_Read");
+  open->setTag(id);
+  open->setContentSize(kOpenNormal.size);
+  open->setPosition(x + kOpenShift * m_Sx, y);
+  open->setScale(m_Sx, m_Sy);
+  post.m_pButton = static_cast<engine::MenuItem*>(m_pList_Menu->addChild(std::move(open), 0, id));
+  post.m_pButton->setTag(id);
+}
+
+void Scene_Post::Place_Rows() {
+  // Rows that have scrolled out of the list well are not drawn over the
+  // title band or the footer (and cannot be pressed there).
+  const float low = kDragLow * m_Win_Height;
+  const float high = kDragHigh * m_Win_Height;
+  const float offset = m_pList->position().y;
+  for (const Post& post : m_Posts) {
+    if (post.m_pRow == nullptr) continue;
+    const float y = post.m_pRow->position().y + offset;
+    const float half = 0.5f * kRowSize.height * m_Sy;
+    const bool inside = y - half >= low - 2.f * m_Sy && y + half <= high + 2.f * m_Sy;
+    post.m_pRow->setVisible(inside);
+    if (post.m_pButton) post.m_pButton->setVisible(inside);
+  }
+}
+
+// ---- scrolling ----
+
+void Scene_Post::Scroll_To(float y) {
+  const float top = std::max(0.f, m_Scroll_Max);
+  m_pList->setPosition(0, std::clamp(y, 0.f, top));
+  Place_Rows();
+}
+
+void Scene_Post::Process_Scroll(float dt) {
+  if (m_Step_Timer < 0.f) {
+    m_Step_Timer += dt;
+    if (m_Step_Timer >= 0.f) {
+      m_Step_Timer = 0.f;
+      m_Last_Step = 0.f;
+    }
+  }
+  if (m_Velocity != 0.f && !m_Dragging) {
+    const float before = m_Velocity;
+    m_Velocity -= m_Velocity * kFlingDamping * dt;
+    if ((before > 0.f) != (m_Velocity > 0.f) || m_Velocity == 0.f) {
+      m_Velocity = 0.f;
+      return;
+    }
+    Scroll_To(m_pList->position().y + m_Velocity);
+  }
+}
+
+// ---- touches ----
+
+void Scene_Post::onTouchesBegan(const std::vector<engine::Touch>& touches) {
+  if (touches.empty()) return;
+  const engine::Vec2 point = touches.front().location;
+  // The panel's own buttons (heart, present) close it without clearing the
+  // flag, so a closed panel does not keep the touches from this screen.
+  if (!Is_Touch_Enable() && g_PLAYER_INFO.s_Post == 1 && m_Profile.Isvisible()) {
+    m_Profile.Touch_Began(point);
+    return;
+  }
+  Touch_Began(point);
+  if (!Is_Touch_Enable() || m_pPost_BG->isVisible() || m_pWrite_BG->isVisible()) return;
+  if (point.y < kDragLow * m_Win_Height || point.y > kDragHigh * m_Win_Height) return;
+  m_Dragging = true;
+  m_Touch_Start_Y = point.y;
+  m_List_Start_Y = m_pList->position().y;
+  m_Has_Last_Y = false;
+  m_Last_Step = 0.f;
+  m_Velocity = 0.f;
+  m_Step_Timer = 0.f;
+  m_Tap_Candidate = true;
+}
+
+void Scene_Post::onTouchesMoved(const std::vector<engine::Touch>& touches) {
+  if (touches.empty() || !m_Dragging) return;
+  const float y = touches.front().location.y;
+  if (static_cast<int>(m_Posts.size()) >= kScrollRows) Scroll_To(y + (m_List_Start_Y - m_Touch_Start_Y));
+  if (m_Has_Last_Y) m_Last_Step = m_Last_Y - y;
+  m_Last_Y = y;
+  m_Has_Last_Y = true;
+  m_Step_Timer = -kStepSeconds;
+  if (std::abs(y - m_Touch_Start_Y) >= kTapThreshold * m_Win_Height) m_Tap_Candidate = false;
+}
+
+void Scene_Post::onTouchesEnded(const std::vector<engine::Touch>& touches) {
+  (void)touches;
+  if (!m_Dragging) return;
+  m_Dragging = false;
+  m_Velocity = static_cast<int>(m_Posts.size()) >= kScrollRows ? -m_Last_Step : 0.f;
+}
+
+void Scene_Post::Touch_Began(engine::Vec2 point) {
+  g_Log("Touch_Began 1");
+  if (m_pWrite_BG == nullptr || !m_pWrite_BG->isVisible()) return;
+  g_Log("Touch_Began 2");
+  if (!m_pField_Area->worldBoundingBox().containsPoint(point)) return;
+  g_Log("Touch_Began 3");
+  m_pField->attachWithIME();
+  m_pField->Set_CHAR_Count_Max(kFieldIndex, kMessageMax);
+  m_pField->Set_CHAR_Count_Index(kFieldIndex);
+  g_Log("Touch_Began 4");
+}
+
+// ---- touch gating ----
+
+void Scene_Post::Touch_Able(bool enable) {
+  if (m_pPost_BG != nullptr && m_pPost_BG->isVisible()) {
+    enable = false;
+    g_Log("---------- Scene_Post::Touch_Able == m_pPost_BG ----------");
+  }
+  g_Log(enable ? "---------- bAble == true ----------" : "---------- bAble == false ----------");
+  Scene_Base::Touch_Able(enable);
+  if (m_pMenu) m_pMenu->setEnabled(enable);
+  if (m_pList_Menu) m_pList_Menu->setEnabled(enable);
+  for (Post& post : m_Posts)
+    if (post.m_pButton) post.m_pButton->setEnabled(enable);
+}
+
+// ---- per frame ----
+
+void Scene_Post::updateTime_Process(float dt) {
+  (void)dt;
+  Packet_Process();
+  const float elapsed = Get_Time_Delta();
+  Process_Scroll(elapsed);
+  if (m_Avatar.Is_Used() && m_pPost_BG->isVisible()) m_Avatar.Process(elapsed);
+  if (m_Write_Avatar.Is_Used() && m_pWrite_BG->isVisible()) m_Write_Avatar.Process(elapsed);
+  if (m_Profile.Isvisible()) m_Profile.Process(elapsed);
+}
+
+// ---- leaving ----
+
+void Scene_Post::Callback_Menu_Quit() {
+  Play_Click_Sound();
+  g_Get_Host().hideBannerAd();
+  PN_Packet p(PT_CS_SHOP_OUT);
+  p << g_byKey << g_PLAYER_INFO.m_Player_Index;
+  Send_Main(p);
+  g_Replace_Scene(Scene_Kind::Main);
+}
+
+void Scene_Post::keyBackClicked() {
+  if (!Is_Touch_Enable()) return;
+  Play_Click_Sound();
+  g_Get_Host().hideBannerAd();
+  g_Replace_Scene(Scene_Kind::Main);
+}
+
+void Scene_Post::Post_Refresh() {
+  if (g_Replace_Scene(Scene_Kind::Post)) return;
+  // No new post box to be had: this one asks for the list again instead.
+  Clear_List();
+  CHK_Touch_Able(false);
+  PN_Packet p(PT_CS_POST_LIST);
+  p << g_byKey;
+  Send_Main(p);
+}

@@ -1,0 +1,449 @@
+// Scene_Post: the detail popup of one post with its buttons, and the
+// writing popup that answers a post with a message.
+#include <cstdio>
+#include <cstring>
+
+#include "data/BANNED_WORD.h"
+#include "data/GAME_TEXT.h"
+#include "data/Game_Log.h"
+#include "data/Global_Keys.h"
+#include "data/Player_Info.h"
+#include "engine/Actions.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "host/Host.h"
+#include "lobby/Scene_Post.h"
+#include "net/PN_Packet.h"
+#include "net/Packet_Types.h"
+#include "scene/Alarm_Types.h"
+#include "widgets/Menu_Ex.h"
+#include "widgets/TextField_Ex.h"
+
+namespace {
+
+constexpr const char* kDetailPicture = "popup_post(420x540).png";
+constexpr const char* kPresentPicture = "post_present(120x120).png";
+constexpr const char* kButtonPicture = "post_btn(120x54).png";
+constexpr const char* kAttachPicture = "post_attach_icon(32x32).png";
+constexpr const char* kWritePicture = "popup_post_write(420x420).png";
+constexpr const char* kWriteButtonPicture = "post_btn_write(120x54).png";
+constexpr const char* kInputPicture = "btn_input(324x70).png";
+
+constexpr engine::Size kDetailSize{420, 540};
+constexpr engine::Size kWriteSize{420, 420};
+constexpr engine::Size kButtonSize{120, 54};
+constexpr engine::Size kInputSize{324, 70};
+constexpr float kAttachCell = 32.f;
+
+constexpr int kText_Greeting = 306;
+constexpr int kText_Attach_First = 307;  // 307 gems, 308 gold, 309 hearts
+constexpr int kText_Placeholder = 310;
+constexpr int kText_Friend_Full = 41;
+constexpr int kText_Banned = 47;
+
+constexpr int kZ_Dark = 90;
+constexpr int kZ_Detail = 100;
+constexpr int kZ_Write = 110;
+
+constexpr engine::Color3B kBlack{0, 0, 0};
+
+const char* const kButtonName[Scene_Post::BTN_COUNT] = {
+    "Callback_Post_Profile", "Callback_Post_Reject", "Callback_Post_Accept", "Callback_Post_OK",
+    "Callback_Send_Post",    "Callback_Post_DELETE",
+};
+
+// Which buttons a kind offers: profile, reject, accept, OK, reply, collect
+// (-1: left as the avatar step set it). Kinds outside 1-5 only close.
+constexpr int kKind_Buttons[6][Scene_Post::BTN_COUNT] = {
+    {0, 0, 0, 1, 0, 0},   // unknown kind
+    {0, 0, 0, 1, -1, 0},  // present from the game
+    {1, 0, 0, 1, -1, 0},  // present from a player
+    {1, 1, 1, 1, 0, 0},   // friend request
+    {1, 0, 0, 1, -1, 1},  // message
+    {0, 0, 0, 1, -1, 1},  // other notice
+};
+
+template <std::size_t N>
+void Copy_Text(char (&dst)[N], const std::string& src) {
+  std::snprintf(dst, N, "%s", src.c_str());
+}
+
+}  // namespace
+
+// ---- building ----
+
+void Scene_Post::Build_Detail() {
+  const engine::Vec2 centre{0.5f * m_Win_Width, 0.5f * m_Win_Height};
+
+  auto dark = engine::LayerColor::create(engine::Color3B{0, 0, 0}, 150);
+  dark->setName("m_pPost_Dark");
+  dark->setVisible(false);
+  m_pDark = add(std::move(dark), kZ_Dark);
+
+  auto popup = engine::Sprite::create(kDetailPicture);
+  if (popup->contentSize().width <= 0.f) popup->setContentSize(kDetailSize);
+  popup->setName("m_pPost_BG");
+  popup->setPosition(centre);
+  popup->setScale(m_Sx, m_Sy);
+  popup->setVisible(false);
+  m_pPost_BG = add(std::move(popup), kZ_Detail);
+
+  auto label = [this](const char* name, float size, float x, float y, engine::Vec2 anchor) {
+    auto l = engine::LabelTTF::create("", "Arial", size);
+    l->setName(name);
+    l->setAnchorPoint(anchor);
+    l->setPosition(x, y);
+    l->setColor(kBlack);
+    return m_pPost_BG->add(std::move(l), 2);
+  };
+  m_pLabel_Greeting = label("m_pLabel_Greeting", 22, 210, 500, {0.5f, 0.5f});
+  m_pLabel_Name = label("m_pLabel_Name", 18, 90, 172, {0.5f, 0.5f});
+  m_pLabel_Attach = label("m_pLabel_Attach", 20, 232, 170, {0.f, 0.5f});
+  auto text = engine::LabelTTF::create("", "Arial", 18, engine::Size{190, 240}, engine::TextAlignH::Left,
+                                       engine::TextAlignV::Top);
+  text->setName("m_pLabel_Text");
+  text->setAnchorPoint({0.f, 1.f});
+  text->setPosition(192, 458);
+  text->setColor(kBlack);
+  m_pLabel_Text = m_pPost_BG->add(std::move(text), 2);
+
+  auto present = engine::Sprite::create(kPresentPicture);
+  present->setName("m_pPresent");
+  present->setPosition(90, 345);
+  present->setVisible(false);
+  m_pPresent = m_pPost_BG->add(std::move(present), 2);
+
+  auto icon = engine::Sprite::create(kAttachPicture, engine::Rect{{0, 0}, {kAttachCell, kAttachCell}});
+  icon->setName("m_pAttach_Icon");
+  icon->setPosition(212, 170);
+  icon->setVisible(false);
+  m_pAttach_Icon = m_pPost_BG->add(std::move(icon), 2);
+
+  const unsigned char no_items[kItemCount] = {};
+  m_Avatar.Init_AVATAR_INFO(m_pPost_BG, 0.9f, 0.9f, 0, no_items, 0);
+  m_Avatar.Set_Position(90, 222);  // the feet, on the box's shadow
+  m_Avatar.Set_ZOrder(1);
+
+  auto menu = Menu_Ex::create();
+  menu->setName("Menu_Post_Detail");
+  menu->setPosition(0, 0);
+  menu->setContentSize(kDetailSize);
+  m_pDetail_Menu = m_pPost_BG->add(std::move(menu), 3);
+  using Callback = void (Scene_Post::*)();
+  const Callback callbacks[BTN_COUNT] = {&Scene_Post::Callback_Post_Profile, &Scene_Post::Callback_Post_Reject,
+                                         &Scene_Post::Callback_Post_Accept,  &Scene_Post::Callback_Post_OK,
+                                         &Scene_Post::Callback_Send_Post,    &Scene_Post::Callback_Post_DELETE};
+  for (int b = 0; b < BTN_COUNT; ++b) {
+    const float row = kButtonSize.height * static_cast<float>(b);
+    Callback cb = callbacks[b];
+    auto item = engine::MenuItemSprite::create(
+        engine::Sprite::create(kButtonPicture, engine::Rect{{0, row}, kButtonSize}),
+        engine::Sprite::create(kButtonPicture, engine::Rect{{kButtonSize.width, row}, kButtonSize}),
+        [this, cb](engine::MenuItem*) { (this->*cb)(); });
+    item->setName(kButtonName[b]);
+    item->setContentSize(kButtonSize);
+    m_pDetail_Button[b] = static_cast<engine::MenuItem*>(m_pDetail_Menu->addChild(std::move(item)));
+  }
+}
+
+void Scene_Post::Build_Writing() {
+  auto popup = engine::Sprite::create(kWritePicture);
+  if (popup->contentSize().width <= 0.f) popup->setContentSize(kWriteSize);
+  popup->setName("m_pWrite_BG");
+  popup->setPosition(0.5f * m_Win_Width, 0.5f * m_Win_Height);
+  popup->setScale(m_Sx, m_Sy);
+  popup->setVisible(false);
+  m_pWrite_BG = add(std::move(popup), kZ_Write);
+
+  const unsigned char no_items[kItemCount] = {};
+  m_Write_Avatar.Init_AVATAR_INFO(m_pWrite_BG, 0.55f, 0.55f, 0, no_items, 0);
+  m_Write_Avatar.Set_Position(80, 260);
+  m_Write_Avatar.Set_ZOrder(1);
+
+  auto name = engine::LabelTTF::create("", "Arial", 22);
+  name->setName("m_pLabel_Write_Name");
+  name->setAnchorPoint({0.f, 0.5f});
+  name->setPosition(150, 330);
+  name->setColor(kBlack);
+  m_pLabel_Write_Name = m_pWrite_BG->add(std::move(name), 2);
+
+  auto area = engine::Sprite::create(kInputPicture, engine::Rect{{0, 0}, kInputSize});
+  area->setName("Field_Area_Post");
+  area->setContentSize(kInputSize);
+  area->setPosition(210, 190);
+  m_pField_Area = m_pWrite_BG->add(std::move(area), 1);
+
+  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(kText_Placeholder), engine::Size{300, 30},
+                                                      engine::TextAlignH::Left, "arial", 22);
+  field->setName("TextField_Post");
+  field->setPosition(210, 190);
+  field->setColor(kBlack);
+  field->Set_Scene_Base(this);
+  field->Set_CHAR_Count_Max(kFieldIndex, kMessageMax);
+  m_pField = m_pWrite_BG->add(std::move(field), 2);
+
+  auto menu = Menu_Ex::create();
+  menu->setName("Menu_Post_Write");
+  menu->setPosition(0, 0);
+  menu->setContentSize(kWriteSize);
+  m_pWrite_Menu = m_pWrite_BG->add(std::move(menu), 3);
+  struct Button {
+    const char* name;
+    float row, x;
+    void (Scene_Post::*cb)();
+  };
+  const Button buttons[] = {{"Callback_Post_Cancle", 0, 120, &Scene_Post::Callback_Post_Cancle},
+                            {"Callback_Post_Send_Post", 1, 300, &Scene_Post::Callback_Post_Send_Post}};
+  for (const Button& b : buttons) {
+    const float y = kButtonSize.height * b.row;
+    auto cb = b.cb;
+    auto item = engine::MenuItemSprite::create(
+        engine::Sprite::create(kWriteButtonPicture, engine::Rect{{0, y}, kButtonSize}),
+        engine::Sprite::create(kWriteButtonPicture, engine::Rect{{kButtonSize.width, y}, kButtonSize}),
+        [this, cb](engine::MenuItem*) { (this->*cb)(); });
+    item->setName(b.name);
+    item->setContentSize(kButtonSize);
+    item->setPosition(b.x, 60);
+    m_pWrite_Menu->addChild(std::move(item));
+  }
+}
+
+// ---- the detail ----
+
+int Scene_Post::Find_Post(int post_id) const {
+  if (post_id < 0) return -1;
+  for (std::size_t i = 0; i < m_Posts.size(); ++i)
+    if (m_Posts[i].m_Id == post_id) return static_cast<int>(i);
+  return -1;
+}
+
+void Scene_Post::Show_Detail_Buttons(unsigned char kind, unsigned char attach) {
+  const int row = (kind >= 1 && kind <= 5) ? kind : 0;
+  for (int b = 0; b < BTN_COUNT; ++b) {
+    const int shown = kKind_Buttons[row][b];
+    if (shown >= 0) m_pDetail_Button[b]->setVisible(shown == 1);
+  }
+  if (attach >= 1 && attach <= 3) m_pDetail_Button[BTN_COLLECT]->setVisible(true);
+  Layout_Detail_Buttons();
+}
+
+void Scene_Post::Layout_Detail_Buttons() {
+  // Up to three in one row; four in two rows of two.
+  std::vector<engine::MenuItem*> shown;
+  for (engine::MenuItem* b : m_pDetail_Button)
+    if (b->isVisible()) shown.push_back(b);
+  const std::size_t per_row = shown.size() <= 3 ? shown.size() : 2;
+  if (per_row == 0) return;
+  const std::size_t rows = (shown.size() + per_row - 1) / per_row;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const std::size_t r = i / per_row;
+    const std::size_t in_row = std::min(per_row, shown.size() - r * per_row);
+    const float gap = 130.f;
+    const float x = 210.f + (static_cast<float>(i % per_row) - 0.5f * static_cast<float>(in_row - 1)) * gap;
+    const float y = rows == 1 ? 70.f : (r == 0 ? 100.f : 42.f);
+    shown[i]->setPosition(x, y);
+  }
+}
+
+void Scene_Post::Post_Info(int position) {
+  if (position < 0 || position >= static_cast<int>(m_Posts.size())) {
+    g_Log("Scene_Post Post_Info: no post at position %d", position);
+    CHK_Touch_Able(true);
+    return;
+  }
+  const Post& post = m_Posts[static_cast<std::size_t>(position)];
+  // 1. texts and the reply target
+  m_pLabel_Greeting->setString(Fill_Text(kText_Greeting, g_PLAYER_INFO.m_Nick));
+  m_pLabel_Name->setString(post.m_Nick);
+  m_pLabel_Write_Name->setString(post.m_Nick);
+  m_pLabel_Text->setString(post.m_Text);
+  m_Reply_Target = m_Sender.m_Index;
+  // 2. the sender's avatar, or the present box for the game's posts
+  m_Avatar.Set_Gender(m_Sender.m_Gender);
+  m_Avatar.Set_Avatar(m_Sender.m_Items);
+  m_Avatar.Set_Feel(m_Sender.m_Feel, false);
+  if ((post.m_Kind & ~4) == 1) {
+    m_Avatar.Set_Visible(false);
+    m_pPresent->setVisible(true);
+    m_pDetail_Button[BTN_REPLY]->setVisible(false);
+    g_Get_Host().present_end();
+  } else {
+    m_Avatar.Set_Visible(true);
+    m_pPresent->setVisible(false);
+    m_pDetail_Button[BTN_REPLY]->setVisible(true);
+  }
+  // 3. and 4. buttons and the attachment line
+  if (post.m_Attach >= 1 && post.m_Attach <= 3) {
+    m_pLabel_Attach->setString(Fill_Number(kText_Attach_First + post.m_Attach - 1, post.m_Amount));
+    m_pAttach_Icon->setTextureRect(
+        engine::Rect{{kAttachCell * static_cast<float>(post.m_Attach - 1), 0}, {kAttachCell, kAttachCell}});
+    m_pLabel_Attach->setVisible(true);
+    m_pAttach_Icon->setVisible(true);
+  } else {
+    m_pLabel_Attach->setVisible(false);
+    m_pAttach_Icon->setVisible(false);
+  }
+  Show_Detail_Buttons(post.m_Kind, post.m_Attach);
+  // 5. the popup grows in; the list below takes no input
+  m_pDark->setVisible(true);
+  m_pPost_BG->stopAllActions();
+  m_pPost_BG->setVisible(true);
+  m_pPost_BG->setScale(0.f);
+  m_pPost_BG->runAction(engine::ScaleTo(kPopupSeconds, m_Sx, m_Sy));
+  CHK_Touch_Able(false);
+}
+
+void Scene_Post::Hide_Detail() {
+  m_pPost_BG->stopAllActions();
+  m_pPost_BG->setVisible(false);
+  m_pDark->setVisible(m_pWrite_BG->isVisible());
+}
+
+void Scene_Post::Close(int enable) {
+  Hide_Detail();
+  m_pWrite_BG->stopAllActions();
+  m_pWrite_BG->setVisible(false);
+  m_pDark->setVisible(false);
+  CHK_Touch_Able(enable == 1);
+}
+
+void Scene_Post::Close_Popup(engine::Node* popup, void (Scene_Post::*end)()) {
+  Play_Click_Sound();
+  popup->stopAllActions();
+  popup->runAction(engine::Sequence({engine::ScaleTo(kPopupSeconds, 0.f), engine::CallFunc([this, end] {
+                                       (this->*end)();
+                                     })}));
+}
+
+// ---- the list's open button ----
+
+void Scene_Post::Callback_Post_Read(int post_id) {
+  Play_Click_Sound();
+  const int position = Find_Post(post_id);
+  if (position < 0) {
+    g_Log("Scene_Post Callback_Post_Read: no post %d", post_id);
+    return;
+  }
+  m_Current_Id = post_id;
+  const Post& post = m_Posts[static_cast<std::size_t>(position)];
+  if (post.m_Kind == 1) {
+    Post_Info(position);
+    return;
+  }
+  CHK_Touch_Able(false);
+  PN_Packet p(PT_CS_PROFILE);
+  p << g_byKey << post.m_Kind << post.m_Sender;
+  Send_Main(p);
+}
+
+// ---- the detail's buttons ----
+
+void Scene_Post::Callback_Post_OK() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Post_OK_End); }
+void Scene_Post::Callback_Post_DELETE() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Post_DELETE_End); }
+void Scene_Post::Callback_Post_Reject() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Post_Reject_End); }
+void Scene_Post::Callback_Post_Accept() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Post_Accept_End); }
+void Scene_Post::Callback_Post_Profile() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Post_Profile_End); }
+void Scene_Post::Callback_Send_Post() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Send_Post_End); }
+
+void Scene_Post::Callback_Post_OK_End() {
+  Hide_Detail();
+  CHK_Touch_Able(true);
+}
+
+void Scene_Post::Callback_Post_DELETE_End() {
+  Hide_Detail();
+  CHK_Touch_Able(true);
+  Post_Read(m_Current_Id);
+}
+
+void Scene_Post::Callback_Post_Reject_End() { Callback_Post_DELETE_End(); }
+
+void Scene_Post::Post_Read(int post_id) {
+  Hide_Detail();
+  CHK_Touch_Able(false);
+  PN_Packet p(PT_CS_POST_READ);
+  p << g_byKey << post_id;
+  Send_Main(p);
+}
+
+void Scene_Post::Callback_Post_Accept_End() {
+  Hide_Detail();
+  CHK_Touch_Able(false);
+  if (g_PLAYER_INFO.m_Friend_List.m_Count > 99) {
+    Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(kText_Friend_Full), kAlarmFontSize);
+    return;
+  }
+  const int position = Find_Post(m_Current_Id);
+  if (position < 0) {
+    g_Log("Scene_Post Callback_Post_Accept: no post %d", m_Current_Id);
+    CHK_Touch_Able(true);
+    return;
+  }
+  const Post& post = m_Posts[static_cast<std::size_t>(position)];
+  PN_Packet p(PT_CS_FRIEND_INVATE_ANSWER);
+  p << g_byKey << static_cast<unsigned char>(1) << post.m_Sender << post.m_Nick << m_Sender.m_Gender
+    << m_Sender.m_Iq;
+  p.WriteData(m_Sender.m_Items, kItemCount);
+  Send_Main(p);
+}
+
+void Scene_Post::Callback_Post_Profile_End() {
+  Hide_Detail();
+  m_pDark->setVisible(false);
+  g_PLAYER_INFO.s_Post = 1;
+  g_Log("g_PLAYER_INFO.s_Post : %d", g_PLAYER_INFO.s_Post);
+  CHK_Touch_Able(false);
+  const Sender& s = m_Sender;
+  m_Profile.Init_Profile(this, engine::Size{m_Win_Width, m_Win_Height}, m_Sx, m_Sy, Scene_Profile::MODE_POST,
+                         m_Current_Id, s.m_Index, s.m_Gender, s.m_Age, s.m_Area1, s.m_Area2, s.m_Iq, s.m_Grade,
+                         s.m_Wins, s.m_Nick, s.m_Feel, s.m_Status, s.m_Items, s.m_Levels);
+}
+
+void Scene_Post::Callback_Send_Post_End() {
+  g_Get_Host().memo_start();
+  Hide_Detail();
+  m_Write_Avatar.Set_Gender(m_Sender.m_Gender);
+  m_Write_Avatar.Set_Avatar(m_Sender.m_Items);
+  m_Write_Avatar.Set_Feel(m_Sender.m_Feel, false);
+  m_pField->setString("");
+  m_pDark->setVisible(true);
+  m_pWrite_BG->stopAllActions();
+  m_pWrite_BG->setVisible(true);
+  m_pWrite_BG->setScale(0.f);
+  m_pWrite_BG->runAction(engine::ScaleTo(kPopupSeconds, m_Sx, m_Sy));
+  CHK_Touch_Able(false);
+}
+
+// ---- the writing popup ----
+
+void Scene_Post::Callback_Post_Cancle() { Close_Popup(m_pWrite_BG, &Scene_Post::Callback_Post_Cancle_End); }
+void Scene_Post::Callback_Post_Send_Post() { Close_Popup(m_pWrite_BG, &Scene_Post::Callback_Post_Send_Post_End); }
+
+void Scene_Post::Callback_Post_Cancle_End() {
+  m_pField->detachWithIME();
+  m_pWrite_BG->setVisible(false);
+  m_pDark->setVisible(false);
+  CHK_Touch_Able(true);
+}
+
+void Scene_Post::Callback_Post_Send_Post_End() {
+  m_pField->detachWithIME();
+  m_pWrite_BG->setVisible(false);
+  m_pDark->setVisible(false);
+  g_PLAYER_INFO.s_Post = 0;
+  char text[kTextSize];
+  Copy_Text(text, m_pField->string());
+  // The check masks a copy: a refused text stays in the field as typed.
+  char checked[kTextSize];
+  std::memcpy(checked, text, sizeof checked);
+  if (g_BANNED_WORD.CHK_Text(checked, sizeof checked)) {
+    Call_Alarm_Box(ALARM_TYPE_CHK, Fill_Text(kText_Banned, "").c_str(), kAlarmFontSize);
+    return;
+  }
+  Close(0);
+  PN_Packet p(PT_CS_POST_WRITE);
+  p << g_byKey << static_cast<unsigned char>(4) << static_cast<unsigned char>(0) << 0 << m_Reply_Target << text;
+  Send_Main(p);
+}

@@ -1,0 +1,698 @@
+// The lobby against a real TestPeer: what entering sends and shows, the
+// tabs, the feel button, the status line, the friend strip with its
+// scrolling and Friend_Del, the friend search, the back key order, the
+// touch gating while the profile panel shows, the heart timer, and the
+// screenshots of the play and friends tabs.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Scene_Main_Test_Env.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "widgets/Menu_Ex.h"
+
+using namespace main_test;
+
+namespace {
+
+class Lobby_Test : public Main_Fixture {};
+
+TEST_F(Lobby_Test, EnteringSendsMainInfoAndOpensThePlayTab) {
+  Enter();
+  auto info = Next(PT_CS_MAIN_INFO);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->Get_Remaining(), 0);  // the key byte only
+  EXPECT_EQ(g_List_Scene_ID, 2);
+  EXPECT_EQ(g_PLAYER_INFO.m_Picture_Cancel, 1);
+  EXPECT_EQ(gp_Scene_Base, lobby);
+  EXPECT_EQ(lobby->Get_Tab(), Scene_Main::TAB_PLAY);
+  EXPECT_TRUE(Node("m_pPage_Play")->isVisible());
+  EXPECT_FALSE(Node("m_pPage_Friends")->isVisible());
+  EXPECT_EQ(Label("m_pLabel_Tab_Info"), g_TEXT.Get_Text(73));
+  EXPECT_EQ(Label("m_pLabel_Jewel"), "12");
+  EXPECT_EQ(Label("m_pLabel_Money"), "3400");
+  EXPECT_EQ(Label("m_pLabel_Heart"), "5");
+  EXPECT_FALSE(lobby->Get_Post_Badge()->isVisible());
+  EXPECT_EQ(lobby->Get_Event_Icon(), nullptr);  // no jewel bonus running
+  EXPECT_TRUE(host.Called("openInterstitial(Scene_Main)"));
+  EXPECT_EQ(Count_Sent(PT_CS_FRIEND_LIST), 0);  // only on the friends tab
+}
+
+struct Music_Case {
+  const char* name;
+  int from;
+  bool music;
+};
+
+class Lobby_Music_Test : public Main_Fixture, public ::testing::WithParamInterface<Music_Case> {};
+
+TEST_P(Lobby_Music_Test, WinterMusicStartsOnlyFromTitleAndRooms) {
+  const Music_Case& c = GetParam();
+  engine::Audio& audio = engine::Audio::instance();
+  ASSERT_TRUE(audio.init());  // the dummy driver
+  audio.stopBackgroundMusic();
+  Enter(c.from);
+  EXPECT_EQ(audio.isBackgroundMusicPlaying(), c.music);
+  EXPECT_EQ(g_List_Scene_ID, 2);
+  audio.stopBackgroundMusic();
+}
+
+INSTANTIATE_TEST_SUITE_P(From, Lobby_Music_Test,
+                         ::testing::Values(Music_Case{"Title", 1, true}, Music_Case{"OXRoom", 3, true},
+                                           Music_Case{"QuizRoom", 7, true}, Music_Case{"Shop", 4, false},
+                                           Music_Case{"PostBox", 5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lobby_Test, EventIconOnlyWithAJewelBonus) {
+  g_EVENT_INFO.m_Jewel_Bonus = 10;
+  Enter();
+  ASSERT_NE(lobby->Get_Event_Icon(), nullptr);
+  EXPECT_TRUE(lobby->Get_Event_Icon()->isVisible());
+}
+
+TEST_F(Lobby_Test, AvatarShowsTheStoredFeelReversed) {
+  g_PLAYER_INFO.m_Feel = 2;
+  Enter();
+  EXPECT_TRUE(lobby->Get_Avatar().Is_Used());
+  EXPECT_EQ(lobby->Get_Avatar().Get_Feel(), 2);
+}
+
+TEST_F(Lobby_Test, FriendDeletedFlagOpensFriendsTabWithItsBox) {
+  g_PLAYER_INFO.m_Friend_Deleted = 1;
+  std::snprintf(g_PLAYER_INFO.m_Friend_Deleted_Nick, sizeof g_PLAYER_INFO.m_Friend_Deleted_Nick, "Budi");
+  Enter();
+  EXPECT_EQ(g_PLAYER_INFO.m_Friend_Deleted, 0);
+  EXPECT_EQ(lobby->Get_Tab(), Scene_Main::TAB_FRIENDS);
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_CHK, "Sudah hapus [Budi]\ndari friend list"));
+}
+
+TEST_F(Lobby_Test, FriendsTabAsksForTheListOnceAndShowsItsInfoLine) {
+  Enter();
+  ASSERT_TRUE(Tap("Tab_Friends"));
+  EXPECT_EQ(lobby->Get_Tab(), Scene_Main::TAB_FRIENDS);
+  EXPECT_EQ(Label("m_pLabel_Tab_Info"), "Friend list maksimum sampai 100");
+  ASSERT_NE(Next(PT_CS_FRIEND_LIST), nullptr);
+  ASSERT_TRUE(Tap("Tab_Play"));
+  ASSERT_TRUE(Tap("Tab_Friends"));
+  ASSERT_TRUE(Sync());
+  EXPECT_EQ(Count_Sent(PT_CS_FRIEND_LIST), 1);
+}
+
+TEST_F(Lobby_Test, FashionAndPetTabsShowTheirBonusLines) {
+  g_PLAYER_INFO.m_Buy_Level[0] = 3;
+  g_PLAYER_INFO.m_Buy_Level[6] = 1;
+  Enter();
+  ASSERT_TRUE(Tap("Tab_Fashion"));
+  EXPECT_EQ(Label("m_pLabel_Tab_Info"), "Jika menjawab benar di kategori [Sejarah], dapat +2 gold");
+  ASSERT_TRUE(Tap("Callback_Menu_Fashion_Part", 1));
+  EXPECT_EQ(Label("m_pLabel_Tab_Info"), "Jika menjawab benar di kategori [Olahraga], dapat +-1 gold");
+  ASSERT_TRUE(Tap("Tab_Pet"));
+  EXPECT_EQ(Label("m_pLabel_Tab_Info"), "Jika menjawab benar di kategori [Semua kategori], dapat +0 gold");
+}
+
+// The info line's icon cell follows the tab and, on the fashion tab, the part.
+TEST_F(Lobby_Test, InfoLineIconFollowsTabAndPart) {
+  Enter();
+  auto cell = [this] {
+    const engine::Rect r = static_cast<engine::Sprite*>(Node("m_pTab_Info_Icon"))->textureRect();
+    return std::make_pair(r.origin.x, r.origin.y);
+  };
+  EXPECT_EQ(cell(), std::make_pair(0.f, 0.f));
+  ASSERT_TRUE(Tap("Tab_Fashion"));
+  EXPECT_EQ(cell(), std::make_pair(40.f, 0.f));  // part 0
+  const std::pair<float, float> want[6] = {{40, 0}, {80, 0}, {0, 40}, {40, 40}, {80, 40}, {0, 80}};
+  for (int part = 5; part >= 0; --part) {
+    ASSERT_TRUE(Tap("Callback_Menu_Fashion_Part", part));
+    EXPECT_EQ(cell(), want[part]) << "part " << part;
+  }
+  ASSERT_TRUE(Tap("Tab_Pet"));
+  EXPECT_EQ(cell(), std::make_pair(0.f, 0.f));
+  ASSERT_TRUE(Tap("Tab_Play"));
+  EXPECT_EQ(Label("m_pLabel_Tab_Info"), g_TEXT.Get_Text(73));
+}
+
+TEST_F(Lobby_Test, TouchEndedOnThePlayTabRefreshesTheRoomCounts) {
+  Enter();
+  ASSERT_NE(Next(PT_CS_MAIN_INFO), nullptr);
+  Touch_At({240, 500});  // the floor: no button there
+  EXPECT_NE(Next(PT_CS_MAIN_INFO), nullptr);
+}
+
+TEST_F(Lobby_Test, FeelCyclesAndSendsEachValue) {
+  Enter();
+  const unsigned char expected[] = {1, 2, 3, 0, 1};
+  for (unsigned char want : expected) {
+    ASSERT_TRUE(Tap("Callback_Menu_Feel"));
+    auto p = Next(PT_CS_FEEL);
+    ASSERT_NE(p, nullptr);
+    unsigned char feel = 99;
+    *p >> feel;
+    EXPECT_EQ(feel, want);
+    EXPECT_EQ(g_PLAYER_INFO.m_Feel, want);
+    EXPECT_EQ(lobby->Get_Avatar().Get_Feel(), want);
+  }
+}
+
+struct Status_Case {
+  const char* name;
+  std::string typed;
+  std::string kept;
+};
+
+class Lobby_Status_Test : public Main_Fixture, public ::testing::WithParamInterface<Status_Case> {};
+
+TEST_P(Lobby_Status_Test, StatusLineIsCutTo23CharactersAndSent) {
+  const Status_Case& c = GetParam();
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_Today"));
+  EXPECT_TRUE(lobby->Get_Layer_Today()->isVisible());
+  EXPECT_FALSE(lobby->Is_Touch_Enable());
+  ASSERT_TRUE(lobby->Get_Field_Today()->isAttached());
+  EXPECT_EQ(lobby->Get_Field_Today()->Get_CHAR_Count_Max(), 23);
+  // A paste goes past the keyboard's limit, so the cut is the lobby's.
+  lobby->Get_Field_Today()->setString(c.typed);
+  Type("\n");
+  EXPECT_FALSE(lobby->Get_Layer_Today()->isVisible());
+  auto p = Next(PT_CS_TODAY);
+  ASSERT_NE(p, nullptr);
+  char text[128] = {};
+  *p >> text;
+  EXPECT_EQ(std::string(text), c.kept);
+  EXPECT_EQ(std::string(g_PLAYER_INFO.m_Status), c.kept);
+  EXPECT_EQ(Label("m_pLabel_Status"), c.kept);
+  EXPECT_TRUE(lobby->Is_Touch_Enable());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, Lobby_Status_Test,
+    ::testing::Values(Status_Case{"Short", "Halo semua", "Halo semua"},
+                      Status_Case{"Exactly23", "abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrstuvw"},
+                      Status_Case{"TwentyFourCut", "abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvw"},
+                      // "é" is two bytes and counts as one character
+                      Status_Case{"MultiByteCountsAsOne", "\xC3\xA9\xC3\xA9\xC3\xA9" "abcdefghijklmnopqrstuvwxyz",
+                                  "\xC3\xA9\xC3\xA9\xC3\xA9" "abcdefghijklmnopqrst"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lobby_Test, BannedWordInStatusShowsBoxAndSendsNothing) {
+  ASSERT_TRUE(g_BANNED_WORD.Load_Banned_Word("x\t1\r\n0\tjelek\r\n"));
+  std::snprintf(g_PLAYER_INFO.m_Status, sizeof g_PLAYER_INFO.m_Status, "lama");
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_Today"));
+  // The field starts with the status line to edit.
+  EXPECT_EQ(lobby->Get_Field_Today()->string(), "lama");
+  lobby->Get_Field_Today()->setString("");
+  Type("kamu jelek\n");
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_CHK, "Ada kata yang tidak bisa digunakan\nkamu *"));
+  EXPECT_EQ(std::string(g_PLAYER_INFO.m_Status), "lama");
+  ASSERT_TRUE(Sync());
+  EXPECT_EQ(Count_Sent(PT_CS_TODAY), 0);
+}
+
+TEST_F(Lobby_Test, BackKeyLeavesStatusInputWithoutSending) {
+  std::snprintf(g_PLAYER_INFO.m_Status, sizeof g_PLAYER_INFO.m_Status, "lama");
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_Today"));
+  Type("baru");
+  Back();
+  EXPECT_FALSE(lobby->Get_Layer_Today()->isVisible());
+  EXPECT_FALSE(lobby->Get_Field_Today()->isAttached());
+  EXPECT_EQ(std::string(g_PLAYER_INFO.m_Status), "lama");
+  EXPECT_EQ(lobby->Get_Field_Today()->string(), "lama");
+  EXPECT_EQ(Label("m_pLabel_Status"), "lama");
+  EXPECT_TRUE(lobby->Is_Touch_Enable());
+  ASSERT_TRUE(Sync());
+  EXPECT_EQ(Count_Sent(PT_CS_TODAY), 0);
+  EXPECT_FALSE(lobby->Is_Alarm_Box());  // that back press did not ask to quit
+}
+
+// ---- friend strip ----
+
+std::vector<Wire_Friend> Friends(int n) {
+  std::vector<Wire_Friend> v;
+  for (int i = 0; i < n; ++i) v.push_back(Wire_Friend{700 + i, "Teman" + std::to_string(i)});
+  return v;
+}
+
+TEST_F(Lobby_Test, EmptyFriendListShowsNoFriendLabel) {
+  Enter();
+  Open_Friends({});
+  EXPECT_EQ(lobby->Get_Friend_Card_Count(), 0);
+  EXPECT_TRUE(lobby->Get_Label_No_Friend()->isVisible());
+  EXPECT_EQ(lobby->Get_Label_No_Friend()->string(), "Tidak ada teman");
+  EXPECT_EQ(Node("Card"), nullptr);
+  EXPECT_EQ(g_PLAYER_INFO.s_friend_count, 0);
+}
+
+TEST_F(Lobby_Test, FriendListBuildsOneCardPerFriend) {
+  Enter();
+  std::vector<Wire_Friend> friends = Friends(3);
+  friends[1].online = 0;
+  friends[2].iq = 42;
+  Open_Friends(friends);
+  EXPECT_EQ(g_byKey, 0x33);
+  EXPECT_EQ(lobby->Get_Friend_Card_Count(), 3);
+  EXPECT_FALSE(lobby->Get_Label_No_Friend()->isVisible());
+  EXPECT_EQ(g_PLAYER_INFO.s_friend_count, 3);
+  EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Count, 3);
+  for (int i = 0; i < 3; ++i) {
+    const Scene_Main::Friend_Card& c = lobby->Get_Friend_Card(i);
+    EXPECT_EQ(c.player_index, 700 + i);
+    ASSERT_NE(c.card, nullptr);
+    EXPECT_EQ(c.card->tag(), 700 + i);
+    EXPECT_EQ(c.card->name(), "Card");
+    EXPECT_FLOAT_EQ(c.card->position().x, 0.17f * 480.f + 160.f * i);
+    EXPECT_FLOAT_EQ(c.card->position().y, 0.22f * 800.f);
+    EXPECT_EQ(c.label_nick->string(), "Teman" + std::to_string(i));
+    EXPECT_TRUE(c.avatar.Is_Used());
+  }
+  EXPECT_EQ(lobby->Get_Friend_Card(2).label_iq->string().rfind("[IQ.42/", 0), 0u);
+  EXPECT_FLOAT_EQ(lobby->Get_Friend_Scroll().width, 480.f);
+  EXPECT_TRUE(lobby->Is_Touch_Enable());
+}
+
+TEST_F(Lobby_Test, FriendListCountBeyondTheMessageStopsAtItsEnd) {
+  Enter();
+  ASSERT_TRUE(Tap("Tab_Friends"));
+  PN_Packet p = Friend_List(Friends(2));
+  // A count of 50 with only two entries behind it.
+  PN_Packet lying(PT_SC_FRIEND_LIST);
+  lying << static_cast<unsigned char>(0) << static_cast<unsigned char>(0x33) << 50;
+  for (const Wire_Friend& f : Friends(2)) {
+    lying << f.index << f.nick.c_str() << f.online << f.gender << f.iq << f.feel << f.grade;
+    for (int i = 0; i < 7; ++i) lying << static_cast<unsigned char>(0);
+  }
+  ASSERT_TRUE(Deliver(lying));
+  EXPECT_EQ(lobby->Get_Friend_Card_Count(), 2);
+  EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Count, 2);
+}
+
+TEST_F(Lobby_Test, FriendDelHidesTheCardAndReplacesTheOthers) {
+  Enter();
+  Open_Friends(Friends(4));
+  lobby->Friend_Del(701);
+  EXPECT_EQ(lobby->Get_Friend_Card_Count(), 3);
+  EXPECT_FALSE(lobby->Get_Friend_Card(1).card->isVisible());
+  EXPECT_EQ(lobby->Get_Friend_Card(1).player_index, -1);
+  EXPECT_FLOAT_EQ(lobby->Get_Friend_Card(0).card->position().x, 0.17f * 480.f);
+  EXPECT_FLOAT_EQ(lobby->Get_Friend_Card(2).card->position().x, 0.17f * 480.f + 160.f);
+  EXPECT_FLOAT_EQ(lobby->Get_Friend_Card(3).card->position().x, 0.17f * 480.f + 320.f);
+  EXPECT_FLOAT_EQ(lobby->Get_Friend_Scroll().width, 480.f);
+  EXPECT_FLOAT_EQ(lobby->Get_Friend_Scroll().lowest, 0.f);
+  lobby->Friend_Del(9999);  // not a friend: nothing changes
+  EXPECT_EQ(lobby->Get_Friend_Card_Count(), 3);
+}
+
+TEST_F(Lobby_Test, FriendDelPullsAScrolledStripBackInsideItsEnd) {
+  Enter();
+  Open_Friends(Friends(6));  // 960 wide: offsets -480 .. 0
+  Drag(400, 40, 150, 12);
+  for (int i = 0; i < 40; ++i) director().step(0.1f);
+  const float before = lobby->Get_Friend_Scroll().node->position().x;
+  ASSERT_LT(before, -200.f);
+  lobby->Friend_Del(700);
+  lobby->Friend_Del(701);
+  lobby->Friend_Del(702);  // 480 wide now: no scrolling at all
+  EXPECT_FLOAT_EQ(lobby->Get_Friend_Scroll().node->position().x, 0.f);
+}
+
+TEST_F(Lobby_Test, TappingACardAsksForTheProfile) {
+  Enter();
+  Open_Friends(Friends(2));
+  ASSERT_TRUE(Tap("Card", 701));
+  auto p = Next(PT_CS_PROFILE);
+  ASSERT_NE(p, nullptr);
+  unsigned char zero = 9;
+  int index = 0;
+  *p >> zero >> index;
+  EXPECT_EQ(zero, 0);
+  EXPECT_EQ(index, 701);
+  EXPECT_FALSE(lobby->Is_Scene_Touch());
+}
+
+TEST_F(Lobby_Test, DragScrollsTheStripWithoutTappingAndFlingStops) {
+  Enter();
+  Open_Friends(Friends(6));
+  Drag(400, 200, 150, 10);
+  // The strip followed the finger (the release frame already flings on).
+  const float after_drag = lobby->Get_Friend_Scroll().node->position().x;
+  EXPECT_LE(after_drag, -200.f);
+  EXPECT_LT(lobby->Get_Friend_Scroll().velocity, 0.f);  // flung on to the left
+  for (int i = 0; i < 60; ++i) director().step(0.1f);
+  EXPECT_EQ(lobby->Get_Friend_Scroll().velocity, 0.f);
+  const float rest = lobby->Get_Friend_Scroll().node->position().x;
+  EXPECT_LT(rest, after_drag);
+  EXPECT_GE(rest, -480.f);
+  director().step(0.1f);
+  EXPECT_EQ(lobby->Get_Friend_Scroll().node->position().x, rest);
+  ASSERT_TRUE(Sync());
+  EXPECT_EQ(Count_Sent(PT_CS_PROFILE), 0);  // a drag is no tap
+}
+
+TEST_F(Lobby_Test, PauseBeforeReleaseDoesNotFling) {
+  Enter();
+  Open_Friends(Friends(6));
+  engine::Director& d = director();
+  d.injectTouch(engine::TouchPhase::Began, 1, {400, 150});
+  d.step(0.f);
+  for (int i = 1; i <= 5; ++i) {
+    d.injectTouch(engine::TouchPhase::Moved, 1, {400.f - 30.f * i, 150});
+    d.step(0.f);
+  }
+  d.step(0.1f);  // held still for 0.1 s
+  d.step(0.05f);
+  d.injectTouch(engine::TouchPhase::Ended, 1, {250, 150});
+  d.step(0.f);
+  EXPECT_EQ(lobby->Get_Friend_Scroll().velocity, 0.f);
+}
+
+TEST_F(Lobby_Test, NarrowStripDoesNotScroll) {
+  Enter();
+  Open_Friends(Friends(2));
+  Drag(400, 100, 150, 10);
+  EXPECT_EQ(lobby->Get_Friend_Scroll().node->position().x, 0.f);
+}
+
+// ---- friend search ----
+
+struct Find_Case {
+  const char* name;
+  std::string typed;
+  int text;  // the box shown; 0 = the request is sent
+};
+
+class Lobby_Find_Test : public Main_Fixture, public ::testing::WithParamInterface<Find_Case> {};
+
+TEST_P(Lobby_Find_Test, SearchChecksInOrderThenSends) {
+  const Find_Case& c = GetParam();
+  Enter();
+  Open_Friends({Wire_Friend{700, "Budi"}, Wire_Friend{701, kOwnNick}});  // a stale own entry
+  ASSERT_TRUE(Tap("Callback_Menu_Friend_Find"));
+  ASSERT_TRUE(lobby->Get_Popup_Friend_Find()->isVisible());
+  EXPECT_FALSE(lobby->Is_Touch_Enable());
+  for (int i = 0; i < 5; ++i) director().step(0.05f);
+  ASSERT_TRUE(Tap("Callback_Friend_Find_Input"));
+  ASSERT_TRUE(lobby->Get_Field_Find()->isAttached());
+  Type(c.typed);
+  ASSERT_TRUE(Tap("Callback_Friend_Find_OK"));
+  EXPECT_FALSE(lobby->Get_Popup_Friend_Find()->isVisible());
+  EXPECT_FALSE(lobby->Get_Field_Find()->isAttached());
+  if (c.text != 0) {
+    EXPECT_TRUE(Box_Shows_Text(c.text)) << lobby->Get_Alarm_Text();
+    ASSERT_TRUE(Sync());
+    EXPECT_EQ(Count_Sent(PT_CS_FRIEND_FIND), 0);
+  } else {
+    auto p = Next(PT_CS_FRIEND_FIND);
+    ASSERT_NE(p, nullptr);
+    char nick[64] = {};
+    *p >> nick;
+    EXPECT_EQ(std::string(nick), c.typed);
+    EXPECT_FALSE(lobby->Is_Touch_Enable());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, Lobby_Find_Test,
+                         ::testing::Values(Find_Case{"Empty", "", 399},
+                                           // the own nickname is caught before the list is looked at
+                                           Find_Case{"OwnNickname", kOwnNick, 42},
+                                           Find_Case{"AlreadyAFriend", "Budi", 40},
+                                           Find_Case{"NewNickname", "Citra", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lobby_Test, SearchCloseGivesInputBack) {
+  Enter();
+  Open_Friends({});
+  ASSERT_TRUE(Tap("Callback_Menu_Friend_Find"));
+  for (int i = 0; i < 5; ++i) director().step(0.05f);
+  ASSERT_TRUE(Tap("Callback_Friend_Find_Input"));
+  ASSERT_TRUE(Tap("Callback_Friend_Find_Close"));
+  EXPECT_FALSE(lobby->Get_Popup_Friend_Find()->isVisible());
+  EXPECT_FALSE(lobby->Get_Field_Find()->isAttached());
+  EXPECT_TRUE(lobby->Is_Touch_Enable());
+}
+
+// ---- back key ----
+
+TEST_F(Lobby_Test, BackKeyClosesTheModePopupFirst) {
+  Enter();
+  ASSERT_NE(Next(PT_CS_MAIN_INFO), nullptr);
+  ASSERT_TRUE(Tap("Callback_Menu_MultipleChoice_Select"));
+  ASSERT_TRUE(lobby->Get_Popup_Mode()->isVisible());
+  EXPECT_FALSE(lobby->Get_Menu_Top()->isEnabled());
+  for (int i = 0; i < 5; ++i) director().step(0.05f);
+  ASSERT_TRUE(Sync());
+  // The popup is modal: the layer takes no tab touch and sends no refresh
+  // (the header lies under the popup's buttons, so the touch is handed to
+  // the layer directly).
+  const int refreshes = Count_Sent(PT_CS_MAIN_INFO);
+  const engine::Vec2 tab = Main_Fixture::Centre(Node("Tab_Friends"));
+  lobby->onTouchesBegan({engine::Touch{1, tab, tab, tab}});
+  lobby->onTouchesEnded({engine::Touch{1, tab, tab, tab}});
+  EXPECT_EQ(lobby->Get_Tab(), Scene_Main::TAB_PLAY);
+  ASSERT_TRUE(Sync());
+  EXPECT_EQ(Count_Sent(PT_CS_MAIN_INFO), refreshes);
+  Back();
+  EXPECT_FALSE(lobby->Get_Popup_Mode()->isVisible());
+  EXPECT_TRUE(lobby->Get_Menu_Top()->isEnabled());
+  EXPECT_TRUE(lobby->Get_Menu_Play()->isEnabled());
+  EXPECT_NE(Next(PT_CS_MAIN_INFO), nullptr);
+  EXPECT_FALSE(lobby->Is_Alarm_Box());
+}
+
+TEST_F(Lobby_Test, BackKeyClosesTheSearchKeyboardButKeepsThePopup) {
+  Enter();
+  Open_Friends({});
+  ASSERT_TRUE(Tap("Callback_Menu_Friend_Find"));
+  for (int i = 0; i < 5; ++i) director().step(0.05f);
+  ASSERT_TRUE(Tap("Callback_Friend_Find_Input"));
+  Back();
+  EXPECT_FALSE(lobby->Get_Field_Find()->isAttached());
+  EXPECT_FALSE(lobby->Is_Find_Input());
+  EXPECT_TRUE(lobby->Get_Popup_Friend_Find()->isVisible());
+  Back();  // input is off behind the popup: no quit box
+  EXPECT_FALSE(lobby->Is_Alarm_Box());
+}
+
+TEST_F(Lobby_Test, BackKeyAsksToQuitOnceAndNotAgainWhileTheBoxShows) {
+  g_Info.m_Ad_Flag[AD_FLAG_MEDIUM].store(1);
+  g_Info.m_Ad_Setting[1] = 1;
+  Enter();
+  Back();
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_QUIT, g_TEXT.Get_Text(18)));
+  EXPECT_EQ(host.Count("hook(quiz_end_session)"), 1);
+  EXPECT_EQ(host.Count("showMediumAd()"), 1);
+  Back();
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_QUIT, g_TEXT.Get_Text(18)));
+  EXPECT_EQ(host.Count("showMediumAd()"), 1);
+}
+
+TEST_F(Lobby_Test, BackKeyDoesNothingWhileTheProfilePanelShows) {
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_Info"));
+  ASSERT_TRUE(lobby->Get_Profile().Isvisible());
+  Back();
+  EXPECT_FALSE(lobby->Is_Alarm_Box());
+}
+
+// ---- touch gating ----
+
+TEST_F(Lobby_Test, OwnProfileOpensInModeThreeAndForcesLobbyInputOff) {
+  g_PLAYER_INFO.m_Grade[1] = 9;  // the wins word of the own record
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_Info"));
+  Scene_Profile& panel = lobby->Get_Profile();
+  ASSERT_TRUE(panel.Isvisible());
+  EXPECT_EQ(panel.Get_Mode(), Scene_Profile::MODE_OWN);
+  EXPECT_EQ(panel.Get_Player_Index(), kOwnIndex);
+  EXPECT_EQ(panel.Get_Wins_Label()->string(), "9 X menang");
+  lobby->Touch_Able(true);  // asked for, refused while the panel shows
+  EXPECT_FALSE(lobby->Is_Touch_Enable());
+  EXPECT_FALSE(lobby->Get_Menu_Top()->isEnabled());
+  EXPECT_FALSE(lobby->Get_Menu_Play()->isEnabled());
+  EXPECT_TRUE(panel.Get_Button(Scene_Profile::BTN_CLOSE)->isEnabled());
+  // Tabs are not switched behind the panel.
+  Touch_At(Main_Fixture::Centre(Node("Tab_Friends")));
+  EXPECT_EQ(lobby->Get_Tab(), Scene_Main::TAB_PLAY);
+  ASSERT_TRUE(Tap("Callback_Close"));
+  EXPECT_FALSE(panel.Isvisible());
+  EXPECT_TRUE(lobby->Is_Touch_Enable());
+  EXPECT_TRUE(lobby->Get_Menu_Top()->isEnabled());
+}
+
+TEST_F(Lobby_Test, ProfileClosingReadiesTheStatusFieldAgain) {
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_Info"));
+  for (int i = 0; i < 5; ++i) director().step(0.05f);
+  ASSERT_TRUE(Tap("Callback_Close"));
+  director().step(0.f);
+  // The panel raised the flag; the lobby's frame took it down again.
+  EXPECT_TRUE(host.Called("hideBannerAd()"));
+  EXPECT_EQ(g_PLAYER_INFO.m_Quit_Ad_Shown, 0);
+  ASSERT_NE(lobby->Get_Field_Today(), nullptr);
+  EXPECT_FALSE(lobby->Get_Field_Today()->isAttached());
+}
+
+// ---- heart timer ----
+
+TEST_F(Lobby_Test, HeartTimerShowsMinutesAndSecondsBelowTheMaximum) {
+  g_PLAYER_INFO.s_Heart = 3;
+  g_PLAYER_INFO.m_Heart_Time = 125.7f;
+  Enter();
+  director().step(0.f);
+  EXPECT_TRUE(lobby->Get_Label_Heart_Timer()->isVisible());
+  EXPECT_EQ(lobby->Get_Label_Heart_Timer()->string(), "02:05");
+  EXPECT_EQ(Label("m_pLabel_Heart"), "3");
+  g_PLAYER_INFO.s_Heart = 5;
+  director().step(0.f);
+  EXPECT_FALSE(lobby->Get_Label_Heart_Timer()->isVisible());
+  EXPECT_EQ(Label("m_pLabel_Heart"), "5");
+  EXPECT_EQ(g_PLAYER_INFO.m_Lobby_Ticked, 1);
+}
+
+// ---- buttons that leave the lobby ----
+
+struct Leave_Case {
+  const char* name;
+  const char* button;
+  Scene_Kind kind;
+  int shop_tab;  // -1: not the shop
+};
+
+class Lobby_Leave_Test : public Main_Fixture, public ::testing::WithParamInterface<Leave_Case> {};
+
+TEST_P(Lobby_Leave_Test, ButtonAsksForItsScreenAndStaysUsableWhenThereIsNone) {
+  const Leave_Case& c = GetParam();
+  Enter();
+  ASSERT_TRUE(Tap(c.button));
+  EXPECT_EQ(g_Last_Requested_Scene(), c.kind);
+  if (c.shop_tab >= 0) {
+    EXPECT_EQ(g_Shop_Tab_Index, c.shop_tab);
+  }
+  EXPECT_TRUE(lobby->Is_Touch_Enable());
+  EXPECT_TRUE(lobby->Get_Menu_Top()->isEnabled());
+  EXPECT_FALSE(director().hasPendingScene());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, Lobby_Leave_Test,
+    ::testing::Values(Leave_Case{"Jewel", "Callback_Menu_Jewel", Scene_Kind::Shop, 0},
+                      Leave_Case{"Money", "Callback_Menu_Money", Scene_Kind::Shop, 1},
+                      Leave_Case{"Heart", "Callback_Menu_Heart", Scene_Kind::Shop, 2},
+                      Leave_Case{"Shop", "Callback_Menu_Shop", Scene_Kind::Shop, 0},
+                      Leave_Case{"Post", "Callback_Menu_Post", Scene_Kind::Post, -1},
+                      Leave_Case{"Setting", "Callback_Menu_Setting", Scene_Kind::Setting, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lobby_Test, PostButtonClearsTheAppBadgeFirst) {
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_Post"));
+  EXPECT_TRUE(host.Called("badgetDefault()"));
+}
+
+TEST_F(Lobby_Test, InviteAndRankOpenHostPagesWithTheOwnIndex) {
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_W_Invite"));
+  ASSERT_TRUE(Tap("Callback_Menu_W_Rank"));
+  EXPECT_TRUE(host.Called("openQuizIntroduce(500)"));
+  EXPECT_TRUE(host.Called("openQuizRank(500)"));
+}
+
+TEST_F(Lobby_Test, OXWithoutHeartsAsksToShop) {
+  g_PLAYER_INFO.s_Heart = 0;
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_OX"));
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(17)));
+  EXPECT_FALSE(lobby->Get_Fly_Effect()->isVisible());
+}
+
+TEST_F(Lobby_Test, OXFlyInEffectEndsInTheRoomList) {
+  g_Register_Scene(Scene_Kind::Room_List, [] { return Stand_In_Scene(8); });
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_OX"));
+  EXPECT_TRUE(lobby->Get_Fly_Effect()->isVisible());
+  EXPECT_FALSE(lobby->Is_Touch_Enable());
+  EXPECT_NE(g_Last_Requested_Scene(), Scene_Kind::Room_List);
+  for (int i = 0; i < 20 && !director().hasPendingScene(); ++i) director().step(0.1f);
+  EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Room_List);
+  lobby = nullptr;
+}
+
+TEST_F(Lobby_Test, OXWithoutARoomListGivesInputBack) {
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_OX"));
+  for (int i = 0; i < 20; ++i) director().step(0.1f);
+  EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Room_List);
+  EXPECT_FALSE(lobby->Get_Fly_Effect()->isVisible());
+  EXPECT_TRUE(lobby->Is_Touch_Enable());
+}
+
+struct Mode_Case {
+  const char* name;
+  const char* button;
+  int mode;
+};
+
+class Lobby_Mode_Test : public Main_Fixture, public ::testing::WithParamInterface<Mode_Case> {};
+
+TEST_P(Lobby_Mode_Test, ModeChoiceFliesInThenSendsQuizEnter) {
+  const Mode_Case& c = GetParam();
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_MultipleChoice_Select"));
+  for (int i = 0; i < 5; ++i) director().step(0.05f);
+  ASSERT_TRUE(Tap(c.button));
+  EXPECT_FALSE(lobby->Get_Popup_Mode()->isVisible());
+  EXPECT_TRUE(host.Called("hook(couple_start)"));
+  EXPECT_EQ(Count_Sent(PT_CS_QUIZ_ENTER), 0);  // not before the effect ends
+  for (int i = 0; i < 20; ++i) director().step(0.1f);
+  auto p = Next(PT_CS_QUIZ_ENTER);
+  ASSERT_NE(p, nullptr);
+  int mode = -1;
+  *p >> mode;
+  EXPECT_EQ(mode, c.mode);
+  EXPECT_EQ(lobby->Get_Quiz_Mode(), c.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Lobby_Mode_Test,
+                         ::testing::Values(Mode_Case{"Single", "Callback_Menu_MultipleChoice_Single", 0},
+                                           Mode_Case{"Team", "Callback_Menu_MultipleChoice_Team", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Lobby_Test, ModeChoiceWithoutHeartsGivesMenusBackAndAsksToShop) {
+  g_PLAYER_INFO.s_Heart = 0;
+  Enter();
+  ASSERT_TRUE(Tap("Callback_Menu_MultipleChoice_Select"));
+  for (int i = 0; i < 5; ++i) director().step(0.05f);
+  ASSERT_TRUE(Tap("Callback_Menu_MultipleChoice_Team"));
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(17)));
+  for (int i = 0; i < 20; ++i) director().step(0.1f);
+  EXPECT_EQ(Count_Sent(PT_CS_QUIZ_ENTER), 0);
+}
+
+// ---- screenshots ----
+
+TEST_F(Lobby_Test, ScreenshotsOfThePlayAndFriendsTabs) {
+  g_PLAYER_INFO.s_Heart = 3;
+  g_PLAYER_INFO.m_Heart_Time = 200.f;
+  std::snprintf(g_PLAYER_INFO.m_Status, sizeof g_PLAYER_INFO.m_Status, "Ayo main kuis!");
+  g_EVENT_INFO.m_Jewel_Bonus = 20;
+  Enter();
+  PN_Packet info(PT_SC_MAIN_INFO);
+  info << static_cast<unsigned char>(0) << 2 << 1 << 4 << 1 << 3;
+  ASSERT_TRUE(Deliver(info));
+  for (int i = 0; i < 10; ++i) director().step(0.1f);
+  EXPECT_TRUE(director().screenshot("lobby_play.png"));
+  std::vector<Wire_Friend> friends = Friends(4);
+  friends[1].gender = 1;
+  friends[2].online = 0;
+  Open_Friends(friends);
+  for (int i = 0; i < 10; ++i) director().step(0.1f);
+  EXPECT_TRUE(director().screenshot("lobby_friends.png"));
+  ASSERT_TRUE(Tap("Tab_Fashion"));
+  director().step(0.1f);
+  EXPECT_TRUE(director().screenshot("lobby_fashion.png"));
+  ASSERT_TRUE(Deliver(Profile(701, "Teman1")));
+  for (int i = 0; i < 10; ++i) director().step(0.1f);
+  EXPECT_TRUE(director().screenshot("lobby_profile.png"));
+}
+
+}  // namespace
