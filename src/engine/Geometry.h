@@ -69,6 +69,11 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
+// Cell (col, row) of a picture cut into w x h cells, as a texture rectangle.
+constexpr Rect sheetCell(float w, float h, int col, int row) {
+  return Rect{Vec2{static_cast<float>(col) * w, static_cast<float>(row) * h}, Size{w, h}};
+}
+
 struct Color3B {
   uint8_t r = 255;
   uint8_t g = 255;

@@ -73,8 +73,6 @@ constexpr const char* kTabName[Scene_Main::TAB_COUNT] = {"Tab_Play", "Tab_Friend
 // Icon cells of the six fashion parts in the info-line icon picture.
 constexpr engine::Vec2 kPartCell[6] = {{40, 0}, {80, 0}, {0, 40}, {40, 40}, {80, 40}, {0, 80}};
 
-engine::Rect Cell(float w, float h, int col, int row) { return engine::Rect{{col * w, row * h}, {w, h}}; }
-
 }  // namespace
 
 std::unique_ptr<engine::Scene> Scene_Main::scene() { return g_Screen_Scene<Scene_Main>(); }
@@ -166,11 +164,11 @@ void Scene_Main::Build_Top_Bar() {
   m_pMenu_Top = add(Menu_Ex::create(), 5);
   m_pMenu_Top->setName("m_pMenu_Top");
   m_pMenu_Top->Set_Scale_Base(m_Sx, m_Sy);
-  Add_Button(m_pMenu_Top, kCounterPicture, Cell(136, 40, 0, 2), "Callback_Menu_Heart", &Scene_Main::Callback_Menu_Heart,
+  Add_Button(m_pMenu_Top, kCounterPicture, engine::sheetCell(136, 40, 0, 2), "Callback_Menu_Heart", &Scene_Main::Callback_Menu_Heart,
              kHeartX, kCounterY);
-  Add_Button(m_pMenu_Top, kCounterPicture, Cell(136, 40, 0, 0), "Callback_Menu_Jewel", &Scene_Main::Callback_Menu_Jewel,
+  Add_Button(m_pMenu_Top, kCounterPicture, engine::sheetCell(136, 40, 0, 0), "Callback_Menu_Jewel", &Scene_Main::Callback_Menu_Jewel,
              kJewelX, kCounterY);
-  Add_Button(m_pMenu_Top, kCounterPicture, Cell(136, 40, 0, 1), "Callback_Menu_Money", &Scene_Main::Callback_Menu_Money,
+  Add_Button(m_pMenu_Top, kCounterPicture, engine::sheetCell(136, 40, 0, 1), "Callback_Menu_Money", &Scene_Main::Callback_Menu_Money,
              kMoneyX, kCounterY);
 
   struct Top_Button {
@@ -189,13 +187,13 @@ void Scene_Main::Build_Top_Bar() {
   };
   float x = kTopButtonX0;
   for (const Top_Button& b : buttons) {
-    auto* item = Add_Button(m_pMenu_Top, kTopButtonPicture, Cell(60, 60, 0, b.row), b.name, b.cb, x, kTopButtonY);
+    auto* item = Add_Button(m_pMenu_Top, kTopButtonPicture, engine::sheetCell(60, 60, 0, b.row), b.name, b.cb, x, kTopButtonY);
     if (b.row == 6) m_pCoupon_Button = item;
     x += kTopButtonDX;
   }
-  m_pFeel_Button = Add_Button(m_pMenu_Top, kFeelPicture, Cell(60, 60, 0, 0), "Callback_Menu_Feel",
+  m_pFeel_Button = Add_Button(m_pMenu_Top, kFeelPicture, engine::sheetCell(60, 60, 0, 0), "Callback_Menu_Feel",
                               &Scene_Main::Callback_Menu_Feel, kFeelX, kSideButtonY);
-  Add_Button(m_pMenu_Top, kTopButtonPicture, Cell(60, 60, 0, 7), "Callback_Menu_Today", &Scene_Main::Callback_Menu_Today,
+  Add_Button(m_pMenu_Top, kTopButtonPicture, engine::sheetCell(60, 60, 0, 7), "Callback_Menu_Today", &Scene_Main::Callback_Menu_Today,
              kTodayX, kSideButtonY);
 
   auto counter_label = [this](const char* name, float x, float y, float size) {
@@ -223,12 +221,12 @@ void Scene_Main::Build_Top_Bar() {
                                               engine::ScaleTo(0.4f, m_Sx, m_Sy)})));
 
   if (g_EVENT_INFO.m_Jewel_Bonus > 0) {
-    m_pEvent_Icon = add(engine::Sprite::create(kEventPicture, Cell(48, 48, 0, 0)), 7);
+    m_pEvent_Icon = add(engine::Sprite::create(kEventPicture, engine::sheetCell(48, 48, 0, 0)), 7);
     m_pEvent_Icon->setName("m_pEvent_Icon");
     m_pEvent_Icon->setPosition((kJewelX + 60.f) * m_Sx, (kCounterY + 14.f) * m_Sy);
     m_pEvent_Icon->setScale(0.7f * m_Sx, 0.7f * m_Sy);
     std::vector<engine::SpriteFrame> frames;
-    for (int i = 0; i < 4; ++i) frames.push_back(engine::SpriteFrame{kEventPicture, Cell(48, 48, i, 0)});
+    for (int i = 0; i < 4; ++i) frames.push_back(engine::SpriteFrame{kEventPicture, engine::sheetCell(48, 48, i, 0)});
     m_pEvent_Icon->runAction(engine::RepeatForever(engine::Animate(frames, 0.15f)));
   }
 }
@@ -236,7 +234,7 @@ void Scene_Main::Build_Top_Bar() {
 void Scene_Main::Build_Tabs() {
   for (int t = 0; t < TAB_COUNT; ++t) {
     m_pTab_Page[t] = add(engine::Node::create(), 2);
-    m_pTab[t] = add(engine::Sprite::create(kTabPicture, Cell(120, 52, 0, t)), 3);
+    m_pTab[t] = add(engine::Sprite::create(kTabPicture, engine::sheetCell(120, 52, 0, t)), 3);
     m_pTab[t]->setName(kTabName[t]);
     m_pTab[t]->setContentSize(engine::Size{120, 52});
     m_pTab[t]->setPosition((60.f + 120.f * t) * m_Sx, kTabY * m_Sy);
@@ -253,9 +251,9 @@ void Scene_Main::Build_Play_Tab() {
   m_pMenu_Play = page->add(Menu_Ex::create(), 1);
   m_pMenu_Play->setName("m_pMenu_Play");
   m_pMenu_Play->Set_Scale_Base(m_Sx, m_Sy);
-  Add_Button(m_pMenu_Play, kOXPicture, Cell(200, 180, 0, 0), "Callback_Menu_OX", &Scene_Main::Callback_Menu_OX, kOXX,
+  Add_Button(m_pMenu_Play, kOXPicture, engine::sheetCell(200, 180, 0, 0), "Callback_Menu_OX", &Scene_Main::Callback_Menu_OX, kOXX,
              kPlayY);
-  Add_Button(m_pMenu_Play, kQuizPicture, Cell(200, 180, 0, 0), "Callback_Menu_MultipleChoice_Select",
+  Add_Button(m_pMenu_Play, kQuizPicture, engine::sheetCell(200, 180, 0, 0), "Callback_Menu_MultipleChoice_Select",
              &Scene_Main::Callback_Menu_MultipleChoice_Select, kQuizX, kPlayY);
   auto room_label = [this, page](const char* name, float x) {
     auto* plate = page->add(engine::Sprite::create(kRoomCountPicture), 2);
@@ -321,11 +319,11 @@ void Scene_Main::Build_Popups() {
     item->setPosition(x, y);
     m_pMenu_Mode->addChild(std::move(item));
   };
-  mode_button(kModeButtonPicture, Cell(170, 150, 0, 0), "Callback_Menu_MultipleChoice_Single",
+  mode_button(kModeButtonPicture, engine::sheetCell(170, 150, 0, 0), "Callback_Menu_MultipleChoice_Single",
               &Scene_Main::Callback_Menu_MultipleChoice_Single, 108, 130);
-  mode_button(kModeButtonPicture, Cell(170, 150, 0, 1), "Callback_Menu_MultipleChoice_Team",
+  mode_button(kModeButtonPicture, engine::sheetCell(170, 150, 0, 1), "Callback_Menu_MultipleChoice_Team",
               &Scene_Main::Callback_Menu_MultipleChoice_Team, 292, 130);
-  mode_button(kSmallButtonPicture, Cell(64, 64, 0, 0), "Callback_Menu_MultipleChoice_Close",
+  mode_button(kSmallButtonPicture, engine::sheetCell(64, 64, 0, 0), "Callback_Menu_MultipleChoice_Close",
               &Scene_Main::Callback_Menu_MultipleChoice_Close, 370, 290);
 
   // the fly-in effect
@@ -339,9 +337,12 @@ void Scene_Main::Build_Avatar() {
   m_Avatar.Set_Position(kAvatarX * m_Win_Width, kAvatarY * m_Win_Height);
   m_Avatar.Set_ZOrder(4);
   m_Avatar.Set_Reverse(true);
-  const unsigned char feel = g_PLAYER_INFO.m_Feel <= 3 ? g_PLAYER_INFO.m_Feel : 0;
-  m_pFeel_Button->setNormalImage(engine::Sprite::create(kFeelPicture, Cell(60, 60, feel, 0)));
-  m_pFeel_Button->setSelectedImage(engine::Sprite::create(kFeelPicture, Cell(60, 60, feel, 0)));
+  Show_Feel(g_PLAYER_INFO.m_Feel <= 3 ? g_PLAYER_INFO.m_Feel : 0);
+}
+
+void Scene_Main::Show_Feel(unsigned char feel) {
+  m_pFeel_Button->setNormalImage(engine::Sprite::create(kFeelPicture, engine::sheetCell(60, 60, feel, 0)));
+  m_pFeel_Button->setSelectedImage(engine::Sprite::create(kFeelPicture, engine::sheetCell(60, 60, feel, 0)));
   m_Avatar.Set_Feel(feel, true);
 }
 
@@ -352,7 +353,7 @@ void Scene_Main::Set_Tap(int tab) {
   m_Tab = tab;
   for (int t = 0; t < TAB_COUNT; ++t) {
     m_pTab_Page[t]->setVisible(t == tab);
-    m_pTab[t]->setTextureRect(Cell(120, 52, t == tab ? 1 : 0, t));
+    m_pTab[t]->setTextureRect(engine::sheetCell(120, 52, t == tab ? 1 : 0, t));
   }
   switch (tab) {
     case TAB_PLAY:

@@ -204,6 +204,8 @@ class Scene_Main : public Scene_Base {
   void Open_Profile_Own();
   // Asks the registry for a screen; a refused request gives the input back.
   bool Go_To(Scene_Kind kind);
+  // The feel button's face and the avatar's expression.
+  void Show_Feel(unsigned char feel);
   // The mode popup's single (0) and team (1) buttons.
   void Choose_Quiz_Mode(int mode);
   void Play_Fly_Effect(void (Scene_Main::*end)());

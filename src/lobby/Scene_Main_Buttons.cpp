@@ -21,14 +21,11 @@
 
 namespace {
 
-constexpr const char* kFeelPicture = "main_feel(60x60).png";
 constexpr int kText_No_Heart = 17;
 
 // Fly-in effect: from (6.5 %, 96.1 %) to (50 %, 70 %).
 constexpr float kFlyFromX = 0.065f, kFlyFromY = 0.961f, kFlyToX = 0.5f, kFlyToY = 0.7f;
 constexpr int kTag_Fly_Pulse = 7001;
-
-engine::Rect Cell(float w, float h, int col, int row) { return engine::Rect{{col * w, row * h}, {w, h}}; }
 
 }  // namespace
 
@@ -101,9 +98,7 @@ void Scene_Main::Callback_Menu_Feel() {
   Play_Click_Sound();
   const unsigned char feel = static_cast<unsigned char>((g_PLAYER_INFO.m_Feel + 1) % 4);
   g_PLAYER_INFO.m_Feel = feel;
-  m_pFeel_Button->setNormalImage(engine::Sprite::create(kFeelPicture, Cell(60, 60, feel, 0)));
-  m_pFeel_Button->setSelectedImage(engine::Sprite::create(kFeelPicture, Cell(60, 60, feel, 0)));
-  m_Avatar.Set_Feel(feel, true);
+  Show_Feel(feel);
   PN_Packet p(PT_CS_FEEL);
   p << g_byKey << feel;
   Send_Main(p);

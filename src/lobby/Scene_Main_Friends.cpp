@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kCardPicture = "main_friend_card(150x190).png";
+constexpr const char* kCardPicture = "main_friend_card(150x240).png";
 constexpr const char* kOnlinePicture = "main_online(20x20).png";
 constexpr const char* kFindButtonPicture = "main_btn_find(140x54).png";
 constexpr const char* kFindPopupPicture = "popup_friend_find(420x260).png";
@@ -42,14 +42,14 @@ constexpr int kText_No_Friend = 77;
 constexpr int kText_Today_Placeholder = 75;
 constexpr int kText_Banned = 47;
 
-constexpr float kFindButtonX = 400.f, kFindButtonY = 296.f;
+// On the stage at the right: the cards fill the page below the tabs.
+constexpr float kFindButtonX = 405.f, kFindButtonY = 455.f;
 constexpr float kTodayFieldY = 0.75f;
 constexpr float kStatusY = 410.f;  // under the avatar's feet
 constexpr float kCardAvatarScale = 0.75f;
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
 
-engine::Rect Cell(float w, float h, int col, int row) { return engine::Rect{{col * w, row * h}, {w, h}}; }
 
 std::unique_ptr<engine::MenuItemSprite> Make_Item(const char* picture, engine::Rect normal, const char* name,
                                                   std::function<void()> action) {
@@ -79,7 +79,7 @@ void Scene_Main::Build_Friend_Strip() {
   m_pMenu_Friends = page->add(Menu_Ex::create(), 3);
   m_pMenu_Friends->setName("m_pMenu_Friends");
   m_pMenu_Friends->Set_Scale_Base(m_Sx, m_Sy);
-  auto find = Make_Item(kFindButtonPicture, Cell(140, 54, 0, 0), "Callback_Menu_Friend_Find",
+  auto find = Make_Item(kFindButtonPicture, engine::sheetCell(140, 54, 0, 0), "Callback_Menu_Friend_Find",
                         [this] { Callback_Menu_Friend_Find(); });
   find->setPosition(kFindButtonX * m_Sx, kFindButtonY * m_Sy);
   find->setScale(m_Sx, m_Sy);
@@ -101,15 +101,15 @@ void Scene_Main::Build_Friend_Find() {
   Menu_Ex* menu = popup->add(Menu_Ex::create(), 2);
   m_pMenu_Find = menu;
   menu->setPosition(0, 0);
-  auto input = Make_Item(kInputPicture, Cell(324, 70, 0, 0), "Callback_Friend_Find_Input",
+  auto input = Make_Item(kInputPicture, engine::sheetCell(324, 70, 0, 0), "Callback_Friend_Find_Input",
                          [this] { Callback_Friend_Find_Input(); });
   input->setPosition(210, 140);
   menu->addChild(std::move(input));
-  auto ok = Make_Item(kCommonButtonPicture, Cell(102, 54, 0, ALARM_BUTTON_OK), "Callback_Friend_Find_OK",
+  auto ok = Make_Item(kCommonButtonPicture, engine::sheetCell(102, 54, 0, ALARM_BUTTON_OK), "Callback_Friend_Find_OK",
                       [this] { Callback_Friend_Find_OK(); });
   ok->setPosition(210, 45);
   menu->addChild(std::move(ok));
-  auto close = Make_Item(kSmallButtonPicture, Cell(64, 64, 0, 0), "Callback_Friend_Find_Close",
+  auto close = Make_Item(kSmallButtonPicture, engine::sheetCell(64, 64, 0, 0), "Callback_Friend_Find_Close",
                          [this] { Callback_Friend_Find_Close(); });
   close->setPosition(392, 232);
   close->setScale(0.8f);
@@ -136,7 +136,7 @@ void Scene_Main::Build_Today() {
   m_pLayer_Today = add(engine::LayerColor::create(engine::Color3B{50, 50, 50}, 200), kZ_Popup + 2);
   m_pLayer_Today->setName("m_pLayer_Today");
   m_pLayer_Today->setVisible(false);
-  auto* plate = m_pLayer_Today->add(engine::Sprite::create(kInputPicture, Cell(324, 70, 0, 0)), 1);
+  auto* plate = m_pLayer_Today->add(engine::Sprite::create(kInputPicture, engine::sheetCell(324, 70, 0, 0)), 1);
   plate->setPosition(0.5f * m_Win_Width, kTodayFieldY * m_Win_Height);
   plate->setScale(m_Sx * 1.4f, m_Sy);
 }
@@ -180,24 +180,24 @@ void Scene_Main::Build_Friend_Cards() {
     c.player_index = f.m_Player_Index;
     c.card = m_Friend_Scroll.node->add(engine::Sprite::create(kCardPicture), 1, f.m_Player_Index);
     c.card->setName("Card");
-    c.card->setContentSize(engine::Size{150, 190});
+    c.card->setContentSize(engine::Size{150, 240});
     c.card->setScale(m_Sx, m_Sy);
     c.avatar.Init_AVATAR_INFO(c.card, kCardAvatarScale, kCardAvatarScale, f.m_Gender, f.m_Wear_Item, 0);
-    c.avatar.Set_Position(75, 40);
+    c.avatar.Set_Position(75, 72);  // on the window's floor
     c.avatar.Set_ZOrder(1);
     c.avatar.Set_Pet(0, 15, 135, 0, 0);
-    c.avatar.Set_Pet_Position(30, 40);
+    c.avatar.Set_Pet_Position(30, 72);
     c.avatar.Set_Feel(f.m_Feel <= 3 ? f.m_Feel : 0, true);
-    c.online = c.card->add(engine::Sprite::create(kOnlinePicture, Cell(20, 20, f.m_Online ? 1 : 0, 0)), 3);
-    c.online->setPosition(16, 174);
+    c.online = c.card->add(engine::Sprite::create(kOnlinePicture, engine::sheetCell(20, 20, f.m_Online ? 1 : 0, 0)), 3);
+    c.online->setPosition(17, 224);
     const Grade_Info* g = g_Info.Get_Grade(f.m_Grade, nullptr);
     char iq[160];
     std::snprintf(iq, sizeof iq, "[IQ.%d/%s]", f.m_Level, g ? g_TEXT.Get_Text(g->m_Name_Text) : "");
     c.label_iq = c.card->add(engine::LabelTTF::create(iq, "Arial", 13), 3);
-    c.label_iq->setPosition(75, 12);
+    c.label_iq->setPosition(75, 21);
     c.label_iq->setColor(kWhite);
     c.label_nick = c.card->add(engine::LabelTTF::create(std::string(f.m_Nick, strnlen(f.m_Nick, NICK_SIZE)), "Arial", 16), 3);
-    c.label_nick->setPosition(75, 29);
+    c.label_nick->setPosition(75, 41);
     c.label_nick->setColor(kWhite);
     ++pos;
   }

@@ -3,8 +3,9 @@
 // fresh data directory, played through their control ports. Ana finds Budi
 // by his nickname, Budi accepts in his post box, Ana opens Budi's profile
 // from her friend strip and sends him a heart and a message, Budi collects
-// both in his post box; both lobbies show the change. Screenshots of a lobby
-// and of an open profile panel are written to the test's working directory.
+// both in his post box; both lobbies show the change. Screenshots of a lobby,
+// its friends tab, an open profile panel, the post box and an open message are written to the
+// test's working directory.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -133,6 +134,8 @@ TEST_F(Lobby_Friends_E2E, TwoPlayersBecomeFriendsAndExchangeAHeartAndAMessage) {
   open_post_box(ana_);
   back_to_lobby(ana_);
   ASSERT_TRUE(friend_card_shows(ana_, budi_index));
+  ana_.frames(20);
+  ana_.screenshot("lobby_friends.png");
   const int ana_hearts = ana_.ok({{"cmd", "state"}})["player"].value("heart", -1);
   ana_.tap_tagged("Card", budi_index);
   ASSERT_TRUE(ana_.wait_for_node("Callback_Send_Heart"));
@@ -162,12 +165,19 @@ TEST_F(Lobby_Friends_E2E, TwoPlayersBecomeFriendsAndExchangeAHeartAndAMessage) {
   EXPECT_TRUE(budi_.wait_for_node("m_pPost_Badge"));
   const int budi_hearts = budi_.ok({{"cmd", "state"}})["player"].value("heart", -1);
   open_post_box(budi_);
+  ASSERT_TRUE(budi_.wait_for_node("Callback_Post_Read"));
+  budi_.screenshot("post_box.png");
   bool collected_heart = false, read_message = false;
   for (int post = 0; post < 2; ++post) {
     ASSERT_NO_FATAL_FAILURE(open_first_post(budi_));
     const json text = budi_.node("m_pLabel_Text");
-    if (!text.is_null() && text.value("text", "") == "Halo Budi, main yuk") read_message = true;
-    else collected_heart = true;
+    if (!text.is_null() && text.value("text", "") == "Halo Budi, main yuk") {
+      read_message = true;
+      budi_.frames(20);  // the popup has grown to full size
+      budi_.screenshot("post_message.png");
+    } else {
+      collected_heart = true;
+    }
     budi_.tap("Callback_Post_DELETE");
     budi_.wait_for_screen("Scene_Post");
   }
