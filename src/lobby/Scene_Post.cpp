@@ -26,10 +26,7 @@ namespace {
 constexpr const char* kBackgroundPicture = "post_bg(480x800).png";
 constexpr const char* kRowPicture = "post_row(440x70).png";
 constexpr const char* kOpenPicture = "post_btn_open(84x48).png";
-constexpr const char* kQuitPicture = "btn_common_s(64x64).png";
 
-constexpr engine::Rect kQuitNormal{{0, 0}, {64, 64}};
-constexpr engine::Rect kQuitSelected{{64, 0}, {64, 64}};
 constexpr engine::Rect kOpenNormal{{0, 0}, {84, 48}};
 constexpr engine::Rect kOpenSelected{{84, 0}, {84, 48}};
 constexpr engine::Size kRowSize{440, 70};
@@ -134,24 +131,13 @@ void Scene_Post::Build_Screen() {
   const float w = m_Win_Width;
   const float h = m_Win_Height;
 
-  auto background = engine::Sprite::create(kBackgroundPicture);
-  background->setName("Background");
-  background->setPosition(0.5f * w, 0.5f * h);
-  background->setScale(m_Sx, m_Sy);
-  add(std::move(background), kZ_Background);
+  Add_Background(kBackgroundPicture, kZ_Background);
 
   auto menu = Menu_Ex::create();
   menu->setName("Menu_Post");
   menu->Set_Scale_Base(m_Sx, m_Sy);
   m_pMenu = add(std::move(menu), kZ_Menu);
-  auto quit = engine::MenuItemSprite::create(engine::Sprite::create(kQuitPicture, kQuitNormal),
-                                             engine::Sprite::create(kQuitPicture, kQuitSelected),
-                                             [this](engine::MenuItem*) { Callback_Menu_Quit(); });
-  quit->setName("Callback_Menu_Quit");
-  quit->setContentSize(kQuitNormal.size);
-  quit->setPosition(kQuitX * w, kQuitY * h);
-  quit->setScale(m_Sx, m_Sy);
-  m_pMenu->addItem(std::move(quit));
+  Add_Quit_Button(*m_pMenu, kQuitX * w, kQuitY * h, [this] { Callback_Menu_Quit(); });
 
   const int footer[] = {kText_Auto_Delete, kText_Keep_Days};
   const float footer_y[] = {kFooterY1, kFooterY2};

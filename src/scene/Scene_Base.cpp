@@ -14,10 +14,12 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
+#include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
 #include "net/NT_Socket.h"
 #include "net/PN_Packet.h"
+#include "widgets/Menu_Ex.h"
 
 Scene_Base* gp_Scene_Base = nullptr;
 int g_List_Scene_ID = 0;
@@ -171,4 +173,27 @@ bool Scene_Base::Send_Main(PN_Packet& p) {
 // One line to switch when the resource manager's Play_Sound takes over.
 void Scene_Base::Play_Click_Sound() {
   if (g_Info.m_Sound_Effect_On != 0) engine::Audio::instance().playEffect("SOUND_UI_Click.wav");
+}
+
+engine::Sprite* Scene_Base::Add_Background(const char* picture, int z) {
+  auto background = engine::Sprite::create(picture);
+  background->setName("Background");
+  background->setPosition(0.5f * m_Win_Width, 0.5f * m_Win_Height);
+  background->setScale(m_Sx, m_Sy);
+  return add(std::move(background), z);
+}
+
+engine::MenuItem* Scene_Base::Add_Quit_Button(Menu_Ex& menu, float x, float y, std::function<void()> on_tap) {
+  constexpr const char* kPicture = "btn_common_s(64x64).png";
+  constexpr engine::Rect kNormal{{0, 0}, {64, 64}};
+  constexpr engine::Rect kSelected{{64, 0}, {64, 64}};
+  auto quit = engine::MenuItemSprite::create(engine::Sprite::create(kPicture, kNormal),
+                                             engine::Sprite::create(kPicture, kSelected),
+                                             [on_tap = std::move(on_tap)](engine::MenuItem*) { on_tap(); });
+  quit->setName("Callback_Menu_Quit");
+  // The cell's size even while the picture is missing, so it can be pressed.
+  quit->setContentSize(kNormal.size);
+  quit->setPosition(x, y);
+  quit->setScale(m_Sx, m_Sy);
+  return menu.addItem(std::move(quit));
 }

@@ -44,6 +44,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -206,6 +207,14 @@ class Scene_Base : public engine::Layer {
   static bool Send_Main(PN_Packet& p);
   // Every button's first sound.
   static void Play_Click_Sound();
+
+  // The picture behind a whole screen, named "Background": centred and at
+  // the screen's scale.
+  engine::Sprite* Add_Background(const char* picture, int z);
+  // The close button of the sub-screens (the X cells of
+  // "btn_common_s(64x64).png": normal, pressed), named "Callback_Menu_Quit",
+  // at (x, y) window points and the screen's scale; it plays no sound itself.
+  engine::MenuItem* Add_Quit_Button(Menu_Ex& menu, float x, float y, std::function<void()> on_tap);
 
   // ---- widgets (the control port and tests look at them) ----
   engine::LayerColor* Get_Dim_Layer() const { return m_pDim_Layer; }

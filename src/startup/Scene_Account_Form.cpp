@@ -17,14 +17,12 @@ namespace {
 
 // Cell sizes of the pictures (the numbers in their names).
 constexpr engine::Size kTitleCell{210.f, 30.f};
-constexpr engine::Size kQuitCell{64.f, 64.f};
 constexpr engine::Size kOKCell{102.f, 54.f};
 constexpr engine::Size kInputCell{324.f, 70.f};
 constexpr engine::Size kFindCell{168.f, 54.f};
 
 // Where the cells sit in their sheets.
 constexpr int kOKRow = 4;    // the "OK" row of the alarm box's button sheet
-constexpr int kQuitCellIndex = 0;  // the close (X) button of the small sheet
 
 constexpr float kTitleY = 0.93f;
 constexpr float kQuitX = 0.89f;
@@ -72,11 +70,7 @@ void Scene_Account_Form::Init_Form(int scene_id, Title_Cell title) {
   const float w = m_Win_Width;
   const float h = m_Win_Height;
 
-  auto background = engine::Sprite::create(kBackgroundPicture);
-  background->setName("Background");
-  background->setPosition(0.5f * w, 0.5f * h);
-  background->setScale(m_Sx, m_Sy);
-  add(std::move(background), kZ_Background);
+  Add_Background(kBackgroundPicture, kZ_Background);
 
   auto bar = engine::Sprite::create(kTitlePicture, engine::Rect{{0.f, static_cast<float>(title) * kTitleCell.height}, kTitleCell});
   bar->setName("Title_Bar");
@@ -89,8 +83,7 @@ void Scene_Account_Form::Init_Form(int scene_id, Title_Cell title) {
   menu->Set_Scale_Base(m_Sx, m_Sy);
   m_pMenu = add(std::move(menu), kZ_Menu);
 
-  Add_Button(Cell_Button(kQuitPicture, kQuitCell, kQuitCellIndex, [this] { Callback_Menu_Quit(); }),
-             "Callback_Menu_Quit", engine::Vec2{kQuitX * w, kQuitY * h});
+  Add_Quit_Button(*m_pMenu, kQuitX * w, kQuitY * h, [this] { Callback_Menu_Quit(); });
 }
 
 engine::MenuItem* Scene_Account_Form::Add_Button(std::unique_ptr<engine::MenuItem> item, const char* name,

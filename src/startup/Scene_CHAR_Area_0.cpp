@@ -24,11 +24,8 @@ constexpr const char* kBackgroundPicture = "sub_bg(480x800).png";
 // hide under it instead of drawing over the header.
 constexpr const char* kCoverPicture = "sub_list_cover(480x800).png";
 constexpr const char* kTitlePicture = "sub_title(210x30).png";
-constexpr const char* kQuitPicture = "btn_common_s(64x64).png";
 constexpr const char* kRowPicture = "btn_input(324x70).png";
 
-constexpr engine::Rect kQuitNormal{{0, 0}, {64, 64}};
-constexpr engine::Rect kQuitSelected{{64, 0}, {64, 64}};
 constexpr engine::Rect kRowRect{{0, 0}, {324, 70}};
 constexpr float kTitleX = 0.5f, kTitleY = 0.93f;
 constexpr float kQuitX = 0.89f, kQuitY = 0.93f;
@@ -58,11 +55,7 @@ void Scene_CHAR_Area_0::Init() {
   white->setName("White_Background");
   add(std::move(white), kZ_White);
 
-  auto background = engine::Sprite::create(kBackgroundPicture);
-  background->setName("Background");
-  background->setPosition(0.5f * w, 0.5f * h);
-  background->setScale(m_Sx, m_Sy);
-  add(std::move(background), kZ_Background);
+  Add_Background(kBackgroundPicture, kZ_Background);
 
   Build_List();
 
@@ -82,14 +75,7 @@ void Scene_CHAR_Area_0::Init() {
   auto menu = Menu_Ex::create();
   menu->setName("Menu_CHAR_Area");
   menu->Set_Scale_Base(m_Sx, m_Sy);
-  auto quit = engine::MenuItemSprite::create(engine::Sprite::create(kQuitPicture, kQuitNormal),
-                                             engine::Sprite::create(kQuitPicture, kQuitSelected),
-                                             [this](engine::MenuItem*) { Callback_Menu_Quit(); });
-  quit->setName("Callback_Menu_Quit");
-  quit->setContentSize(kQuitNormal.size);
-  quit->setPosition(kQuitX * w, kQuitY * h);
-  quit->setScale(m_Sx, m_Sy);
-  menu->addItem(std::move(quit));
+  Add_Quit_Button(*menu, kQuitX * w, kQuitY * h, [this] { Callback_Menu_Quit(); });
   m_pMenu = add(std::move(menu), kZ_Menu);
 
   scheduleUpdate([this](float dt) { updateTime_Process(dt); });

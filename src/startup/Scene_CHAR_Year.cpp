@@ -15,12 +15,9 @@ namespace {
 
 constexpr const char* kBackgroundPicture = "sub_bg(480x800).png";
 constexpr const char* kTitlePicture = "sub_title(210x30).png";
-constexpr const char* kQuitPicture = "btn_common_s(64x64).png";
 constexpr const char* kInputPicture = "btn_input(324x70).png";
 
 constexpr engine::Rect kTitleRect{{0, 5 * 30}, {210, 30}};  // "Pilih Usia"
-constexpr engine::Rect kQuitNormal{{0, 0}, {64, 64}};
-constexpr engine::Rect kQuitSelected{{64, 0}, {64, 64}};
 constexpr engine::Rect kButtonNormal{{0, 0}, {324, 70}};
 constexpr engine::Rect kButtonSelected{{324, 0}, {324, 70}};
 
@@ -47,11 +44,7 @@ void Scene_CHAR_Year::Init() {
   const float w = m_Win_Width;
   const float h = m_Win_Height;
 
-  auto background = engine::Sprite::create(kBackgroundPicture);
-  background->setName("Background");
-  background->setPosition(0.5f * w, 0.5f * h);
-  background->setScale(m_Sx, m_Sy);
-  add(std::move(background), 0);
+  Add_Background(kBackgroundPicture, 0);
 
   auto title = engine::Sprite::create(kTitlePicture, kTitleRect);
   title->setName("Title_Bar");
@@ -64,14 +57,7 @@ void Scene_CHAR_Year::Init() {
   menu->Set_Scale_Base(m_Sx, m_Sy);
   m_pMenu = add(std::move(menu), 5);
 
-  auto quit = engine::MenuItemSprite::create(engine::Sprite::create(kQuitPicture, kQuitNormal),
-                                             engine::Sprite::create(kQuitPicture, kQuitSelected),
-                                             [this](engine::MenuItem*) { Callback_Menu_Quit(); });
-  quit->setName("Callback_Menu_Quit");
-  quit->setContentSize(kQuitNormal.size);
-  quit->setPosition(kQuitX * w, kQuitY * h);
-  quit->setScale(m_Sx, m_Sy);
-  m_pMenu->addItem(std::move(quit));
+  Add_Quit_Button(*m_pMenu, kQuitX * w, kQuitY * h, [this] { Callback_Menu_Quit(); });
 
   for (int i = 0; i < kButtons; ++i) {
     auto button = engine::MenuItemSprite::create(engine::Sprite::create(kInputPicture, kButtonNormal),

@@ -33,14 +33,11 @@ namespace {
 
 constexpr const char* kBackgroundPicture = "sub_bg(480x800).png";
 constexpr const char* kTitlePicture = "sub_title(210x30).png";
-constexpr const char* kQuitPicture = "btn_common_s(64x64).png";
 constexpr const char* kOkPicture = "btn_common(102x54).png";
 constexpr const char* kRadioPicture = "btn_radio(64x64).png";
 constexpr const char* kInputPicture = "btn_input(324x70).png";
 
 constexpr engine::Rect kTitleRect{{0, 4 * 30}, {210, 30}};  // "Buat Karakter"
-constexpr engine::Rect kQuitNormal{{0, 0}, {64, 64}};
-constexpr engine::Rect kQuitSelected{{64, 0}, {64, 64}};
 constexpr engine::Rect kOkNormal{{0, 4 * 54}, {102, 54}};
 constexpr engine::Rect kOkSelected{{102, 4 * 54}, {102, 54}};
 constexpr engine::Rect kRadioEmpty{{0, 0}, {64, 64}};
@@ -159,11 +156,7 @@ void Scene_Character::Build_Form() {
   const float w = m_Win_Width;
   const float h = m_Win_Height;
 
-  auto background = engine::Sprite::create(kBackgroundPicture);
-  background->setName("Background");
-  background->setPosition(0.5f * w, 0.5f * h);
-  background->setScale(m_Sx, m_Sy);
-  add(std::move(background), kZ_Background);
+  Add_Background(kBackgroundPicture, kZ_Background);
 
   auto title = engine::Sprite::create(kTitlePicture, kTitleRect);
   title->setName("Title_Bar");
@@ -176,11 +169,7 @@ void Scene_Character::Build_Form() {
   menu->Set_Scale_Base(m_Sx, m_Sy);
   m_pMenu = add(std::move(menu), kZ_Menu);
 
-  auto quit =
-      Make_Button(kQuitPicture, kQuitNormal, kQuitSelected, "Callback_Menu_Quit", [this] { Callback_Menu_Quit(); });
-  quit->setPosition(kQuitX * w, kQuitY * h);
-  quit->setScale(m_Sx, m_Sy);
-  m_pMenu->addItem(std::move(quit));
+  Add_Quit_Button(*m_pMenu, kQuitX * w, kQuitY * h, [this] { Callback_Menu_Quit(); });
 
   auto ok = Make_Button(kOkPicture, kOkNormal, kOkSelected, "Callback_Menu_OK", [this] { Callback_Menu_OK(); });
   ok->setPosition(kOkX * w, kOkY * h);

@@ -64,7 +64,9 @@ TEST_F(Widgets_Test, IndicatorsAreNamedHiddenAndSpinEightFramesATenthOfASecond) 
 
 TEST_F(Widgets_Test, QuitWithTheMediumAdShownReportsTheBannerAndEndsTheProgram) {
   Recording_Web_Service push;
-  g_Set_Web_Services({.push_url = push.url() + "/"});
+  Web_Services services;
+  services.push_url = push.url() + "/";
+  g_Set_Web_Services(services);
   g_PLAYER_INFO.m_Player_Index = 321;
   g_Info.m_Ad_Flag[AD_FLAG_MEDIUM] = 1;
   g_Info.m_Ad_Setting[1] = 1;
