@@ -84,9 +84,8 @@ Scene_Main::~Scene_Main() {
   m_pPopup = nullptr;
 }
 
-engine::MenuItemSprite* Scene_Main::Add_Button(Menu_Ex* menu, const char* picture, engine::Rect normal,
-                                               const char* name, void (Scene_Main::*cb)(), float x, float y,
-                                               int tag) {
+std::unique_ptr<engine::MenuItemSprite> Scene_Main::Make_Button(const char* picture, engine::Rect normal,
+                                                                const char* name, void (Scene_Main::*cb)(), int tag) {
   engine::Rect pressed = normal;
   pressed.origin.x += normal.size.width;
   auto item = engine::MenuItemSprite::create(engine::Sprite::create(picture, normal),
@@ -96,6 +95,13 @@ engine::MenuItemSprite* Scene_Main::Add_Button(Menu_Ex* menu, const char* pictur
   item->setTag(tag);
   // The cell's size even while the picture is missing, so it can be pressed.
   item->setContentSize(normal.size);
+  return item;
+}
+
+engine::MenuItemSprite* Scene_Main::Add_Button(Menu_Ex* menu, const char* picture, engine::Rect normal,
+                                               const char* name, void (Scene_Main::*cb)(), float x, float y,
+                                               int tag) {
+  auto item = Make_Button(picture, normal, name, cb, tag);
   item->setPosition(x * m_Sx, y * m_Sy);
   item->setScale(m_Sx, m_Sy);
   return static_cast<engine::MenuItemSprite*>(menu->addChild(std::move(item)));
@@ -307,15 +313,10 @@ void Scene_Main::Build_Popups() {
   m_pPopup_Mode->setVisible(false);
   m_pMenu_Mode = m_pPopup_Mode->add(Menu_Ex::create(), 1);
   m_pMenu_Mode->setPosition(0, 0);
+  // Inside the popup, which carries the screen's scale itself.
   auto mode_button = [this](const char* picture, engine::Rect normal, const char* name, void (Scene_Main::*cb)(),
                             float x, float y) {
-    engine::Rect pressed = normal;
-    pressed.origin.x += normal.size.width;
-    auto item = engine::MenuItemSprite::create(engine::Sprite::create(picture, normal),
-                                               engine::Sprite::create(picture, pressed),
-                                               [this, cb](engine::MenuItem*) { (this->*cb)(); });
-    item->setName(name);
-    item->setContentSize(normal.size);
+    auto item = Make_Button(picture, normal, name, cb);
     item->setPosition(x, y);
     m_pMenu_Mode->addChild(std::move(item));
   };

@@ -199,6 +199,10 @@ class Scene_Main : public Scene_Base {
   void Build_Tabs();
   void Build_Popups();
   void Build_Avatar();
+  // A button of two cells side by side (normal, pressed), named after its
+  // callback; Add_Button places it at design (x, y) at the screen's scale.
+  std::unique_ptr<engine::MenuItemSprite> Make_Button(const char* picture, engine::Rect normal, const char* name,
+                                                      void (Scene_Main::*cb)(), int tag = -1);
   engine::MenuItemSprite* Add_Button(Menu_Ex* menu, const char* picture, engine::Rect normal, const char* name,
                                      void (Scene_Main::*cb)(), float x, float y, int tag = -1);
   void Open_Profile_Own();
