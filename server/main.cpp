@@ -16,7 +16,7 @@
 #include "Admin_Command.h"
 #include "Local_Server.h"
 #include "Server_Config.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace {
 

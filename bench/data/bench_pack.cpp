@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 #include "data/Info.h"
 #include "data/Resource_Catalogue.h"
 #include "data/SH_Packing.h"

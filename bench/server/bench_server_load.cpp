@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "Local_Server.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "net/NT_Packet_Buffer.h"
 #include "net/NT_Receiver.h"
 #include "net/NT_Scramble.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "data/Account_Files.h"
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 #include "data/Info.h"
 #include "data/Option_File.h"
 #include "data/Secret_Key.h"

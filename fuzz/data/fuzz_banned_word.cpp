@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "data/BANNED_WORD.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Input_Rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Player_Info.h"
 #include "net/Common_Messages.h"
 

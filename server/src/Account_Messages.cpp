@@ -8,7 +8,7 @@
 #include "Game_Logic.h"
 #include "Login_Reply.h"
 #include "Packet_Reader.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "net/Packet_Types.h"
 
 namespace {

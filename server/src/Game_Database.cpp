@@ -1,6 +1,6 @@
 #include "Game_Database.h"
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace {
 

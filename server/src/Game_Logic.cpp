@@ -8,7 +8,7 @@
 #include "Friend_Entry.h"
 #include "Game_Connection.h"
 #include "Packet_Reader.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "net/Packet_Types.h"
 
 Game_Logic::Game_Logic(const Server_Config& config, Game_Database& db, Connection_Hub& hub)

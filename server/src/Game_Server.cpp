@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "Game_Connection.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "net/Packet_Types.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 std::vector<Http_Channel_Config> g_Http_Builtin_Channels() {
   // Short names: the client's row leaves about 160 points before the state.

@@ -14,7 +14,7 @@
 #include "Http_Query.h"
 #include "Http_Request_Log.h"
 #include "Http_Template.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 // The build (content.cmake) says where it put the content; a build without
 // it falls back to paths relative to the working directory.

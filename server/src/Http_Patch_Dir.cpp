@@ -8,8 +8,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "Http_Template.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace fs = std::filesystem;
 

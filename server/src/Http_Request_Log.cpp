@@ -1,6 +1,6 @@
 #include "Http_Request_Log.h"
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 std::string Http_Request_Log::Printable(const std::string& path) {
   constexpr size_t MAX = 120;

@@ -4,7 +4,7 @@
 #include "Game_Connection.h"
 #include "Game_Logic.h"
 #include "Packet_Reader.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "net/Packet_Types.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Game_Server.h"
 #include "Http_Content.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 Local_Server::Local_Server() = default;
 

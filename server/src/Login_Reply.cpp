@@ -1,6 +1,6 @@
 #include "Login_Reply.h"
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace {
 using u8 = unsigned char;

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace {
 

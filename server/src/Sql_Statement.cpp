@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 Sql_Statement::Sql_Statement(sqlite3* db, const char* sql) {
   if (sqlite3_prepare_v2(db, sql, -1, &m_Stmt, nullptr) != SQLITE_OK) {

@@ -14,7 +14,7 @@
 #include "app/Quit_Signal.h"
 #include "app/Showcase_Scene.h"
 #include "Local_Server.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/SERVER_INFO.h"
 #include "data/Password_Markers.h"
 #include "data/Web_Services.h"

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <optional>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/MainThread.h"
 
 namespace app {

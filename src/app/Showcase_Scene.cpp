@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"

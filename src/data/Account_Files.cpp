@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "data/Atomic_File.h"
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/Atomic_File.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 #include "data/Secret_Key.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Text_Util.h"
 
 BANNED_WORD g_BANNED_WORD;

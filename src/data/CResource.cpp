@@ -1,6 +1,6 @@
 #include "data/CResource.h"
 
-#include "data/File_Path.h"
+#include "base/File_Path.h"
 #include "data/Info.h"
 #include "engine/Audio.h"
 #include "engine/MainThread.h"

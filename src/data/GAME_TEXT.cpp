@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Text_Util.h"
 
 GAME_TEXT g_TEXT;

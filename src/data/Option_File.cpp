@@ -1,7 +1,7 @@
 #include "data/Option_File.h"
 
-#include "data/Atomic_File.h"
-#include "data/File_Path.h"
+#include "base/Atomic_File.h"
+#include "base/File_Path.h"
 
 bool g_Read_Option_File(Info& info) {
   unsigned char bytes[2] = {};

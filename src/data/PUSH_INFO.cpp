@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 PUSH_INFO g_PUSH_INFO;
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 #include "data/Text_Util.h"
 
 std::atomic<int> g_CHK_LOAD{0};

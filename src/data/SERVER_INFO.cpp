@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 
 SERVER_INFO g_SERVER_INFO[SERVER_INFO_MAX];

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "data/Atomic_File.h"
-#include "data/Game_Log.h"
+#include "base/Atomic_File.h"
+#include "base/Game_Log.h"
 
 namespace {
 

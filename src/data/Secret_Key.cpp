@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "data/Atomic_File.h"
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/Atomic_File.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 
 bool g_Load_Secret_Key(unsigned char (&key)[SECRET_KEY_SIZE]) {
   sodium_memzero(key, sizeof key);

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 
 bool ReplaceString(std::string& text, const char* what, const char* with) {
   if (what == nullptr || what[0] == '\0') return false;

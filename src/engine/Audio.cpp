@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/FileUtils.h"
 
 namespace engine {

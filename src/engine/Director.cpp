@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/MainThread.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/TextFieldTTF.h"

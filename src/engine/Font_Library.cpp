@@ -6,7 +6,7 @@
 #include <cctype>
 #include <initializer_list>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/FileUtils.h"
 
 namespace engine {

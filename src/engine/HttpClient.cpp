@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/MainThread.h"
 
 namespace engine {

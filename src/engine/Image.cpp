@@ -5,7 +5,7 @@
 #include <climits>
 #include <mutex>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace engine {
 

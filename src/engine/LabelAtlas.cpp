@@ -1,6 +1,6 @@
 #include "engine/LabelAtlas.h"
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 

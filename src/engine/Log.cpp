@@ -6,7 +6,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace engine {
 namespace {

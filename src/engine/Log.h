@@ -1,4 +1,4 @@
-// Log: the engine's sink for g_Log (data/Game_Log.h).
+// Log: the engine's sink for g_Log (base/Game_Log.h).
 //
 //   engine::Log::init(engine::FileUtils::instance().writablePath());
 //   g_Log("Scene_Title Init");     // -> stderr and <dataDir>/client.log

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <utility>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Scheduler.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Font_Library.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/FileUtils.h"
 
 namespace engine {

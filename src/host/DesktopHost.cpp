@@ -17,9 +17,9 @@
 #include <utility>
 
 #include "data/ACCOUNT_INFO.h"
-#include "data/Atomic_File.h"
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/Atomic_File.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 #include "data/Info.h"
 #include "engine/MainThread.h"
 #include "host/Host_Entries.h"

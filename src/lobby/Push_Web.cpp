@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Player_Info.h"
 #include "data/Web_Services.h"
 

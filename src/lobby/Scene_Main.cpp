@@ -8,7 +8,7 @@
 #include "data/CResource.h"
 #include "data/EVENT_INFO.h"
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"

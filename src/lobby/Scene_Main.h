@@ -40,7 +40,7 @@
 #include <memory>
 #include <string>
 
-#include "data/AVATAR_INFO.h"
+#include "widgets/AVATAR_INFO.h"
 #include "lobby/Scene_Profile.h"
 #include "lobby/Sceen_Main_Tab_Info.h"
 #include "scene/Scene_Base.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Player_Info.h"
 #include "engine/Actions.h"

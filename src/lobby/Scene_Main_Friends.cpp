@@ -7,7 +7,7 @@
 
 #include "data/BANNED_WORD.h"
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"

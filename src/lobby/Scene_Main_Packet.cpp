@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"

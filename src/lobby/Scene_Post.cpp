@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Player_Info.h"
 #include "engine/LabelTTF.h"

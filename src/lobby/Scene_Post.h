@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "data/AVATAR_INFO.h"
+#include "widgets/AVATAR_INFO.h"
 #include "lobby/Scene_Profile.h"
 #include "scene/Scene_Base.h"
 

@@ -15,7 +15,7 @@
 #include <array>
 #include <string>
 
-#include "data/AVATAR_INFO.h"
+#include "widgets/AVATAR_INFO.h"
 #include "engine/Geometry.h"
 #include "scene/Scene_Base.h"
 

@@ -7,7 +7,7 @@
 
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/PUSH_INFO.h"
 #include "data/SERVER_CHANNEL_INFO.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "net/NT_Scramble.h"
 #include "net/PN_Packet.h"
 

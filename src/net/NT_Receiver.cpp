@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "net/NT_Packet_Buffer.h"
 
 NT_Receiver::NT_Receiver(NT_Packet_Buffer& queue, Frame_Hook hook, void* ctx)

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 NT_Socket* gp_NT_Socket = nullptr;
 NT_Socket* gp_NT_Login_Socket = nullptr;

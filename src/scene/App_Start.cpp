@@ -1,6 +1,6 @@
 #include "scene/App_Start.h"
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Notification.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"

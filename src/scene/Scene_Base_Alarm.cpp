@@ -5,7 +5,7 @@
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/SERVER_INFO.h"
 #include "engine/LabelTTF.h"
 #include "engine/MainThread.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Account_Files.h"
 #include "data/Player_Info.h"
 #include "data/SERVER_CHANNEL_INFO.h"

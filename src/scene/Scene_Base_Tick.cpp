@@ -5,7 +5,7 @@
 // hundredth of a tick: 200 ticks are 20 s, 300 ticks are 30 s, exactly as the
 // decimal sums say, never one tick late or early from rounding.
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 

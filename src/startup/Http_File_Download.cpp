@@ -13,8 +13,8 @@
 #include <mutex>
 #include <string>
 
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "data/ACCOUNT_INFO.h"
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Input_Rules.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scene.h"

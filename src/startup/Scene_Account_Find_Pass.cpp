@@ -2,7 +2,7 @@
 
 #include "data/ACCOUNT_INFO.h"
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Scene.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"

@@ -3,7 +3,7 @@
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Web_Services.h"
 #include "engine/Scene.h"
 #include "net/PN_Packet.h"

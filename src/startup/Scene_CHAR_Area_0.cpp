@@ -7,7 +7,7 @@
 
 #include "data/ACCOUNT_INFO.h"
 #include "data/Area_Tables.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"

@@ -3,7 +3,7 @@
 
 #include "data/ACCOUNT_INFO.h"
 #include "data/Area_Tables.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Scene.h"
 
 std::unique_ptr<engine::Scene> Scene_CHAR_Area_1::scene() { return g_Screen_Scene<Scene_CHAR_Area_1>(); }

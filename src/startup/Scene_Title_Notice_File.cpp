@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/Game_Log.h"
-#include "data/File_Path.h"
+#include "base/Game_Log.h"
+#include "base/File_Path.h"
 #include "data/Info.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "data/SERVER_INFO.h"

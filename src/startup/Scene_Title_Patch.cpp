@@ -1,6 +1,6 @@
 // Scene_Title: the members of the patch step, forwarded to Title_Patch (the
 // step itself) and g_Http_File_Download (the blocking transfer).
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Web_Services.h"
 #include "startup/Http_File_Download.h"
 #include "startup/Scene_Title.h"

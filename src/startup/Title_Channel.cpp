@@ -14,8 +14,8 @@
 #include <fstream>
 #include <utility>
 
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "data/SERVER_INFO.h"
 #include "data/Web_Services.h"

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <utility>
 
-#include "data/Atomic_File.h"
-#include "data/File_Path.h"
+#include "base/Atomic_File.h"
+#include "base/File_Path.h"
 #include "data/GAME_TEXT.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Web_Services.h"
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"

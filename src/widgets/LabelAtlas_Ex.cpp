@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace {
 

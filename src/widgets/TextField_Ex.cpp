@@ -1,6 +1,6 @@
 #include "widgets/TextField_Ex.h"
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "host/Host.h"
 #include "scene/Scene_Base.h"
 

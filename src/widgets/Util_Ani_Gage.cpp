@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "data/ACCOUNT_INFO.h"
-#include "data/File_Path.h"
+#include "base/File_Path.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"

@@ -11,7 +11,7 @@
 
 #include "Scene_Test_Env.h"
 #include "data/BANNED_WORD.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Player_Info.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"

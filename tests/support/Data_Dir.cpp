@@ -1,7 +1,7 @@
 #include "support/Data_Dir.h"
 
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 
 Temp_Data_Dir::Temp_Data_Dir() : saved(g_Get_Data_Dir()), path(dir.path() + "/") { g_Set_Data_Dir(path); }
 

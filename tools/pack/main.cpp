@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Atomic_File.h"
+#include "base/Atomic_File.h"
 #include "data/SH_Packing.h"
 
 namespace {

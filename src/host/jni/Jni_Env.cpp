@@ -3,7 +3,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "data/ACCOUNT_INFO.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Info.h"
 #include "host/Host_Entries.h"
 #include "host/jni/Jni_Env.h"

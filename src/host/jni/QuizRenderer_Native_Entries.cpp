@@ -22,7 +22,7 @@
 
 #include <SDL.h>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "data/ACCOUNT_INFO.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "host/Host.h"

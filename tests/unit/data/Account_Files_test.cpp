@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "data/File_Path.h"
+#include "base/File_Path.h"
 #include "support/Data_Dir.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Secret_Key.h"
 
 namespace {

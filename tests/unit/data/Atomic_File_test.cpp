@@ -1,5 +1,5 @@
 // Whole-file replacement and bounded reads.
-#include "data/Atomic_File.h"
+#include "base/Atomic_File.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

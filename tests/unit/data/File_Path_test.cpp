@@ -1,5 +1,5 @@
 // Where local files go: only plain file names are joined to the data directory.
-#include "data/File_Path.h"
+#include "base/File_Path.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "data/File_Path.h"
-#include "data/Game_Log.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 #include "support/Data_Dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/File_Path.h"
+#include "base/File_Path.h"
 #include "support/Data_Dir.h"
 #include "data/Records_Reset.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/File_Path.h"
+#include "base/File_Path.h"
 #include "support/Data_Dir.h"
 
 namespace {

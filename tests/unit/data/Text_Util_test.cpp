@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/File_Path.h"
+#include "base/File_Path.h"
 #include "support/Temp_Dir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "support/Temp_Dir.h"
 
 

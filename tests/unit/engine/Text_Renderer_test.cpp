@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/FileUtils.h"
 #include "engine/Font_Library.h"
 #include "support/Temp_Dir.h"

@@ -14,7 +14,7 @@
 
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
-#include "data/File_Path.h"
+#include "base/File_Path.h"
 #include "data/Global_Keys.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"

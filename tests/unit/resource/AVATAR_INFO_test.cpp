@@ -4,7 +4,7 @@
 // touch box, the breathing, the level-up effect and the host badge. Ends
 // with a screenshot of two avatars and a pet (avatar_screenshot.png in the
 // test's working directory).
-#include "data/AVATAR_INFO.h"
+#include "widgets/AVATAR_INFO.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 
 #include "data/CResource.h"
 #include "data/Info.h"
-#include "data/Random_Source.h"
+#include "widgets/Random_Source.h"
 #include "engine/Director.h"
 #include "engine/MainThread.h"
 #include "engine/Scene.h"

@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Server_Config, TheExampleFileSaysTheDefaults) {
   Server_Config c;
   std::string error;
-  // The source tree, found from this file (CMake compiles it by its full path).
-  const auto file = std::filesystem::path(__FILE__).parent_path() / "../../../server/rules.example.toml";
+  const auto file = std::filesystem::path(TRIVIORA_SOURCE_DIR) / "server/rules.example.toml";
   ASSERT_TRUE(g_Load_Server_Config(file.string(), c, error)) << error;
   const Server_Config d;
   EXPECT_EQ(c.start_money, d.start_money);

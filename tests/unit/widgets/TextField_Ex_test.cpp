@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "engine/TextFieldTTF.h"
 #include "host/Host.h"
 #include "scene/Scene_Base.h"

@@ -1,4 +1,4 @@
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "data/Atomic_File.h"
+#include "base/Atomic_File.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "data/AVATAR_INFO.h"
+#include "widgets/AVATAR_INFO.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "data/CResource.h"
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 #include "data/Info.h"
-#include "data/Random_Source.h"
+#include "widgets/Random_Source.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Node.h"

@@ -1,8 +1,8 @@
-#include "data/File_Path.h"
+#include "base/File_Path.h"
 
 #include <cstring>
 
-#include "data/Game_Log.h"
+#include "base/Game_Log.h"
 
 namespace {
 std::string& data_dir() {
