@@ -1,0 +1,29 @@
+// All_Codecs: every message codec, for the tables that walk them all (the
+// decoder by type, the fuzzer, the round-trip tests). A family adds its
+// header and its list here.
+#pragma once
+
+#include "net/messages/Common_Codecs.h"
+
+using All_Codecs = Wire_Concat<Common_Codecs>::type;
+
+// Calls f(M{}) for the codec M whose kType is `type`; false when no codec
+// has that type.
+template <class F, class... M>
+bool g_Wire_Visit(Wire_Types<M...>, unsigned short type, F&& f) {
+  return ((M::kType == type ? (f(M{}), true) : false) || ...);
+}
+template <class F>
+bool g_Wire_Visit(unsigned short type, F&& f) {
+  return g_Wire_Visit(All_Codecs{}, type, static_cast<F&&>(f));
+}
+
+// Calls f(M{}) for every codec.
+template <class F, class... M>
+void g_Wire_Visit_All(Wire_Types<M...>, F&& f) {
+  (f(M{}), ...);
+}
+template <class F>
+void g_Wire_Visit_All(F&& f) {
+  g_Wire_Visit_All(All_Codecs{}, static_cast<F&&>(f));
+}

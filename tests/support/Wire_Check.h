@@ -1,0 +1,49 @@
+// Wire_Check: the two checks every message codec gets in the codec tables.
+//
+//   Expect_Round_Trip(m);   // encode, decode: the same struct comes back
+//   Expect_Cut_Refused(m);  // every shorter payload is refused, destination untouched
+//
+// Call them from a table of sample messages (one TEST per family, a sample
+// per message and per variant: each sub-code, empty and full lists).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "net/Packet_Types.h"
+#include "net/PN_Packet.h"
+
+template <class M>
+void Expect_Round_Trip(const M& sent) {
+  SCOPED_TRACE(g_Packet_Type_Name(M::kType));
+  PN_Packet p;
+  ASSERT_TRUE(sent.Encode(p));
+  EXPECT_EQ(p.Get_Type(), M::kType);
+  PN_Packet received;
+  received.CopyToBuffer(p.Get_Buffer(), p.Get_Frame_Size());
+  M got;
+  ASSERT_TRUE(got.Decode(received));
+  EXPECT_TRUE(got == sent);
+}
+
+// A destination with a recognisable value must keep it when a cut message is
+// refused: `before` is such a value (a sample other than `sent`).
+template <class M>
+void Expect_Cut_Refused(const M& sent, const M& before = M{}) {
+  SCOPED_TRACE(g_Packet_Type_Name(M::kType));
+  PN_Packet p;
+  ASSERT_TRUE(sent.Encode(p));
+  const int full = p.Get_Length();
+  for (int cut = 0; cut < full; ++cut) {
+    SCOPED_TRACE(::testing::Message() << "payload cut to " << cut << " of " << full << " bytes");
+    PN_Packet received;
+    received.CopyToBuffer(p.Get_Buffer(), PN_Packet::kHeaderSize + cut);
+    // The header still says the full length; the frame as queued says the cut one.
+    const unsigned short len = static_cast<unsigned short>(cut);
+    std::memcpy(received.Get_Buffer(), &len, sizeof len);
+    M got = before;
+    EXPECT_FALSE(got.Decode(received));
+    EXPECT_TRUE(got == before);
+  }
+}

@@ -1,0 +1,58 @@
+// Every message codec of All_Codecs.h: a round trip gives the same struct,
+// and a message cut short anywhere is refused without touching the
+// destination. The samples come from codec_samples/ (one header per family);
+// a codec without samples does not compile.
+#include <gtest/gtest.h>
+
+include <algorithm>
+#include <type_traits>
+
+#include "support/Wire_Check.h"
+#include "unit/net/codec_samples/Common_Samples.h"
+#include "net/messages/All_Codecs.h"
+
+namespace {
+
+template <class M>
+std::vector<M> samples_of() {
+  std::vector<M> s = Codec_Samples(std::type_identity<M>{});
+  EXPECT_FALSE(s.empty()) << g_Packet_Type_Name(M::kType);
+  return s;
+}
+
+TEST(Message_Codecs, RoundTripGivesTheSameMessage) {
+  g_Wire_Visit_All([](auto m) {
+    for (const auto& sample : samples_of<decltype(m)>()) Expect_Round_Trip(sample);
+  });
+}
+
+TEST(Message_Codecs, CutShortAtAnyByteIsRefusedAndChangesNothing) {
+  g_Wire_Visit_All([](auto m) {
+    using M = decltype(m);
+    const std::vector<M> s = samples_of<M>();
+    // The destination holds another sample (or a default) before the refused decode.
+    for (std::size_t i = 0; i < s.size(); ++i) Expect_Cut_Refused(s[i], s[(i + 1) % s.size()]);
+  });
+}
+
+TEST(Message_Codecs, FrameOfAnotherTypeIsRefused) {
+  Msg_CS_Alive alive;
+  PN_Packet p;
+  ASSERT_TRUE(alive.Encode(p));
+  Msg_SC_Heart_Time heart;
+  heart.m_Hearts = 9;
+  EXPECT_FALSE(heart.Decode(p));
+  EXPECT_EQ(heart.m_Hearts, 9);
+}
+
+TEST(Message_Codecs, EveryCodecTypeIsInTheCatalogueOnce) {
+  std::vector<unsigned short> seen;
+  g_Wire_Visit_All([&](auto m) {
+    using M = decltype(m);
+    EXPECT_NE(g_Find_Packet_Type(M::kType), nullptr) << M::kType;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), M::kType), 0) << g_Packet_Type_Name(M::kType) << " twice";
+    seen.push_back(M::kType);
+  });
+}
+
+}  // namespace
