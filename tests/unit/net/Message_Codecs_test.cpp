@@ -4,7 +4,7 @@
 // a codec without samples does not compile.
 #include <gtest/gtest.h>
 
-include <algorithm>
+#include <algorithm>
 #include <type_traits>
 
 #include "support/Wire_Check.h"
