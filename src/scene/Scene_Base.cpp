@@ -62,16 +62,12 @@ Scene_Base::~Scene_Base() {
   for (std::thread& t : m_Connect_Thread) {
     if (t.joinable()) t.join();
   }
-  for (NT_Socket* socket : {gp_NT_Socket, gp_NT_Login_Socket, gp_NT_Quiz_Socket}) {
-    if (socket != nullptr && socket->Get_Scene_Base() == this) socket->Set_Scene_Base(nullptr);
-  }
   if (gp_Scene_Base == this) gp_Scene_Base = nullptr;
 }
 
 void Scene_Base::Init_Scene() {
-  for (NT_Socket* socket : {gp_NT_Socket, gp_NT_Login_Socket, gp_NT_Quiz_Socket}) {
-    if (socket != nullptr) socket->Set_Scene_Base(this);
-  }
+  // The open connections carry over: the screen in front is the one that
+  // takes their messages.
   gp_Scene_Base = this;
 
   if (m_pAlarm_Box == nullptr) {

@@ -4,8 +4,10 @@
 //    m_Sy = H / 800), applied by each screen to its own nodes;
 //  - the overlays: the dim layer, the alarm box (Alarm_Types.h), the
 //    connecting and loading indicators;
-//  - the server connections: Connect() opens gp_NT_Socket on a worker thread
-//    and installs it on the main thread; NT_DISCONNECT() closes it;
+//  - the connect routine: Connect() builds a socket on a worker thread and
+//    hands it to the Connections service on the main thread, which owns the
+//    three connections (gp_NT_Socket and its siblings are views into it);
+//    NT_DISCONNECT() asks the service to close it;
 //  - the 0.1 s tick (keep-alive, heart refill, lost connection, the 30 s
 //    response limit, the push-token report);
 //  - the message pump each screen calls from its per-frame update, and the
@@ -33,8 +35,8 @@
 // Threads: everything here runs on the main thread, except the connect
 // worker, which only builds a socket and tries to connect it; the result is
 // posted back with engine::runOnMainThread and dropped when the screen is
-// gone (its lifeToken). The three global connection pointers are replaced on
-// the main thread only. The receive threads never call into a screen.
+// gone (its lifeToken). The connections are installed and closed on the main
+// thread only. The receive threads never call into a screen.
 //
 // Time: the tick advances its timers by a fixed 0.1 per call. Get_Time_Delta
 // reads the screen's clock, which the director's frames advance (so
@@ -50,6 +52,7 @@
 #include <thread>
 
 #include "engine/Scene.h"
+#include "scene/Connections.h"
 
 class NT_Socket;
 class PN_Packet;
@@ -125,7 +128,7 @@ class Scene_Base : public engine::Layer {
 
   // ---- set-up ----
   // Shared set-up every screen but the logo and the embedded panel calls:
-  // points the connections at this screen, makes it gp_Scene_Base, builds the
+  // makes it gp_Scene_Base (the open connections carry over), builds the
   // overlays (hidden), schedules the tick, asks the host for a push token
   // when one is due.
   void Init_Scene();
@@ -148,7 +151,7 @@ class Scene_Base : public engine::Layer {
   void NT_CONNECT();
   void NT_LOGIN_CONNECT();
   void NT_QUIZ_CONNECT();
-  // Destroy the connection, if there is one, and set its pointer to none.
+  // Destroy the connection, if there is one (Connections::Close).
   static void NT_DISCONNECT();
   static void NT_LOGIN_DISCONNECT();
   static void NT_QUIZ_DISCONNECT();
@@ -231,8 +234,6 @@ class Scene_Base : public engine::Layer {
   float Get_Response_Wait() const { return m_Response_Wait; }
 
  protected:
-  // Which connection a connect routine is for.
-  enum Connection_Kind { CONNECTION_MAIN = 0, CONNECTION_LOGIN = 1, CONNECTION_QUIZ = 2, CONNECTION_COUNT = 3 };
   struct Connect_Job;
 
   // Builds the alarm box (Init_Scene).
