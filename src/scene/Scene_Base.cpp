@@ -54,6 +54,7 @@ Scene_Base::Scene_Base() {
   // Registered before anything a screen schedules, so a screen's own update
   // already sees this frame's time in Get_Time_Delta.
   schedule([this](float dt) { m_Clock_Seconds += dt; }, 0.f, "Scene_Base_Clock");
+  Register_Common_Alarm_Actions();
 }
 
 Scene_Base::~Scene_Base() {
@@ -70,7 +71,7 @@ void Scene_Base::Init_Scene() {
   // takes their messages.
   gp_Scene_Base = this;
 
-  if (m_pAlarm_Box == nullptr) {
+  if (!m_Alarm_Box.Is_Created()) {
     Create_Alarm_Box();
     Create_Indicators();
   }
@@ -117,7 +118,7 @@ void Scene_Base::On_NT_Delay(bool waiting) {
 
 bool Scene_Base::Is_NT_Delay() const { return m_pConnecting != nullptr && m_pConnecting->isVisible(); }
 
-bool Scene_Base::Is_Alarm_Box() const { return m_pAlarm_Box != nullptr && m_pAlarm_Box->isVisible(); }
+bool Scene_Base::Is_Alarm_Box() const { return m_Alarm_Box.Is_Shown(); }
 
 // ---- indicators ----
 

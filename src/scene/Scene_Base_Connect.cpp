@@ -28,22 +28,15 @@ struct Scene_Base::Connect_Job {
   std::shared_ptr<std::atomic<bool>> running;
 };
 
-void Scene_Base::Connect() {
-  if (m_pLabel_Alarm != nullptr) m_pLabel_Alarm->setString(g_TEXT.Get_Text(1));
-  On_NT_Delay(true);
-  NT_CONNECT();
-}
+void Scene_Base::Connect() { Show_Connecting(CONNECTION_MAIN); }
+void Scene_Base::Login_Connect() { Show_Connecting(CONNECTION_LOGIN); }
+void Scene_Base::Quiz_Connect() { Show_Connecting(CONNECTION_QUIZ); }
 
-void Scene_Base::Login_Connect() {
-  if (m_pLabel_Alarm != nullptr) m_pLabel_Alarm->setString(g_TEXT.Get_Text(1));
+void Scene_Base::Show_Connecting(Connection_Kind kind) {
+  // A failure's alarm keeps this text (it is shown with an empty one).
+  if (engine::LabelTTF* label = Get_Alarm_Label()) label->setString(g_TEXT.Get_Text(1));
   On_NT_Delay(true);
-  NT_LOGIN_CONNECT();
-}
-
-void Scene_Base::Quiz_Connect() {
-  if (m_pLabel_Alarm != nullptr) m_pLabel_Alarm->setString(g_TEXT.Get_Text(1));
-  On_NT_Delay(true);
-  NT_QUIZ_CONNECT();
+  Start_Connect(kind);
 }
 
 void Scene_Base::NT_CONNECT() { Start_Connect(CONNECTION_MAIN); }
