@@ -44,6 +44,7 @@ enum Alarm_Button {
 class Alarm_Box {
  public:
   static constexpr float kPopupSeconds = 0.2f;  // grow / shrink
+  static constexpr int kFontSize = 22;          // every caller's text size
   static constexpr int kZ_Dim = 10000;
   static constexpr int kZ_Box = 10001;
   static constexpr int kTag_Box = 10001;

@@ -56,6 +56,7 @@
 #include "scene/Alarm_Actions.h"
 #include "scene/Alarm_Box.h"
 #include "scene/Connections.h"
+#include "scene/Embedded_Panel.h"
 
 class NT_Socket;
 class PN_Packet;
@@ -78,7 +79,7 @@ class Scene_Base : public engine::Layer {
   static constexpr float kPopupSeconds = Alarm_Box::kPopupSeconds;  // popups grow / shrink
   static constexpr float kIndicatorFrameSeconds = 0.1f;
   static constexpr int kIndicatorFrames = 8;
-  static constexpr int kAlarmFontSize = 22;
+  static constexpr int kAlarmFontSize = Alarm_Box::kFontSize;
   static constexpr int kZ_Dim = Alarm_Box::kZ_Dim;
   static constexpr int kZ_Alarm_Box = Alarm_Box::kZ_Box;
   static constexpr int kZ_Indicator = 10002;
@@ -117,7 +118,7 @@ class Scene_Base : public engine::Layer {
   virtual bool Packet_Process_Screen(PN_Packet& p, unsigned short type);
 
   // ---- set-up ----
-  // Shared set-up every screen but the logo and the embedded panel calls:
+  // Shared set-up every screen but the logo calls:
   // makes it gp_Scene_Base (the open connections carry over), builds the
   // overlays (hidden), schedules the tick, asks the host for a push token
   // when one is due.
@@ -263,7 +264,7 @@ class Scene_Base : public engine::Layer {
   int m_Alarm_Type = -1;          // type of the box now shown
   float m_Response_Wait = 0.f;    // negative while a response is awaited
   bool m_Result_240_Is_Normal = false;  // Scene_Title lets code 240 through
-  Scene_Base* m_pPopup = nullptr;       // the embedded profile panel, if any
+  Embedded_Panel* m_pPopup = nullptr;   // the embedded profile panel, if any
 
   Alarm_Box m_Alarm_Box;          // its nodes are children of this screen
   Alarm_Actions m_Alarm_Actions;  // type -> what a press does

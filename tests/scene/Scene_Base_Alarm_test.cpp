@@ -292,11 +292,8 @@ TEST_F(Alarm_Test, TouchesAreRefusedWhileTheAlarmOrTheIndicatorShows) {
 }
 
 TEST_F(Alarm_Test, AVisiblePanelTakesTheTouchWishInsteadOfTheScreen) {
-  struct Panel : Scene_Base {
-    void Touch_Able(bool on) override {
-      wishes.push_back(on);
-      Scene_Base::Touch_Able(on);
-    }
+  struct Panel : Embedded_Panel {
+    void Touch_Able(bool on) override { wishes.push_back(on); }
     std::vector<bool> wishes;
   };
   Panel* panel = screen->add(std::make_unique<Panel>());

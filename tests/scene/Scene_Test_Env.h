@@ -98,7 +98,7 @@ class Test_Screen : public Scene_Base {
 
   // Test access to the protected state.
   void Set_Pass_240(bool on) { m_Result_240_Is_Normal = on; }
-  void Set_Popup(Scene_Base* panel) { m_pPopup = panel; }
+  void Set_Popup(Embedded_Panel* panel) { m_pPopup = panel; }
 
   engine::Menu* menu = nullptr;
   int button_presses = 0;
