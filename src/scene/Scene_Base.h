@@ -20,7 +20,8 @@
 //    public:
 //     static std::unique_ptr<engine::Scene> scene();   // wraps a new Scene_Shop
 //     void Init() {
-//       g_List_Scene_ID = 4;  setTouchEnabled(true);  setKeypadEnabled(true);
+//       g_List_Scene_ID = g_Scene_List_ID(Scene_Kind::Shop);
+//       setTouchEnabled(true);  setKeypadEnabled(true);
 //       Init_Scene();
 //       ...build the screen, scaled by m_Sx / m_Sy...
 //       scheduleUpdate([this](float) { Packet_Process(); ... });
@@ -288,8 +289,8 @@ std::unique_ptr<engine::Scene> g_Screen_Scene() {
 
 // The screen now in front (set by Init_Scene; none when it is destroyed).
 extern Scene_Base* gp_Scene_Base;
-// The identifier of the screen now in front: 0 logo, 1 title, 2 lobby, 3 OX
-// room, 4 shop, 5 post, 6 settings, 7 quiz rooms, 8 every other screen.
+// The identifier of the screen now in front: g_Scene_List_ID of its kind
+// (Scene_Registry.h), set by each screen when it starts.
 extern int g_List_Scene_ID;
 // The shop's tab when it opens: 0 jewels, 1 money, 2 hearts.
 extern int g_Shop_Tab_Index;
