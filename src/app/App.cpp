@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/Control_Commands.h"
+#include "app/Game_Scenes.h"
 #include "app/Control_Port.h"
 #include "app/Quit_Signal.h"
 #include "app/Showcase_Scene.h"
@@ -28,7 +29,6 @@
 #include "host/DesktopHost.h"
 #include "scene/App_Start.h"
 #include "scene/Connections.h"
-#include "scene/Game_Scenes.h"
 #include "scene/Scene_Base.h"
 #include "scene/Scene_State_Json.h"
 

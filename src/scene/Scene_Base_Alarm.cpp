@@ -114,7 +114,9 @@ void Scene_Base::Result_Alarm_Box(int type, int result) {
   m_Alarm_Actions.Run(type, result);
 }
 
-void Scene_Base::Register_Alarm_Action(int type, Alarm_Action action) { m_Alarm_Actions.Register(type, std::move(action)); }
+void Scene_Base::Register_Alarm_Action(int type, Alarm_Action action) {
+  m_Alarm_Actions.Register(type, std::move(action));
+}
 
 // Each action is what a press on a box of its type does on every screen that
 // registers nothing of its own for the type.
