@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/Control_Commands.h"
+#include "app/Game_Scenes.h"
 #include "app/Control_Port.h"
 #include "app/Quit_Signal.h"
 #include "app/Showcase_Scene.h"
@@ -27,7 +28,7 @@
 #include "engine/Scene.h"
 #include "host/DesktopHost.h"
 #include "scene/App_Start.h"
-#include "scene/Game_Scenes.h"
+#include "scene/Connections.h"
 #include "scene/Scene_Base.h"
 #include "scene/Scene_State_Json.h"
 
@@ -215,9 +216,7 @@ void App::shutdown() {
     engine::Audio::instance().shutdown();
     Quit_Signal::restore();
   }
-  Scene_Base::NT_DISCONNECT();
-  Scene_Base::NT_LOGIN_DISCONNECT();
-  Scene_Base::NT_QUIZ_DISCONNECT();
+  Connections::instance().Close_All();
   // After the screens: a report the last screen queued (the quit alarm's
   // banner report) still goes out.
   engine::HttpClient::instance().shutdown();

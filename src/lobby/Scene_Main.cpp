@@ -112,8 +112,11 @@ engine::MenuItemSprite* Scene_Main::Add_Button(Menu_Ex* menu, const char* pictur
 void Scene_Main::Init() {
   // 1. the previous screen's resources go; music from the title and the rooms
   g_Resource.Remove_All();
-  if (g_List_Scene_ID == 1 || g_List_Scene_ID == 3 || g_List_Scene_ID == 7) g_Resource.Play_Music(kMusicLobby, true);
-  g_List_Scene_ID = 2;
+  // Back from the title or a room: the lobby's music starts again.
+  for (Scene_Kind from : {Scene_Kind::Title, Scene_Kind::Room_OX, Scene_Kind::Room_Quiz}) {
+    if (g_List_Scene_ID == g_Scene_List_ID(from)) g_Resource.Play_Music(kMusicLobby, true);
+  }
+  g_List_Scene_ID = g_Scene_List_ID(Scene_Kind::Main);
   g_PLAYER_INFO.m_Picture_Cancel = 1;
   setTouchEnabled(true);
   setKeypadEnabled(true);

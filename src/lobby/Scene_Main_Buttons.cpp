@@ -88,9 +88,25 @@ void Scene_Main::Open_Profile_Own() {
   m_Other_Nick = pl.m_Nick;
   // The own record keeps the four words the profile message carries after
   // the IQ: grade value, wins and two more.
-  m_Profile.Init_Profile(this, engine::Size{m_Win_Width, m_Win_Height}, m_Sx, m_Sy, Scene_Profile::MODE_OWN, 0,
-                         pl.m_Player_Index, pl.m_Gender, pl.m_Age, pl.m_Area1, pl.m_Area2, pl.m_Level, pl.m_Grade[0],
-                         pl.m_Grade[1], pl.m_Nick, pl.m_Feel, pl.m_Status, pl.m_Wear_Item, pl.m_Buy_Level);
+  m_Profile.Init_Profile({.owner = this,
+                          .screen = {m_Win_Width, m_Win_Height},
+                          .sx = m_Sx,
+                          .sy = m_Sy,
+                          .mode = Scene_Profile::MODE_OWN,
+                          .post_id = 0,
+                          .player_index = pl.m_Player_Index,
+                          .gender = pl.m_Gender,
+                          .age = pl.m_Age,
+                          .area1 = pl.m_Area1,
+                          .area2 = pl.m_Area2,
+                          .iq = pl.m_Level,
+                          .grade = pl.m_Grade[0],
+                          .wins = pl.m_Grade[1],
+                          .nick = pl.m_Nick,
+                          .feel = pl.m_Feel,
+                          .status = pl.m_Status,
+                          .items = pl.m_Wear_Item,
+                          .levels = pl.m_Buy_Level});
   Touch_Able(false);
 }
 

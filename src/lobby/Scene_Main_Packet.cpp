@@ -266,9 +266,25 @@ void Scene_Main::Packet_Profile(PN_Packet& p, unsigned char r) {
   for (unsigned char& b : levels) p >> b;
   m_Other_Index = index;
   m_Other_Nick = Text_Of(nick);
-  m_Profile.Init_Profile(this, engine::Size{m_Win_Width, m_Win_Height}, m_Sx, m_Sy, Scene_Profile::MODE_FRIEND, 0,
-                         index, gender, age, area1, area2, iq, grade, wins, m_Other_Nick, feel, Text_Of(status), items,
-                         levels);
+  m_Profile.Init_Profile({.owner = this,
+                          .screen = {m_Win_Width, m_Win_Height},
+                          .sx = m_Sx,
+                          .sy = m_Sy,
+                          .mode = Scene_Profile::MODE_FRIEND,
+                          .post_id = 0,
+                          .player_index = index,
+                          .gender = gender,
+                          .age = age,
+                          .area1 = area1,
+                          .area2 = area2,
+                          .iq = iq,
+                          .grade = grade,
+                          .wins = wins,
+                          .nick = m_Other_Nick,
+                          .feel = feel,
+                          .status = Text_Of(status),
+                          .items = items,
+                          .levels = levels});
   Touch_Able(false);
   for (Friend_Card& c : m_Card) {
     if (c.player_index == index && c.player_index >= 0 && c.avatar.Is_Used() && feel <= 3) c.avatar.Set_Feel(feel, true);

@@ -111,7 +111,7 @@ std::string Scene_Post::Row_Second(const Post& post) {
 // ---- entering ----
 
 void Scene_Post::Init() {
-  g_List_Scene_ID = 5;
+  g_List_Scene_ID = g_Scene_List_ID(Scene_Kind::Post);
   setTouchEnabled(true);
   setKeypadEnabled(true);
   Init_Scene();

@@ -396,9 +396,25 @@ void Scene_Post::Callback_Post_Profile_End() {
   g_Log("g_PLAYER_INFO.s_Post : %d", g_PLAYER_INFO.s_Post);
   CHK_Touch_Able(false);
   const Sender& s = m_Sender;
-  m_Profile.Init_Profile(this, engine::Size{m_Win_Width, m_Win_Height}, m_Sx, m_Sy, Scene_Profile::MODE_POST,
-                         m_Current_Id, s.m_Index, s.m_Gender, s.m_Age, s.m_Area1, s.m_Area2, s.m_Iq, s.m_Grade,
-                         s.m_Wins, s.m_Nick, s.m_Feel, s.m_Status, s.m_Items, s.m_Levels);
+  m_Profile.Init_Profile({.owner = this,
+                          .screen = {m_Win_Width, m_Win_Height},
+                          .sx = m_Sx,
+                          .sy = m_Sy,
+                          .mode = Scene_Profile::MODE_POST,
+                          .post_id = m_Current_Id,
+                          .player_index = s.m_Index,
+                          .gender = s.m_Gender,
+                          .age = s.m_Age,
+                          .area1 = s.m_Area1,
+                          .area2 = s.m_Area2,
+                          .iq = s.m_Iq,
+                          .grade = s.m_Grade,
+                          .wins = s.m_Wins,
+                          .nick = s.m_Nick,
+                          .feel = s.m_Feel,
+                          .status = s.m_Status,
+                          .items = s.m_Items,
+                          .levels = s.m_Levels});
 }
 
 void Scene_Post::Callback_Send_Post_End() {

@@ -168,33 +168,28 @@ void Scene_Profile::Create_Writing() {
   m_pWriting_Menu->addChild(std::move(send));
 }
 
-void Scene_Profile::Init_Profile(Scene_Base* owner, engine::Size screen, float sx, float sy, unsigned char mode,
-                                 int post_id, int player_index, unsigned char gender, unsigned char age,
-                                 unsigned char area1, unsigned char area2, unsigned char iq, unsigned short grade,
-                                 unsigned short wins, const std::string& nick, unsigned char feel,
-                                 const std::string& status, const unsigned char* items, const unsigned char* levels) {
-  if (owner == nullptr) return;
-  (void)screen;
-  if (m_pOwner != nullptr && m_pOwner != owner) {
-    g_Log("Scene_Profile Init_Profile: another owning scene refused");
-    return;
-  }
-  m_pOwner = owner;
-  m_Sx_Owner = sx;
-  m_Sy_Owner = sy;
+void Scene_Profile::Init_Profile(const Profile_Record& r) {
+  if (!Attach(r.owner, r.sx, r.sy)) return;
+  const float sx = r.sx;
+  const float sy = r.sy;
+  const unsigned char mode = r.mode;
+  const unsigned char gender = r.gender;
+  const unsigned char age = r.age;
+  const unsigned char feel = r.feel;
+  const unsigned char* levels = r.levels;
   // 1. what the panel shows and acts on
   m_Mode = mode;
-  m_Post_Id = post_id;
-  m_Player_Index = player_index;
-  Copy_Text(m_Nick, sizeof m_Nick, nick);
+  m_Post_Id = r.post_id;
+  m_Player_Index = r.player_index;
+  Copy_Text(m_Nick, sizeof m_Nick, r.nick);
   m_Gender = gender;
   m_Age = age;
-  m_Iq = iq;
-  for (int i = 0; i < kItemCount; ++i) m_Items[i] = items ? items[i] : 0;
+  m_Iq = r.iq;
+  for (int i = 0; i < kItemCount; ++i) m_Items[i] = r.items ? r.items[i] : 0;
   m_Feel = feel;
-  Copy_Text(m_Status, sizeof m_Status, status);
+  Copy_Text(m_Status, sizeof m_Status, r.status);
   g_PLAYER_INFO.m_Picture_Cancel = 0;
-  g_PLAYER_INFO.m_Other_Player = (player_index == g_PLAYER_INFO.m_Player_Index) ? 0 : player_index;
+  g_PLAYER_INFO.m_Other_Player = (r.player_index == g_PLAYER_INFO.m_Player_Index) ? 0 : r.player_index;
 
   // 2. dark layer and card
   if (m_pDark == nullptr) {
@@ -228,19 +223,19 @@ void Scene_Profile::Init_Profile(Scene_Base* owner, engine::Size screen, float s
   }
   {
     char text[160];
-    const char* a1 = g_Get_Area_1(area1);
-    const char* a2 = g_Get_Area_2(area1, area2);
+    const char* a1 = g_Get_Area_1(r.area1);
+    const char* a2 = g_Get_Area_2(r.area1, r.area2);
     std::snprintf(text, sizeof text, "%s\n%s", a1 ? a1 : "", a2 ? a2 : "");
     m_pArea->setString(text);
   }
   {
     char text[64];
-    std::snprintf(text, sizeof text, "%d", iq);
+    std::snprintf(text, sizeof text, "%d", r.iq);
     m_pIq->setString(text);
-    std::snprintf(text, sizeof text, g_TEXT.Get_Text(kText_Wins), static_cast<int>(wins));
+    std::snprintf(text, sizeof text, g_TEXT.Get_Text(kText_Wins), static_cast<int>(r.wins));
     m_pWins->setString(text);
   }
-  const Grade_Info* g = g_Info.Get_Grade(grade, nullptr);
+  const Grade_Info* g = g_Info.Get_Grade(r.grade, nullptr);
   m_pGrade->setString(g ? g_TEXT.Get_Text(g->m_Name_Text) : "");
   m_pStatus->setString(m_Status);
   m_pBubble->stopAllActions();
@@ -322,11 +317,7 @@ void Scene_Profile::Close(int enable_owner) {
   if (m_pDark) m_pDark->setVisible(false);
   if (m_pPanel) m_pPanel->setVisible(false);
   if (m_pWriting) m_pWriting->setVisible(false);
-  setVisible(false);
-  // The owner's gating passes its flag on to the panel too, so the panel's
-  // buttons are switched off after it.
-  if (enable_owner == 1 && m_pOwner) m_pOwner->CHK_Touch_Able(true);
-  Touch_Able(false);
+  Embedded_Panel::Close(enable_owner);
 }
 
 bool Scene_Profile::Isvisible() const { return m_pPanel != nullptr && m_pPanel->isVisible(); }

@@ -1,11 +1,13 @@
 // Scene_Profile: the profile card one player's details are shown on, with
 // the actions that concern that player (heart, message, present, friendship).
-// It is not a screen of its own: the lobby, the post box and the rooms own
-// one by value, hand it their input while it shows (m_pPopup) and call
-// Process every frame:
+// It is not a screen of its own but an Embedded_Panel: the lobby, the post
+// box and the rooms own one by value, hand it their input while it shows
+// (m_pPopup) and call Process every frame:
 //
-//   m_Profile.Init_Profile(this, size, m_Sx, m_Sy, 1, 0, index, gender, age, a1, a2, iq,
-//                          grade, wins, nick, feel, status, items, levels);
+//   Profile_Record r;
+//   r.owner = this;  r.screen = {m_Win_Width, m_Win_Height};  r.sx = m_Sx;  r.sy = m_Sy;
+//   r.mode = Scene_Profile::MODE_FRIEND;  r.player_index = index;  r.nick = nick;  ...
+//   m_Profile.Init_Profile(r);
 //   ... m_Profile.Process(dt); ... if (m_Profile.Isvisible()) m_Profile.Touch_Began(p);
 //
 // Its layers live in the owning scene (z 9989-10000); it has no connection
@@ -17,6 +19,7 @@
 
 #include "widgets/AVATAR_INFO.h"
 #include "engine/Geometry.h"
+#include "scene/Embedded_Panel.h"
 #include "scene/Scene_Base.h"
 
 class Menu_Ex;
@@ -30,7 +33,30 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-class Scene_Profile : public Scene_Base {
+// What the card shows of one player, and where: Init_Profile's one argument.
+struct Profile_Record {
+  Scene_Base* owner = nullptr;  // the screen whose layer holds the card
+  engine::Size screen;          // the owner's window size
+  float sx = 1.f;               // the owner's scale
+  float sy = 1.f;
+  unsigned char mode = 0;       // Scene_Profile::Mode
+  int post_id = 0;              // the letter the card was opened from (post box)
+  int player_index = 0;
+  unsigned char gender = 0;
+  unsigned char age = 0;        // 10, 20, ... 60: the decade shown
+  unsigned char area1 = 0;
+  unsigned char area2 = 0;
+  unsigned char iq = 0;
+  unsigned short grade = 0;
+  unsigned short wins = 0;
+  std::string nick;
+  unsigned char feel = 0;
+  std::string status;
+  const unsigned char* items = nullptr;   // 7 worn items; none: all 0
+  const unsigned char* levels = nullptr;  // 7 part levels; none: all 1
+};
+
+class Scene_Profile : public Embedded_Panel {
  public:
   enum Mode : unsigned char {
     MODE_OX_ROOM = 0,
@@ -52,13 +78,10 @@ class Scene_Profile : public Scene_Base {
   ~Scene_Profile() override = default;
   const char* typeName() const override { return "Scene_Profile"; }
 
-  void Init_Profile(Scene_Base* owner, engine::Size screen, float sx, float sy, unsigned char mode, int post_id,
-                    int player_index, unsigned char gender, unsigned char age, unsigned char area1,
-                    unsigned char area2, unsigned char iq, unsigned short grade, unsigned short wins,
-                    const std::string& nick, unsigned char feel, const std::string& status,
-                    const unsigned char* items, const unsigned char* levels);
+  // Shows the card of r's player in r's owner (refused for a second owner).
+  void Init_Profile(const Profile_Record& r);
 
-  void Close(int enable_owner);
+  void Close(int enable_owner) override;
   bool Isvisible() const;
   void Touch_Able(bool enable) override;
   void Touch_Began(engine::Vec2 point);
@@ -108,8 +131,6 @@ class Scene_Profile : public Scene_Base {
   bool Send_Post_Write(unsigned char kind, unsigned char attach, int amount, const char* text);
   bool Send_Index(unsigned short type, int index);
 
-  Scene_Base* m_pOwner = nullptr;
-  float m_Sx_Owner = 1.f, m_Sy_Owner = 1.f;
   unsigned char m_Mode = 0;
   int m_Post_Id = 0;
   int m_Player_Index = 0;

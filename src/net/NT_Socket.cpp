@@ -15,10 +15,6 @@
 
 #include "base/Game_Log.h"
 
-NT_Socket* gp_NT_Socket = nullptr;
-NT_Socket* gp_NT_Login_Socket = nullptr;
-NT_Socket* gp_NT_Quiz_Socket = nullptr;
-
 namespace {
 
 // Short enough that a cleared run flag is noticed quickly even without a

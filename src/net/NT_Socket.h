@@ -6,12 +6,15 @@
 // It never calls into a scene. The main thread sends with Send_Packet and
 // takes frames out of Get_NT_Packet_Buffer() (see NT_Packet_Buffer.h).
 //
-//   gp_NT_Socket = new NT_Socket();
-//   if (gp_NT_Socket->Connect_To("127.0.0.1", 40000) != 0) ...   // worker thread
-//   ... on PT_SC_CONNECT: p >> result >> keyFlag; gp_NT_Socket->Set_PW_Seed(p);
-//   PN_Packet out(PT_CS_ROOM_LIST); out << g_byKey; gp_NT_Socket->Send_Packet(out);
-//   if (gp_NT_Socket->Is_DisConnected()) ...                        // once per closing
-//   delete gp_NT_Socket;                                            // joins the thread
+//   auto socket = std::make_unique<NT_Socket>();
+//   if (socket->Connect_To("127.0.0.1", 40000) != 0) ...        // worker thread
+//   ... on PT_SC_CONNECT: p >> result >> keyFlag; socket->Set_PW_Seed(p);
+//   PN_Packet out(PT_CS_ROOM_LIST); out << g_byKey; socket->Send_Packet(out);
+//   if (socket->Is_DisConnected()) ...                           // once per closing
+//   socket.reset();                                              // joins the thread
+//
+// Who holds the connections is not this layer's business (the scene layer's
+// Connections service owns the game's three).
 //
 // Decided cases:
 // - A received frame whose payload length is above 8188 is a protocol
@@ -47,8 +50,6 @@
 #include "net/NT_Scramble.h"
 #include "net/PN_Packet.h"
 
-class Scene_Base;
-
 class NT_Socket {
  public:
   static constexpr int kPairCount = 35;
@@ -80,8 +81,6 @@ class NT_Socket {
   NT_Packet_Buffer& Get_NT_Packet_Buffer() { return m_Packet_Buffer; }
   bool Get_NT_Delay() const { return m_Delay.load() != 0; }
   void Set_NT_Delay(bool on) { m_Delay.store(on ? 1 : 0); }
-  void Set_Scene_Base(Scene_Base* scene) { m_pScene_Base = scene; }
-  Scene_Base* Get_Scene_Base() const { return m_pScene_Base; }
   int Is_Connected() const { return m_Connected.load(); }
   // The closing event, cleared by reading it: each closing is reported once.
   int Is_DisConnected() { return m_DisConnected.exchange(0); }
@@ -109,15 +108,8 @@ class NT_Socket {
   int m_Thread_Result = -1;                         // pthread_create's result
   pthread_t m_Thread{};
   std::atomic<int> m_Run{0};
-  Scene_Base* m_pScene_Base = nullptr;              // never called from here
   std::atomic<uint8_t> m_Pending[kPairCount] = {};  // one per tracked pair
   std::atomic<uint8_t> m_Delay{0};                  // waiting for a response
   std::atomic<uint8_t> m_Connected{0};
   std::atomic<uint8_t> m_DisConnected{0};
 };
-
-// The main game connection (the one the scenes use) and two more that only
-// the scene base declares. Null until a scene creates them.
-extern NT_Socket* gp_NT_Socket;
-extern NT_Socket* gp_NT_Login_Socket;
-extern NT_Socket* gp_NT_Quiz_Socket;

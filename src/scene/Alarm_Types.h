@@ -3,13 +3,13 @@
 //
 //   Call_Alarm_Box(ALARM_TYPE_SCOKET_CONNECT_FAIL, g_TEXT.Get_Text(1), 22);
 //   ...
-//   void Scene_Room_OX::Result_Alarm_Box(int type, int result) {
-//     if (type == ALARM_TYPE_NO_HEART && result == ALARM_RESULT_YES) { ... return; }
-//     Scene_Base::Result_Alarm_Box(type, result);   // the common types
-//   }
+//   Register_Alarm_Action(ALARM_TYPE_NO_HEART, [this](int result) {   // a screen's own
+//     if (result == ALARM_RESULT_YES) { ... }
+//   });
 //
-// The type decides which buttons show (Scene_Base_Alarm.cpp holds the table)
-// and what Scene_Base::Result_Alarm_Box does with the press.
+// The type decides which buttons show (Alarm_Box.cpp holds the table) and
+// what a press does (the screen's Alarm_Actions; the common ones are in
+// Scene_Base_Alarm.cpp).
 #pragma once
 
 enum Alarm_Type {

@@ -54,6 +54,7 @@ Scene_Base::Scene_Base() {
   // Registered before anything a screen schedules, so a screen's own update
   // already sees this frame's time in Get_Time_Delta.
   schedule([this](float dt) { m_Clock_Seconds += dt; }, 0.f, "Scene_Base_Clock");
+  Register_Common_Alarm_Actions();
 }
 
 Scene_Base::~Scene_Base() {
@@ -62,19 +63,15 @@ Scene_Base::~Scene_Base() {
   for (std::thread& t : m_Connect_Thread) {
     if (t.joinable()) t.join();
   }
-  for (NT_Socket* socket : {gp_NT_Socket, gp_NT_Login_Socket, gp_NT_Quiz_Socket}) {
-    if (socket != nullptr && socket->Get_Scene_Base() == this) socket->Set_Scene_Base(nullptr);
-  }
   if (gp_Scene_Base == this) gp_Scene_Base = nullptr;
 }
 
 void Scene_Base::Init_Scene() {
-  for (NT_Socket* socket : {gp_NT_Socket, gp_NT_Login_Socket, gp_NT_Quiz_Socket}) {
-    if (socket != nullptr) socket->Set_Scene_Base(this);
-  }
+  // The open connections carry over: the screen in front is the one that
+  // takes their messages.
   gp_Scene_Base = this;
 
-  if (m_pAlarm_Box == nullptr) {
+  if (!m_Alarm_Box.Is_Created()) {
     Create_Alarm_Box();
     Create_Indicators();
   }
@@ -121,7 +118,7 @@ void Scene_Base::On_NT_Delay(bool waiting) {
 
 bool Scene_Base::Is_NT_Delay() const { return m_pConnecting != nullptr && m_pConnecting->isVisible(); }
 
-bool Scene_Base::Is_Alarm_Box() const { return m_pAlarm_Box != nullptr && m_pAlarm_Box->isVisible(); }
+bool Scene_Base::Is_Alarm_Box() const { return m_Alarm_Box.Is_Shown(); }
 
 // ---- indicators ----
 

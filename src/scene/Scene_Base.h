@@ -2,10 +2,13 @@
 //
 //  - the scale factors of the 480 x 800 design canvas (m_Sx = W / 480,
 //    m_Sy = H / 800), applied by each screen to its own nodes;
-//  - the overlays: the dim layer, the alarm box (Alarm_Types.h), the
-//    connecting and loading indicators;
-//  - the server connections: Connect() opens gp_NT_Socket on a worker thread
-//    and installs it on the main thread; NT_DISCONNECT() closes it;
+//  - the overlays: the alarm box (Alarm_Box.h) with its dim layer and its
+//    actions by type (Alarm_Actions.h, Alarm_Types.h), the connecting and
+//    loading indicators;
+//  - the connect routine: Connect() builds a socket on a worker thread and
+//    hands it to the Connections service on the main thread, which owns the
+//    three connections (gp_NT_Socket and its siblings are views into it);
+//    NT_DISCONNECT() asks the service to close it;
 //  - the 0.1 s tick (keep-alive, heart refill, lost connection, the 30 s
 //    response limit, the push-token report);
 //  - the message pump each screen calls from its per-frame update, and the
@@ -17,7 +20,8 @@
 //    public:
 //     static std::unique_ptr<engine::Scene> scene();   // wraps a new Scene_Shop
 //     void Init() {
-//       g_List_Scene_ID = 4;  setTouchEnabled(true);  setKeypadEnabled(true);
+//       g_List_Scene_ID = g_Scene_List_ID(Scene_Kind::Shop);
+//       setTouchEnabled(true);  setKeypadEnabled(true);
 //       Init_Scene();
 //       ...build the screen, scaled by m_Sx / m_Sy...
 //       scheduleUpdate([this](float) { Packet_Process(); ... });
@@ -33,8 +37,8 @@
 // Threads: everything here runs on the main thread, except the connect
 // worker, which only builds a socket and tries to connect it; the result is
 // posted back with engine::runOnMainThread and dropped when the screen is
-// gone (its lifeToken). The three global connection pointers are replaced on
-// the main thread only. The receive threads never call into a screen.
+// gone (its lifeToken). The connections are installed and closed on the main
+// thread only. The receive threads never call into a screen.
 //
 // Time: the tick advances its timers by a fixed 0.1 per call. Get_Time_Delta
 // reads the screen's clock, which the director's frames advance (so
@@ -50,6 +54,10 @@
 #include <thread>
 
 #include "engine/Scene.h"
+#include "scene/Alarm_Actions.h"
+#include "scene/Alarm_Box.h"
+#include "scene/Connections.h"
+#include "scene/Embedded_Panel.h"
 
 class NT_Socket;
 class PN_Packet;
@@ -62,19 +70,6 @@ class MenuItem;
 class Sprite;
 }  // namespace engine
 
-// The buttons of the alarm box, by their row in "btn_common(102x54).png".
-enum Alarm_Button {
-  ALARM_BUTTON_YES = 0,
-  ALARM_BUTTON_NO = 1,
-  ALARM_BUTTON_RECONNECT = 2,
-  ALARM_BUTTON_GO_LOGO = 3,
-  ALARM_BUTTON_OK = 4,
-  ALARM_BUTTON_BUY_MONEY = 5,  // the three shop buttons are never shown
-  ALARM_BUTTON_BUY_JEWEL = 6,
-  ALARM_BUTTON_PRESENT = 7,
-  ALARM_BUTTON_COUNT = 8,
-};
-
 class Scene_Base : public engine::Layer {
  public:
   static constexpr float kDesignWidth = 480.f;
@@ -82,16 +77,15 @@ class Scene_Base : public engine::Layer {
   static constexpr float kTickSeconds = 0.1f;
   static constexpr float kAliveSeconds = 20.f;
   static constexpr float kResponseWaitSeconds = 30.f;
-  static constexpr float kPopupSeconds = 0.2f;  // alarm box grow / shrink
+  static constexpr float kPopupSeconds = Alarm_Box::kPopupSeconds;  // popups grow / shrink
   static constexpr float kIndicatorFrameSeconds = 0.1f;
   static constexpr int kIndicatorFrames = 8;
-  static constexpr int kAlarmFontSize = 22;
-  static constexpr int kZ_Dim = 10000;
-  static constexpr int kZ_Alarm_Box = 10001;
+  static constexpr int kAlarmFontSize = Alarm_Box::kFontSize;
+  static constexpr int kZ_Dim = Alarm_Box::kZ_Dim;
+  static constexpr int kZ_Alarm_Box = Alarm_Box::kZ_Box;
   static constexpr int kZ_Indicator = 10002;
-  static constexpr int kTag_Alarm_Box = 10001;
-  // The alarm box's buttons come before every menu of the screen.
-  static constexpr int kAlarmMenuPriority = -256;
+  static constexpr int kTag_Alarm_Box = Alarm_Box::kTag_Box;
+  static constexpr int kAlarmMenuPriority = Alarm_Box::kMenuPriority;
 
   Scene_Base();
   ~Scene_Base() override;
@@ -101,8 +95,9 @@ class Scene_Base : public engine::Layer {
   const char* typeName() const override { return "Scene_Base"; }
 
   // ---- virtual operations (in slot order) ----
-  // A button of the alarm box was pressed; screens handle their own types and
-  // pass the rest on to this one.
+  // A button of the alarm box was pressed: runs the action registered for
+  // the type (Register_Alarm_Action; the common ones are the base's). A
+  // screen that replaces it passes the press on to this one.
   virtual void Result_Alarm_Box(int type, int result);
   // Sets the effective touch state; screens enable or disable their own
   // menus and then call this, which stores the flag.
@@ -124,8 +119,8 @@ class Scene_Base : public engine::Layer {
   virtual bool Packet_Process_Screen(PN_Packet& p, unsigned short type);
 
   // ---- set-up ----
-  // Shared set-up every screen but the logo and the embedded panel calls:
-  // points the connections at this screen, makes it gp_Scene_Base, builds the
+  // Shared set-up every screen but the logo calls:
+  // makes it gp_Scene_Base (the open connections carry over), builds the
   // overlays (hidden), schedules the tick, asks the host for a push token
   // when one is due.
   void Init_Scene();
@@ -148,7 +143,7 @@ class Scene_Base : public engine::Layer {
   void NT_CONNECT();
   void NT_LOGIN_CONNECT();
   void NT_QUIZ_CONNECT();
-  // Destroy the connection, if there is one, and set its pointer to none.
+  // Destroy the connection, if there is one (Connections::Close).
   static void NT_DISCONNECT();
   static void NT_LOGIN_DISCONNECT();
   static void NT_QUIZ_DISCONNECT();
@@ -197,7 +192,10 @@ class Scene_Base : public engine::Layer {
   void Callback_Alarm_Box_Go_Logo_End();
   void Callback_Alarm_Box_Ok_End();
   int Get_Alarm_Type() const { return m_Alarm_Type; }
-  std::string Get_Alarm_Text() const;
+  std::string Get_Alarm_Text() const { return m_Alarm_Box.Get_Text(); }
+  // Sets this screen's action for presses on boxes of `type`, replacing the
+  // common one (an empty action removes it: the press then does nothing).
+  void Register_Alarm_Action(int type, Alarm_Action action);
 
   // Going to the logo: no channel chosen, main connection closed, a new logo
   // screen (Scene_Registry).
@@ -217,10 +215,10 @@ class Scene_Base : public engine::Layer {
   engine::MenuItem* Add_Quit_Button(Menu_Ex& menu, float x, float y, std::function<void()> on_tap);
 
   // ---- widgets (the control port and tests look at them) ----
-  engine::LayerColor* Get_Dim_Layer() const { return m_pDim_Layer; }
-  engine::Layer* Get_Alarm_Box() const { return m_pAlarm_Box; }
-  engine::LabelTTF* Get_Alarm_Label() const { return m_pLabel_Alarm; }
-  engine::MenuItem* Get_Alarm_Button(int button) const;
+  engine::LayerColor* Get_Dim_Layer() const { return m_Alarm_Box.Get_Dim_Layer(); }
+  engine::Layer* Get_Alarm_Box() const { return m_Alarm_Box.Get_Box(); }
+  engine::LabelTTF* Get_Alarm_Label() const { return m_Alarm_Box.Get_Label(); }
+  engine::MenuItem* Get_Alarm_Button(int button) const { return m_Alarm_Box.Get_Button(button); }
   engine::Layer* Get_Connecting() const { return m_pConnecting; }
   engine::Layer* Get_Loading() const { return m_pLoading; }
   engine::LabelTTF* Get_Loading_Label() const { return m_pLabel_Loading; }
@@ -231,26 +229,25 @@ class Scene_Base : public engine::Layer {
   float Get_Response_Wait() const { return m_Response_Wait; }
 
  protected:
-  // Which connection a connect routine is for.
-  enum Connection_Kind { CONNECTION_MAIN = 0, CONNECTION_LOGIN = 1, CONNECTION_QUIZ = 2, CONNECTION_COUNT = 3 };
   struct Connect_Job;
 
   // Builds the alarm box (Init_Scene).
   void Create_Alarm_Box();
   void Create_Indicators();
-  // The buttons of the type (the table in Scene_Base_Alarm.cpp); false for
-  // a type without a table row (the previous buttons stay).
-  bool Place_Alarm_Buttons(int type);
+  // The common actions of every screen's table (Result_Alarm_Box).
+  void Register_Common_Alarm_Actions();
   // A press: sound, shrink, then `end` (one of the _End steps).
   void Close_Alarm_Box(void (Scene_Base::*end)());
   // Hides the box and dim layer, accepts scene touches again, reports.
   void Finish_Alarm_Box(int result);
 
+  // Connect and its siblings: the failure text, the indicator, the routine.
+  void Show_Connecting(Connection_Kind kind);
   void Start_Connect(Connection_Kind kind);
   void Connect_Complete(const std::shared_ptr<Connect_Job>& job);
   static void Run_Connect_Job(Connect_Job* job);
 
-  // Result_Alarm_Box's purchase rows (13 and 22).
+  // The purchase actions of types 13 and 22.
   void Buy_With_Jewels(const int* price_table, unsigned short type);
 
   // ---- members ----
@@ -268,14 +265,10 @@ class Scene_Base : public engine::Layer {
   int m_Alarm_Type = -1;          // type of the box now shown
   float m_Response_Wait = 0.f;    // negative while a response is awaited
   bool m_Result_240_Is_Normal = false;  // Scene_Title lets code 240 through
-  Scene_Base* m_pPopup = nullptr;       // the embedded profile panel, if any
+  Embedded_Panel* m_pPopup = nullptr;   // the embedded profile panel, if any
 
-  engine::LayerColor* m_pDim_Layer = nullptr;
-  engine::Layer* m_pAlarm_Box = nullptr;
-  engine::Sprite* m_pAlarm_Background = nullptr;
-  engine::LabelTTF* m_pLabel_Alarm = nullptr;
-  Menu_Ex* m_pMenu_Alarm = nullptr;
-  std::array<engine::MenuItem*, ALARM_BUTTON_COUNT> m_pAlarm_Button{};
+  Alarm_Box m_Alarm_Box;          // its nodes are children of this screen
+  Alarm_Actions m_Alarm_Actions;  // type -> what a press does
   engine::Layer* m_pConnecting = nullptr;
   engine::Layer* m_pLoading = nullptr;
   engine::LabelTTF* m_pLabel_Loading = nullptr;
@@ -296,8 +289,8 @@ std::unique_ptr<engine::Scene> g_Screen_Scene() {
 
 // The screen now in front (set by Init_Scene; none when it is destroyed).
 extern Scene_Base* gp_Scene_Base;
-// The identifier of the screen now in front: 0 logo, 1 title, 2 lobby, 3 OX
-// room, 4 shop, 5 post, 6 settings, 7 quiz rooms, 8 every other screen.
+// The identifier of the screen now in front: g_Scene_List_ID of its kind
+// (Scene_Registry.h), set by each screen when it starts.
 extern int g_List_Scene_ID;
 // The shop's tab when it opens: 0 jewels, 1 money, 2 hearts.
 extern int g_Shop_Tab_Index;

@@ -3,8 +3,8 @@
 // The connect routine runs on a short-lived worker: it builds a new
 // NT_Socket and tries to connect it (at most 5 s). Nothing else happens off
 // the main thread: whether the old connection is already connected is asked
-// on the main thread before the worker starts, and the outcome (installing
-// the new socket in its global pointer, the alarm, Connect_End) is posted
+// on the main thread before the worker starts, and the outcome (handing the
+// new socket to the Connections service, the alarm, Connect_End) is posted
 // back and applied on the main thread, bound to the screen's lifeToken.
 #include <string>
 
@@ -15,6 +15,7 @@
 #include "engine/MainThread.h"
 #include "net/NT_Socket.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Connections.h"
 #include "scene/Scene_Base.h"
 
 struct Scene_Base::Connect_Job {
@@ -27,59 +28,24 @@ struct Scene_Base::Connect_Job {
   std::shared_ptr<std::atomic<bool>> running;
 };
 
-namespace {
+void Scene_Base::Connect() { Show_Connecting(CONNECTION_MAIN); }
+void Scene_Base::Login_Connect() { Show_Connecting(CONNECTION_LOGIN); }
+void Scene_Base::Quiz_Connect() { Show_Connecting(CONNECTION_QUIZ); }
 
-NT_Socket** Connection_Pointer(int kind) {
-  switch (kind) {
-    case 1: return &gp_NT_Login_Socket;
-    case 2: return &gp_NT_Quiz_Socket;
-    default: return &gp_NT_Socket;
-  }
-}
-
-// Server entries: 1 main, 0 login, 2 quiz.
-int Server_Entry(int kind) {
-  switch (kind) {
-    case 1: return 0;
-    case 2: return 2;
-    default: return 1;
-  }
-}
-
-void Disconnect(NT_Socket** pointer) {
-  if (*pointer == nullptr) return;
-  NT_Socket* socket = *pointer;
-  *pointer = nullptr;
-  delete socket;  // joins its receive thread
-}
-
-}  // namespace
-
-void Scene_Base::Connect() {
-  if (m_pLabel_Alarm != nullptr) m_pLabel_Alarm->setString(g_TEXT.Get_Text(1));
+void Scene_Base::Show_Connecting(Connection_Kind kind) {
+  // A failure's alarm keeps this text (it is shown with an empty one).
+  if (engine::LabelTTF* label = Get_Alarm_Label()) label->setString(g_TEXT.Get_Text(1));
   On_NT_Delay(true);
-  NT_CONNECT();
-}
-
-void Scene_Base::Login_Connect() {
-  if (m_pLabel_Alarm != nullptr) m_pLabel_Alarm->setString(g_TEXT.Get_Text(1));
-  On_NT_Delay(true);
-  NT_LOGIN_CONNECT();
-}
-
-void Scene_Base::Quiz_Connect() {
-  if (m_pLabel_Alarm != nullptr) m_pLabel_Alarm->setString(g_TEXT.Get_Text(1));
-  On_NT_Delay(true);
-  NT_QUIZ_CONNECT();
+  Start_Connect(kind);
 }
 
 void Scene_Base::NT_CONNECT() { Start_Connect(CONNECTION_MAIN); }
 void Scene_Base::NT_LOGIN_CONNECT() { Start_Connect(CONNECTION_LOGIN); }
 void Scene_Base::NT_QUIZ_CONNECT() { Start_Connect(CONNECTION_QUIZ); }
 
-void Scene_Base::NT_DISCONNECT() { Disconnect(&gp_NT_Socket); }
-void Scene_Base::NT_LOGIN_DISCONNECT() { Disconnect(&gp_NT_Login_Socket); }
-void Scene_Base::NT_QUIZ_DISCONNECT() { Disconnect(&gp_NT_Quiz_Socket); }
+void Scene_Base::NT_DISCONNECT() { Connections::instance().Close(CONNECTION_MAIN); }
+void Scene_Base::NT_LOGIN_DISCONNECT() { Connections::instance().Close(CONNECTION_LOGIN); }
+void Scene_Base::NT_QUIZ_DISCONNECT() { Connections::instance().Close(CONNECTION_QUIZ); }
 
 bool Scene_Base::Is_Connecting() const { return m_Connect_Running[CONNECTION_MAIN]->load(); }
 
@@ -96,7 +62,7 @@ void Scene_Base::Start_Connect(Connection_Kind kind) {
   job->running = m_Connect_Running[kind];
   const std::weak_ptr<const void> life = lifeToken();
 
-  NT_Socket* existing = *Connection_Pointer(kind);
+  NT_Socket* existing = Connections::instance().Get(kind);
   if (existing != nullptr && existing->Is_Connected() != 0) {
     g_Log("---------- 연결된 소켓 ----------");
     g_Log("---------- 접속 성공 소켓 ----------");
@@ -119,7 +85,7 @@ void Scene_Base::Start_Connect(Connection_Kind kind) {
   std::thread& worker = m_Connect_Thread[kind];
   if (worker.joinable()) worker.join();  // finished: its result was posted
 
-  const SERVER_INFO& entry = g_SERVER_INFO[Server_Entry(kind)];
+  const SERVER_INFO& entry = g_SERVER_INFO[Connections::Server_Entry(kind)];
   job->address = entry.m_Address;
   job->port = entry.m_Port;
   job->running->store(true);
@@ -150,15 +116,13 @@ void Scene_Base::Run_Connect_Job(Connect_Job* job) {
 
 // Main thread.
 void Scene_Base::Connect_Complete(const std::shared_ptr<Connect_Job>& job) {
-  NT_Socket** pointer = Connection_Pointer(job->kind);
   if (job->socket) {
-    if (*pointer != nullptr) {
-      g_Log("---------- 연결 끊긴 소켓 ----------");
-      Disconnect(pointer);
-    }
-    job->socket->Set_Scene_Base(this);
-    *pointer = job->socket.release();
-    if (job->result != 0) g_SERVER_INFO[Server_Entry(job->kind)].m_Status = 0;
+    Connections& connections = Connections::instance();
+    if (connections.Get(job->kind) != nullptr) g_Log("---------- 연결 끊긴 소켓 ----------");
+    // Installed whether its connect succeeded or not; a failed one is
+    // replaced by the next attempt.
+    connections.Install(job->kind, std::move(job->socket));
+    if (job->result != 0) g_SERVER_INFO[Connections::Server_Entry(job->kind)].m_Status = 0;
   }
 
   if (job->already_connected) {

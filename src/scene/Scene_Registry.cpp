@@ -15,6 +15,49 @@ std::map<Scene_Kind, Scene_Factory>& Factories() {
 
 std::optional<Scene_Kind> s_Last_Requested;
 
+constexpr int kOther_Screens_List_ID = 8;
+
+struct Kind_Info {
+  Scene_Kind kind;
+  const char* name;
+  int list_id;  // g_List_Scene_ID
+};
+
+// In the order of Scene_Kind.
+constexpr Kind_Info kKinds[SCENE_KIND_COUNT] = {
+    {Scene_Kind::Logo, "Logo", 0},
+    {Scene_Kind::Title, "Title", 1},
+    {Scene_Kind::Main, "Main", 2},
+    {Scene_Kind::Room_OX, "Room_OX", 3},
+    {Scene_Kind::Shop, "Shop", 4},
+    {Scene_Kind::Post, "Post", 5},
+    {Scene_Kind::Setting, "Setting", 6},
+    {Scene_Kind::Room_Quiz, "Room_Quiz", 7},
+    {Scene_Kind::Single_Room_Quiz, "Single_Room_Quiz", 7},
+    {Scene_Kind::Room_List, "Room_List", kOther_Screens_List_ID},
+    {Scene_Kind::Account_Create, "Account_Create", kOther_Screens_List_ID},
+    {Scene_Kind::Account_LogIn, "Account_LogIn", kOther_Screens_List_ID},
+    {Scene_Kind::Account_Find_Email, "Account_Find_Email", kOther_Screens_List_ID},
+    {Scene_Kind::Account_Find_Pass, "Account_Find_Pass", kOther_Screens_List_ID},
+    {Scene_Kind::Character, "Character", kOther_Screens_List_ID},
+    {Scene_Kind::CHAR_Year, "CHAR_Year", kOther_Screens_List_ID},
+    {Scene_Kind::CHAR_Area_0, "CHAR_Area_0", kOther_Screens_List_ID},
+    {Scene_Kind::CHAR_Area_1, "CHAR_Area_1", kOther_Screens_List_ID},
+};
+
+constexpr bool Kinds_In_Order() {
+  for (int i = 0; i < SCENE_KIND_COUNT; ++i) {
+    if (static_cast<int>(kKinds[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(Kinds_In_Order(), "kKinds follows Scene_Kind");
+
+const Kind_Info* Info_Of(Scene_Kind kind) {
+  const int i = static_cast<int>(kind);
+  return i >= 0 && i < SCENE_KIND_COUNT ? &kKinds[i] : nullptr;
+}
+
 }  // namespace
 
 void g_Register_Scene(Scene_Kind kind, Scene_Factory factory) {
@@ -55,25 +98,11 @@ void g_Clear_Scene_Registry() {
 }
 
 const char* g_Scene_Kind_Name(Scene_Kind kind) {
-  switch (kind) {
-    case Scene_Kind::Logo: return "Logo";
-    case Scene_Kind::Title: return "Title";
-    case Scene_Kind::Main: return "Main";
-    case Scene_Kind::Room_OX: return "Room_OX";
-    case Scene_Kind::Shop: return "Shop";
-    case Scene_Kind::Post: return "Post";
-    case Scene_Kind::Setting: return "Setting";
-    case Scene_Kind::Room_Quiz: return "Room_Quiz";
-    case Scene_Kind::Single_Room_Quiz: return "Single_Room_Quiz";
-    case Scene_Kind::Room_List: return "Room_List";
-    case Scene_Kind::Account_Create: return "Account_Create";
-    case Scene_Kind::Account_LogIn: return "Account_LogIn";
-    case Scene_Kind::Account_Find_Email: return "Account_Find_Email";
-    case Scene_Kind::Account_Find_Pass: return "Account_Find_Pass";
-    case Scene_Kind::Character: return "Character";
-    case Scene_Kind::CHAR_Year: return "CHAR_Year";
-    case Scene_Kind::CHAR_Area_0: return "CHAR_Area_0";
-    case Scene_Kind::CHAR_Area_1: return "CHAR_Area_1";
-  }
-  return "?";
+  const Kind_Info* info = Info_Of(kind);
+  return info != nullptr ? info->name : "?";
+}
+
+int g_Scene_List_ID(Scene_Kind kind) {
+  const Kind_Info* info = Info_Of(kind);
+  return info != nullptr ? info->list_id : kOther_Screens_List_ID;
 }

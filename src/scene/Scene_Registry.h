@@ -36,6 +36,7 @@ enum class Scene_Kind {
   CHAR_Area_0,
   CHAR_Area_1,
 };
+inline constexpr int SCENE_KIND_COUNT = static_cast<int>(Scene_Kind::CHAR_Area_1) + 1;
 
 using Scene_Factory = std::function<std::unique_ptr<engine::Scene>()>;
 
@@ -55,3 +56,8 @@ void g_Clear_Last_Requested_Scene();
 void g_Clear_Scene_Registry();
 // "Logo", "Title", ... for logs.
 const char* g_Scene_Kind_Name(Scene_Kind kind);
+// The number g_List_Scene_ID holds while a screen of the kind is in front:
+// 0 logo, 1 title, 2 lobby, 3 OX room, 4 shop, 5 post, 6 settings, 7 both
+// quiz rooms, 8 every other screen. Each screen sets it when it starts:
+//   g_List_Scene_ID = g_Scene_List_ID(Scene_Kind::Main);
+int g_Scene_List_ID(Scene_Kind kind);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kSceneId = 8;
 constexpr int kEmailMax = 100;
 constexpr int kPWMax = 12;
 constexpr int kPWMin = 6;
@@ -36,7 +35,7 @@ constexpr Scene_Account_Form::Field_Layout kFields[] = {
 std::unique_ptr<engine::Scene> Scene_Account_Create::scene() { return g_Screen_Scene<Scene_Account_Create>(); }
 
 void Scene_Account_Create::Init() {
-  Init_Form(kSceneId, TITLE_CELL_CREATE);
+  Init_Form(Scene_Kind::Account_Create, TITLE_CELL_CREATE);
   Add_Field(kFields[FIELD_EMAIL], [this] { Callback_Menu_Account(); });
   Add_Field(kFields[FIELD_PW], [this] { Callback_Menu_PW_0(); });
   Add_Field(kFields[FIELD_PW_RE], [this] { Callback_Menu_PW_1(); });

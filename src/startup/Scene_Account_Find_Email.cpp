@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kSceneId = 8;
 constexpr float kOKY = 0.55f;
 constexpr float kIntroY = 0.73f;
 constexpr float kResultY = 0.32f;
@@ -30,7 +29,7 @@ bool Is_Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 std::unique_ptr<engine::Scene> Scene_Account_Find_Email::scene() { return g_Screen_Scene<Scene_Account_Find_Email>(); }
 
 void Scene_Account_Find_Email::Init() {
-  Init_Form(kSceneId, TITLE_CELL_FIND_EMAIL);
+  Init_Form(Scene_Kind::Account_Find_Email, TITLE_CELL_FIND_EMAIL);
   Add_Field(kNickField, [this] { Callback_Menu_Account(); });
   Add_OK_Button(kOKY, [this] { Callback_Menu_OK(); });
   Add_Help_Label("m_pLabel_Intro", g_TEXT.Get_Text(397), kIntroY, kHelpColor);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kSceneId = 8;
 constexpr float kOKY = 0.55f;
 constexpr float kIntroY = 0.73f;
 constexpr float kHelpY = 0.32f;
@@ -27,7 +26,7 @@ constexpr Scene_Account_Form::Field_Layout kEmailField{"TextField_Email", "Callb
 std::unique_ptr<engine::Scene> Scene_Account_Find_Pass::scene() { return g_Screen_Scene<Scene_Account_Find_Pass>(); }
 
 void Scene_Account_Find_Pass::Init() {
-  Init_Form(kSceneId, TITLE_CELL_FIND_PASS);
+  Init_Form(Scene_Kind::Account_Find_Pass, TITLE_CELL_FIND_PASS);
   Add_Field(kEmailField, [this] { Callback_Menu_Account(); });
   Add_OK_Button(kOKY, [this] { Callback_Menu_OK(); });
   Add_Help_Label("m_pLabel_Intro", g_TEXT.Get_Text(394), kIntroY, kHelpColor);

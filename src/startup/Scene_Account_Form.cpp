@@ -61,8 +61,8 @@ void g_Copy_Account_Text(char* dest, size_t capacity, const std::string& text) {
   std::memcpy(dest, text.data(), n);
 }
 
-void Scene_Account_Form::Init_Form(int scene_id, Title_Cell title) {
-  g_List_Scene_ID = scene_id;
+void Scene_Account_Form::Init_Form(Scene_Kind kind, Title_Cell title) {
+  g_List_Scene_ID = g_Scene_List_ID(kind);
   setTouchEnabled(true);
   setKeypadEnabled(true);
   Init_Scene();

@@ -6,7 +6,7 @@
 //
 //   class Scene_Account_LogIn : public Scene_Account_Form {
 //     void Init() {
-//       Init_Form(8, TITLE_CELL_LOGIN);          // identifier, background, title, quit button
+//       Init_Form(Scene_Kind::Account_LogIn, TITLE_CELL_LOGIN);   // identifier, background, title, quit button
 //       Add_Field(kEmailSpec, [this] { Callback_Menu_Account(); });
 //       Add_OK_Button(0.55f, [this] { Callback_Menu_OK(); });
 //       scheduleUpdate([this](float) { Packet_Process(); });
@@ -36,6 +36,7 @@
 
 #include "engine/Geometry.h"
 #include "scene/Scene_Base.h"
+#include "scene/Scene_Registry.h"
 
 class Menu_Ex;
 class PN_Packet;
@@ -94,7 +95,7 @@ class Scene_Account_Form : public Scene_Base {
 
   // Identifier, Init_Scene, touch and keys, the background, the title bar and
   // the quit button (its press calls Callback_Menu_Quit()).
-  void Init_Form(int scene_id, Title_Cell title);
+  void Init_Form(Scene_Kind kind, Title_Cell title);
   virtual void Callback_Menu_Quit() = 0;
 
   // The input button and the field over it; the field's index (its place in

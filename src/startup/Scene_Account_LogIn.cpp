@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kSceneId = 8;
 constexpr int kEmailMax = 100;
 constexpr int kPWMax = 12;
 constexpr float kOKY = 0.55f;
@@ -33,7 +32,7 @@ constexpr Scene_Account_Form::Field_Layout kFields[] = {
 std::unique_ptr<engine::Scene> Scene_Account_LogIn::scene() { return g_Screen_Scene<Scene_Account_LogIn>(); }
 
 void Scene_Account_LogIn::Init() {
-  Init_Form(kSceneId, TITLE_CELL_LOGIN);
+  Init_Form(Scene_Kind::Account_LogIn, TITLE_CELL_LOGIN);
   Add_Field(kFields[FIELD_EMAIL], [this] { Callback_Menu_Account(); });
   Add_Field(kFields[FIELD_PW], [this] { Callback_Menu_PW(); });
   Add_OK_Button(kOKY, [this] { Callback_Menu_OK(); });

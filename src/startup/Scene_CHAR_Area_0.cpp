@@ -43,7 +43,7 @@ constexpr int kZ_Menu = 5;
 std::unique_ptr<engine::Scene> Scene_CHAR_Area_0::scene() { return g_Screen_Scene<Scene_CHAR_Area_0>(); }
 
 void Scene_CHAR_Area_0::Init() {
-  g_List_Scene_ID = 8;
+  g_List_Scene_ID = g_Scene_List_ID(Scene_Kind::CHAR_Area_0);
   setTouchEnabled(true);
   setKeypadEnabled(true);
   Init_Scene();

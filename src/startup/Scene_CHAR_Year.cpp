@@ -36,7 +36,7 @@ constexpr const char* kButtonTexts[Scene_CHAR_Year::kButtons] = {"Umur 10~19", "
 std::unique_ptr<engine::Scene> Scene_CHAR_Year::scene() { return g_Screen_Scene<Scene_CHAR_Year>(); }
 
 void Scene_CHAR_Year::Init() {
-  g_List_Scene_ID = 8;
+  g_List_Scene_ID = g_Scene_List_ID(Scene_Kind::CHAR_Year);
   setTouchEnabled(true);
   setKeypadEnabled(true);
   Init_Scene();

@@ -142,7 +142,7 @@ std::string Scene_Character::Year_Text(int year) {
 }
 
 void Scene_Character::Init() {
-  g_List_Scene_ID = 8;
+  g_List_Scene_ID = g_Scene_List_ID(Scene_Kind::Character);
   setTouchEnabled(true);
   setKeypadEnabled(true);
   Init_Scene();

@@ -17,7 +17,7 @@ std::unique_ptr<engine::Scene> Scene_Logo::scene() { return g_Screen_Scene<Scene
 
 void Scene_Logo::Init() {
   g_Log("Scene_Logo Init");
-  g_List_Scene_ID = 0;
+  g_List_Scene_ID = g_Scene_List_ID(Scene_Kind::Logo);
   setTouchEnabled(true);
   engine::Audio& audio = engine::Audio::instance();
   if (audio.isBackgroundMusicPlaying()) audio.stopBackgroundMusic();

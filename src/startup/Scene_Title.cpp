@@ -146,9 +146,10 @@ void Scene_Title::Init() {
   g_Info.m_Day_Night = g_Day_Night_Flag(local.tm_hour);
 
   // 2. music, intro delay, identifier, input, the frame driver
-  if (g_List_Scene_ID != 1) g_Resource.Play_Music(kMusicTitle, false);
-  m_Intro_Delay = g_List_Scene_ID == 0 ? kIntroDelayFromLogo : kIntroDelayOther;
-  g_List_Scene_ID = 1;
+  const int title_id = g_Scene_List_ID(Scene_Kind::Title);
+  if (g_List_Scene_ID != title_id) g_Resource.Play_Music(kMusicTitle, false);
+  m_Intro_Delay = g_List_Scene_ID == g_Scene_List_ID(Scene_Kind::Logo) ? kIntroDelayFromLogo : kIntroDelayOther;
+  g_List_Scene_ID = title_id;
   setTouchEnabled(true);
   setKeypadEnabled(true);
   scheduleUpdate([this](float dt) { updateTime_Process_Title(dt); });

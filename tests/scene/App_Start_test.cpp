@@ -62,6 +62,44 @@ TEST_F(App_Start_Test, AnUnregisteredKindIsRefusedButRecorded) {
   EXPECT_FALSE(g_Is_Scene_Registered(Scene_Kind::Post));
 }
 
+// The identifier each screen puts into g_List_Scene_ID follows from its kind.
+TEST_F(App_Start_Test, EachKindHasItsScreenIdentifierAndName) {
+  struct Kind_Case {
+    Scene_Kind kind;
+    const char* name;
+    int list_id;
+  };
+  const Kind_Case cases[] = {
+      {Scene_Kind::Logo, "Logo", 0},
+      {Scene_Kind::Title, "Title", 1},
+      {Scene_Kind::Main, "Main", 2},
+      {Scene_Kind::Room_OX, "Room_OX", 3},
+      {Scene_Kind::Shop, "Shop", 4},
+      {Scene_Kind::Post, "Post", 5},
+      {Scene_Kind::Setting, "Setting", 6},
+      {Scene_Kind::Room_Quiz, "Room_Quiz", 7},
+      {Scene_Kind::Single_Room_Quiz, "Single_Room_Quiz", 7},
+      {Scene_Kind::Room_List, "Room_List", 8},
+      {Scene_Kind::Account_Create, "Account_Create", 8},
+      {Scene_Kind::Account_LogIn, "Account_LogIn", 8},
+      {Scene_Kind::Account_Find_Email, "Account_Find_Email", 8},
+      {Scene_Kind::Account_Find_Pass, "Account_Find_Pass", 8},
+      {Scene_Kind::Character, "Character", 8},
+      {Scene_Kind::CHAR_Year, "CHAR_Year", 8},
+      {Scene_Kind::CHAR_Area_0, "CHAR_Area_0", 8},
+      {Scene_Kind::CHAR_Area_1, "CHAR_Area_1", 8},
+  };
+  ASSERT_EQ(std::size(cases), static_cast<size_t>(SCENE_KIND_COUNT));
+  for (const Kind_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(g_Scene_List_ID(c.kind), c.list_id);
+    EXPECT_STREQ(g_Scene_Kind_Name(c.kind), c.name);
+  }
+  // Not a kind: the name says so and the identifier is that of "any other screen".
+  EXPECT_STREQ(g_Scene_Kind_Name(static_cast<Scene_Kind>(SCENE_KIND_COUNT)), "?");
+  EXPECT_EQ(g_Scene_List_ID(static_cast<Scene_Kind>(-1)), 8);
+}
+
 TEST_F(App_Start_Test, GoLogoForgetsTheChannelClosesAndShowsTheLogo) {
   Register_Named(Scene_Kind::Logo, "Logo_Stand_In");
   Temp_Data_Dir dir;

@@ -163,7 +163,7 @@ TEST_F(Account_Create_Test, FreeAddressHandsOverToCharacterCreationOnTheOpenConn
   ASSERT_TRUE(Handed_Over_To(Scene_Kind::Character));
   EXPECT_EQ(gp_NT_Socket, connection) << "the connection stays open for the next screen";
   EXPECT_NE(gp_NT_Socket->Is_Connected(), 0);
-  EXPECT_EQ(gp_NT_Socket->Get_Scene_Base(), Running_Screen());
+  EXPECT_EQ(gp_Scene_Base, Running_Screen()) << "the next screen is in front and takes its messages";
 }
 
 TEST_F(Account_Create_Test, TakenAddressShowsText30AndTheNextOkReusesTheConnection) {

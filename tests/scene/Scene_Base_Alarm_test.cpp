@@ -202,6 +202,63 @@ TEST_F(Alarm_Test, EachButtonReportsItsResult) {
   }
 }
 
+// ---- the screen's own actions by type ----
+
+// A screen's registered action replaces the common one for its type only:
+// pressed for real, it gets the result; the other types keep theirs.
+TEST_F(Alarm_Test, ARegisteredActionRunsForItsTypeInsteadOfTheCommonOne) {
+  std::vector<int> own;
+  screen->Register_Alarm_Action(ALARM_TYPE_GO_TITLE, [&](int result) { own.push_back(result); });
+  screen->Call_Alarm_Box(ALARM_TYPE_GO_TITLE, "x", 22);
+  director().step(0.25f);
+  Tap(Centre(screen->Get_Alarm_Button(ALARM_BUTTON_OK)));
+  for (int i = 0; i < 5; ++i) director().step(0.06f);
+  EXPECT_EQ(own, std::vector<int>{ALARM_RESULT_OK});
+  EXPECT_EQ(g_Last_Requested_Scene(), std::nullopt) << "the common action (the title) did not run";
+  EXPECT_EQ(screen->results, (std::vector<std::pair<int, int>>{{ALARM_TYPE_GO_TITLE, ALARM_RESULT_OK}}));
+
+  screen->Result_Alarm_Box(ALARM_TYPE_NO_MONEY, ALARM_RESULT_YES);
+  EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Shop) << "another type keeps the common action";
+  EXPECT_EQ(g_Shop_Tab_Index, 1);
+  EXPECT_EQ(own.size(), 1u);
+
+  // Registered again: the newer action replaces the older.
+  int newer = 0;
+  screen->Register_Alarm_Action(ALARM_TYPE_GO_TITLE, [&](int) { ++newer; });
+  screen->Result_Alarm_Box(ALARM_TYPE_GO_TITLE, ALARM_RESULT_OK);
+  EXPECT_EQ(newer, 1);
+  EXPECT_EQ(own.size(), 1u);
+}
+
+// A type without an action does nothing, as types 0 and 26 always did: no
+// screen asked for, no host call, no message, no box.
+TEST_F(Alarm_Test, ATypeWithoutAnActionDoesNothing) {
+  ASSERT_TRUE(Connect_Screen(peer));
+  screen->Register_Alarm_Action(ALARM_TYPE_GO_TITLE, nullptr);  // removes the common action
+  for (int type : {static_cast<int>(ALARM_TYPE_GO_TITLE), static_cast<int>(ALARM_TYPE_CHK),
+                   static_cast<int>(ALARM_TYPE_QUIT_NO), ALARM_TYPE_COUNT, 99, -1}) {
+    SCOPED_TRACE(type);
+    for (int result = 0; result < ALARM_RESULT_COUNT; ++result) screen->Result_Alarm_Box(type, result);
+  }
+  director().step(0.f);
+  EXPECT_EQ(g_Last_Requested_Scene(), std::nullopt);
+  EXPECT_TRUE(host.Calls().empty());
+  EXPECT_FALSE(screen->Is_Alarm_Box());
+  ASSERT_NE(gp_NT_Socket, nullptr);
+  EXPECT_EQ(gp_NT_Socket->Is_Connected(), 1);
+  EXPECT_EQ(peer.receivedCount(), 0u);
+}
+
+// Another screen's registration does not reach this one.
+TEST_F(Alarm_Test, ActionsBelongToTheScreenThatRegisteredThem) {
+  int own = 0;
+  screen->Register_Alarm_Action(ALARM_TYPE_GO_TITLE, [&](int) { ++own; });
+  screen = Run_Test_Screen(2);
+  screen->Result_Alarm_Box(ALARM_TYPE_GO_TITLE, ALARM_RESULT_OK);
+  EXPECT_EQ(own, 0);
+  EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Title);
+}
+
 TEST_F(Alarm_Test, TouchesAreRefusedWhileTheAlarmOrTheIndicatorShows) {
   const engine::Vec2 button{Test_Screen::kButtonX, Test_Screen::kButtonY};
   Tap(button);
@@ -235,11 +292,8 @@ TEST_F(Alarm_Test, TouchesAreRefusedWhileTheAlarmOrTheIndicatorShows) {
 }
 
 TEST_F(Alarm_Test, AVisiblePanelTakesTheTouchWishInsteadOfTheScreen) {
-  struct Panel : Scene_Base {
-    void Touch_Able(bool on) override {
-      wishes.push_back(on);
-      Scene_Base::Touch_Able(on);
-    }
+  struct Panel : Embedded_Panel {
+    void Touch_Able(bool on) override { wishes.push_back(on); }
     std::vector<bool> wishes;
   };
   Panel* panel = screen->add(std::make_unique<Panel>());

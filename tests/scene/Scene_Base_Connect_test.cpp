@@ -41,7 +41,7 @@ TEST_F(Connect_Test, SuccessInstallsTheConnectionOnTheMainThreadAndHidesTheIndic
   EXPECT_FALSE(screen->Is_Touch_Enable());
   ASSERT_TRUE(Step_Until([&] { return gp_NT_Socket != nullptr; }));
   EXPECT_EQ(gp_NT_Socket->Is_Connected(), 1);
-  EXPECT_EQ(gp_NT_Socket->Get_Scene_Base(), screen);
+  EXPECT_EQ(Connections::instance().Get(CONNECTION_MAIN), gp_NT_Socket) << "the service holds it";
   EXPECT_FALSE(screen->Is_NT_Delay());
   EXPECT_TRUE(screen->Is_Touch_Enable());
   EXPECT_FALSE(screen->Is_Alarm_Box());
@@ -186,19 +186,18 @@ TEST_F(Connect_Test, NtDisconnectDestroysTheConnectionAndClearsThePointer) {
   EXPECT_EQ(gp_NT_Socket, nullptr);
 }
 
-TEST_F(Connect_Test, InitSceneMakesTheOpenConnectionPointAtTheNewScreen) {
+TEST_F(Connect_Test, TheOpenConnectionCarriesOverToTheNewScreenInFront) {
   ASSERT_TRUE(Connect_Screen(peer));
   NT_Socket* socket = gp_NT_Socket;
   screen = Run_Test_Screen(4);
   EXPECT_EQ(gp_NT_Socket, socket);
-  EXPECT_EQ(gp_NT_Socket->Get_Scene_Base(), screen);
   EXPECT_EQ(gp_Scene_Base, screen);
 }
 
 struct Connection_Case {
   const char* name;
   int server_entry;
-  NT_Socket** pointer;
+  NT_Socket* const* pointer;
   void (Scene_Base::*connect)();
   int Test_Screen::*end_count;
 };

@@ -194,7 +194,7 @@ TEST_F(Packet_Test, LogoutWhileAnAlarmShowsStillGoesToTheLogo) {
 
 TEST_F(Packet_Test, TheEmbeddedPanelSeesAMessageBeforeTheScreen) {
   // A panel that takes room lists: the screen then never sees them.
-  struct Panel : Scene_Base {
+  struct Panel : Embedded_Panel {
     bool Packet_Process_Screen(PN_Packet&, unsigned short type) override {
       seen.push_back(type);
       return type == PT_SC_ROOM_LIST;

@@ -58,8 +58,21 @@ class Profile_Test : public Scene_Fixture {
 
   void Open(const Open_Args& a = Open_Args{}) {
     const unsigned char items[7] = {0, 0, 0, 0, 0, 0, 0};
-    panel->Init_Profile(screen, engine::Size{480, 800}, 1.f, 1.f, a.mode, 9, a.player_index, 0, a.age, 1, 2, 120,
-                        300, a.wins, "Budi", 0, "Halo semua", items, a.levels.data());
+    panel->Init_Profile({.owner = screen,
+                         .screen = {480, 800},
+                         .mode = a.mode,
+                         .post_id = 9,
+                         .player_index = a.player_index,
+                         .age = a.age,
+                         .area1 = 1,
+                         .area2 = 2,
+                         .iq = 120,
+                         .grade = 300,
+                         .wins = a.wins,
+                         .nick = "Budi",
+                         .status = "Halo semua",
+                         .items = items,
+                         .levels = a.levels.data()});
   }
 
   bool Shown(Scene_Profile::Button b) const { return panel->Get_Button(b)->isVisible(); }

@@ -27,6 +27,7 @@
 #include "net/NT_Socket.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "scene/Connections.h"
 #include "scene/Scene_Base.h"
 #include "scene/Scene_Registry.h"
 #include "support/Data_Dir.h"
@@ -97,7 +98,7 @@ class Test_Screen : public Scene_Base {
 
   // Test access to the protected state.
   void Set_Pass_240(bool on) { m_Result_240_Is_Normal = on; }
-  void Set_Popup(Scene_Base* panel) { m_pPopup = panel; }
+  void Set_Popup(Embedded_Panel* panel) { m_pPopup = panel; }
 
   engine::Menu* menu = nullptr;
   int button_presses = 0;
@@ -158,9 +159,7 @@ class Scene_Fixture : public ::testing::Test {
   void TearDown() override {
     // The screen (and whatever it scheduled) goes before the connection.
     Run_Empty_Scene();
-    Scene_Base::NT_DISCONNECT();
-    Scene_Base::NT_LOGIN_DISCONNECT();
-    Scene_Base::NT_QUIZ_DISCONNECT();
+    Connections::instance().Close_All();
     engine::drainMainThreadQueue();
     g_Set_Host(nullptr);
     g_Clear_Scene_Registry();

@@ -22,6 +22,7 @@
 
 #include <SDL.h>
 
+#include "app/Game_Scenes.h"
 #include "base/Game_Log.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -29,7 +30,6 @@
 #include "engine/Log.h"
 #include "host/jni/Jni_Env.h"
 #include "scene/App_Start.h"
-#include "scene/Game_Scenes.h"
 
 namespace {
 

@@ -463,10 +463,4 @@ TEST(NT_Socket, DestructionJoinsTheThreadInEveryState) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
 }
 
-TEST(NT_Socket, GlobalConnectionPointersStartNull) {
-  EXPECT_EQ(gp_NT_Socket, nullptr);
-  EXPECT_EQ(gp_NT_Login_Socket, nullptr);
-  EXPECT_EQ(gp_NT_Quiz_Socket, nullptr);
-}
-
 }  // namespace

@@ -1,4 +1,4 @@
-#include "scene/Game_Scenes.h"
+#include "app/Game_Scenes.h"
 
 #include "lobby/Scene_Main.h"
 #include "lobby/Scene_Post.h"

@@ -1,7 +1,0 @@
-// Game_Scenes: registers every screen of the game with the scene registry.
-// The desktop program and the JNI bridge call it once before the first
-// screen runs, so both builds know the same screens (a static registration
-// object could be dropped when the game is linked into a shared library).
-#pragma once
-
-void g_Register_Game_Scenes();
