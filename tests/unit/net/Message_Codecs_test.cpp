@@ -9,6 +9,9 @@
 
 #include "support/Wire_Check.h"
 #include "unit/net/codec_samples/Common_Samples.h"
+#include "unit/net/codec_samples/Lobby_Samples.h"
+#include "unit/net/codec_samples/Post_Samples.h"
+#include "unit/net/codec_samples/Profile_Samples.h"
 #include "net/messages/All_Codecs.h"
 
 namespace {
