@@ -106,7 +106,6 @@ class Scene_Profile : public Scene_Base {
   void Run_Cool_Down(float& seconds, float dt, Button b, engine::Sprite* icon, engine::LabelTTF* label);
   void End_Writing();
   bool Send_Post_Write(unsigned char kind, unsigned char attach, int amount, const char* text);
-  bool Send_Index(unsigned short type, int index);
 
   Scene_Base* m_pOwner = nullptr;
   float m_Sx_Owner = 1.f, m_Sy_Owner = 1.f;
