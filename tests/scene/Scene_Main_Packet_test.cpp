@@ -464,6 +464,91 @@ TEST_F(Lobby_Packet_Test, RoomConfirmRefusedSendsNothingAndGivesInputBack) {
   EXPECT_TRUE(lobby->Is_Scene_Touch());
 }
 
+// ---- answers cut short ----
+
+// An answer that ends before its last field is refused whole: nothing of it
+// is shown, stored, sent back or asked of the registry, and the lobby has its
+// input back.
+struct Cut_Case {
+  const char* name;
+  PN_Packet (*whole)();
+};
+
+class Lobby_Cut_Test : public Lobby_Packet_Test, public ::testing::WithParamInterface<Cut_Case> {};
+
+TEST_P(Lobby_Cut_Test, AnswerCutShortIsRefusedWholeAndGivesInputBack) {
+  const Cut_Case& c = GetParam();
+  const PN_Packet whole = c.whole();
+  g_PLAYER_INFO.s_Heart = 5;
+  g_PLAYER_INFO.m_Other_Player = 42;
+  const std::string ox_label = lobby->Get_Label_OX_Room()->string();
+  lobby->CHK_Touch_Able(false);
+  Log_Capture log;
+  ASSERT_TRUE(Deliver(Cut_Frame(whole, 1)));
+  EXPECT_TRUE(log.Mentions(std::string(g_Packet_Type_Name(whole.Get_Type())) + " (" +
+                           std::to_string(whole.Get_Type()) + ") refused"));
+  EXPECT_TRUE(lobby->Is_Scene_Touch());
+  EXPECT_FALSE(lobby->Is_Alarm_Box()) << lobby->Get_Alarm_Text();
+  EXPECT_FALSE(lobby->Get_Profile().Isvisible());
+  EXPECT_FALSE(g_Last_Requested_Scene().has_value());
+  EXPECT_EQ(g_PLAYER_INFO.s_Heart, 5);
+  EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 42);
+  EXPECT_EQ(lobby->Get_Label_OX_Room()->string(), ox_label);
+  EXPECT_EQ(Count_Sent(PT_CS_ROOM_ENTER) + Count_Sent(PT_CS_COUPLE_CONFIRM), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Lobby_Cut_Test,
+    ::testing::Values(
+        Cut_Case{"QuizEnter",
+                 [] {
+                   Msg_SC_Quiz_Enter m;
+                   m.m_Hearts = 1;
+                   return Encoded(m);
+                 }},
+        Cut_Case{"Profile",
+                 [] {
+                   Msg_SC_Profile m;
+                   m.m_Player_Index = 777;
+                   m.m_Nick = "Budi";
+                   return Encoded(m);
+                 }},
+        Cut_Case{"FriendDel",
+                 [] {
+                   Msg_SC_Friend_Del m;
+                   m.m_Player_Index = 777;
+                   return Encoded(m);
+                 }},
+        Cut_Case{"MainInfo",
+                 [] {
+                   Msg_SC_Main_Info m;
+                   m.m_Lobby_Count[1] = 9;
+                   return Encoded(m);
+                 }},
+        Cut_Case{"PostWrite",
+                 [] {
+                   Msg_SC_Post_Write m;
+                   m.m_Kind = WIRE_POST_KIND_MESSAGE;
+                   m.m_Hearts = 1;
+                   return Encoded(m);
+                 }},
+        Cut_Case{"CoupleAsk", [] { return Encoded(Msg_SC_Couple_Ask{}); }},
+        Cut_Case{"CoupleRequest",
+                 [] {
+                   Msg_SC_Couple_Request m;
+                   m.m_Nick = "Eka";
+                   return Encoded(m);
+                 }},
+        Cut_Case{"CoupleConfirm", [] { return Encoded(Msg_SC_Couple_Confirm{}); }},
+        Cut_Case{"RoomRequest",
+                 [] {
+                   Msg_SC_Room_Request m;
+                   m.m_Nick = "Fajar";
+                   return Encoded(m);
+                 }},
+        Cut_Case{"RoomConfirm", [] { return Encoded(Msg_SC_Room_Confirm{}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- order of handling ----
 
 TEST_F(Lobby_Packet_Test, ErrorCodeGoesToTheErrorPathNotTheTable) {

@@ -19,6 +19,14 @@ namespace {
 
 constexpr auto kQuiet = std::chrono::milliseconds(200);
 
+// The answer to a heart gift: its cool-down.
+PN_Packet Gift_Sent(float cool_down) {
+  Msg_SC_Post_Write m;
+  m.m_Kind = WIRE_POST_KIND_HEART_GIFT;
+  m.m_Gift_Seconds = cool_down;
+  return Encoded(m);
+}
+
 class Post_Flow_Test : public Post_Fixture {
  protected:
   PN_Packet Read_Answer(int id, int jewels, int money, int hearts) {
@@ -27,14 +35,6 @@ class Post_Flow_Test : public Post_Fixture {
     m.m_Jewels = jewels;
     m.m_Money = money;
     m.m_Hearts = hearts;
-    return Encoded(m);
-  }
-
-  // The answer to a heart gift: its cool-down.
-  static PN_Packet Gift_Sent(float cool_down) {
-    Msg_SC_Post_Write m;
-    m.m_Kind = WIRE_POST_KIND_HEART_GIFT;
-    m.m_Gift_Seconds = cool_down;
     return Encoded(m);
   }
 
@@ -506,5 +506,69 @@ TEST_F(Post_Flow_Test, LeavingWithoutALobbyKeepsTheBoxUsable) {
   EXPECT_EQ(Running_Post(), post);
   EXPECT_TRUE(post->Is_Touch_Enable());
 }
+
+// ---- answers cut short ----
+
+// An answer that ends before its last field is refused whole: no balance,
+// cool-down or sender changes, no box, no rebuild, and input comes back.
+struct Post_Cut_Case {
+  const char* name;
+  PN_Packet (*whole)();
+};
+
+class Post_Cut_Test : public Post_Flow_Test, public ::testing::WithParamInterface<Post_Cut_Case> {};
+
+TEST_P(Post_Cut_Test, AnswerCutShortIsRefusedWholeAndGivesInputBack) {
+  const Post_Cut_Case& c = GetParam();
+  Post_Spec s;
+  s.id = 55;
+  ASSERT_TRUE(List({s}));
+  g_PLAYER_INFO.m_Jewel = 1;
+  g_PLAYER_INFO.m_Money = 2;
+  g_PLAYER_INFO.s_Heart = 3;
+  g_PLAYER_INFO.m_Heart_Gift_Time = 4.f;
+  post->CHK_Touch_Able(false);
+  g_Clear_Last_Requested_Scene();
+  const PN_Packet whole = c.whole();
+  Log_Capture log;
+  ASSERT_TRUE(Deliver(Cut_Frame(whole, 1)));
+  EXPECT_TRUE(log.Mentions(std::string(g_Packet_Type_Name(whole.Get_Type())) + " (" +
+                           std::to_string(whole.Get_Type()) + ") refused"));
+  EXPECT_TRUE(post->Is_Touch_Enable());
+  EXPECT_FALSE(post->Is_Alarm_Box()) << Alarm_Text();
+  EXPECT_FALSE(post->Get_Detail()->isVisible());
+  EXPECT_FALSE(g_Last_Requested_Scene().has_value());
+  ASSERT_EQ(post->Get_Posts().size(), 1u);
+  EXPECT_EQ(post->Get_Posts()[0].m_Id, 55);
+  EXPECT_EQ(post->Get_Sender().m_Index, 0);
+  EXPECT_EQ(g_PLAYER_INFO.m_Jewel, 1);
+  EXPECT_EQ(g_PLAYER_INFO.m_Money, 2);
+  EXPECT_EQ(g_PLAYER_INFO.s_Heart, 3);
+  EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 4.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Post_Cut_Test,
+    ::testing::Values(Post_Cut_Case{"PostRead",
+                                    [] {
+                                      Msg_SC_Post_Read m;
+                                      m.m_Post_Id = 55;
+                                      m.m_Jewels = 9;
+                                      return Encoded(m);
+                                    }},
+                      Post_Cut_Case{"Profile",
+                                    [] {
+                                      Profile_Spec sender;
+                                      sender.index = 712;
+                                      return Profile(sender);
+                                    }},
+                      Post_Cut_Case{"HeartGift", [] { return Gift_Sent(600.f); }},
+                      Post_Cut_Case{"FriendAsk",
+                                    [] {
+                                      Msg_SC_Friend_Invate_Ask m;
+                                      m.m_Money = 4321;
+                                      return Encoded(m);
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

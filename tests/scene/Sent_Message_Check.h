@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "net/PN_Packet.h"
@@ -30,6 +31,15 @@ M Decode_Sent(const PN_Packet* frame, unsigned char key) {
             std::string(frame->Get_Buffer(), frame->Get_Frame_Size()))
       << name << ": the frame is not exactly the message";
   return m;
+}
+
+// `whole` with its last `drop` payload bytes cut off (the header says so).
+inline PN_Packet Cut_Frame(const PN_Packet& whole, int drop) {
+  PN_Packet cut;
+  cut.CopyToBuffer(whole.Get_Buffer(), whole.Get_Frame_Size() - drop);
+  const unsigned short length = static_cast<unsigned short>(whole.Get_Length() - drop);
+  std::memcpy(cut.Get_Buffer(), &length, sizeof length);
+  return cut;
 }
 
 // The frame a test peer sends for a server message.
