@@ -31,7 +31,6 @@ struct Msg_SC_Main_Info : Wire_Message<Msg_SC_Main_Info> {
   void Wire(Io& io) {
     io(m_Result, m_Unread, m_Lobby_Count[0], m_Lobby_Count[1], m_Lobby_Count[2], m_Lobby_Count[3]);
   }
-  bool operator==(const Msg_SC_Main_Info&) const = default;
 };
 
 // PT_CS_TODAY (62): key, text status line.
@@ -43,7 +42,6 @@ struct Msg_CS_Today : Wire_Message<Msg_CS_Today> {
   void Wire(Io& io) {
     io(m_Key, m_Status);
   }
-  bool operator==(const Msg_CS_Today&) const = default;
 };
 
 // PT_CS_FEEL (63): key, byte feel (0 to 3).
@@ -55,7 +53,6 @@ struct Msg_CS_Feel : Wire_Message<Msg_CS_Feel> {
   void Wire(Io& io) {
     io(m_Key, m_Feel);
   }
-  bool operator==(const Msg_CS_Feel&) const = default;
 };
 
 // ---- friends ----
@@ -77,7 +74,6 @@ struct Msg_SC_Friend_List : Wire_Message<Msg_SC_Friend_List> {
     io(m_New_Key);
     io.template List<int32_t>(m_Friends);
   }
-  bool operator==(const Msg_SC_Friend_List&) const = default;
 };
 
 // PT_CS_FRIEND_INVATE_ASK (66): key, int the asked player.
@@ -92,7 +88,6 @@ struct Msg_SC_Friend_Invate_Ask : Wire_Message<Msg_SC_Friend_Invate_Ask> {
   void Wire(Io& io) {
     io(m_Result, m_Money);
   }
-  bool operator==(const Msg_SC_Friend_Invate_Ask&) const = default;
 };
 
 // PT_CS_FRIEND_INVATE_ANSWER (68): key, byte answer (1 accept), int the
@@ -111,7 +106,6 @@ struct Msg_CS_Friend_Invate_Answer : Wire_Message<Msg_CS_Friend_Invate_Answer> {
   void Wire(Io& io) {
     io(m_Key, m_Answer, m_Sender, m_Nick, m_Gender, m_Level, m_Wear);
   }
-  bool operator==(const Msg_CS_Friend_Invate_Answer&) const = default;
 };
 
 // PT_SC_FRIEND_INVATE_ANSWER (69): result only.
@@ -130,7 +124,6 @@ struct Msg_SC_Friend_Del : Wire_Message<Msg_SC_Friend_Del> {
   void Wire(Io& io) {
     io(m_Result, m_Player_Index);
   }
-  bool operator==(const Msg_SC_Friend_Del&) const = default;
 };
 
 // PT_CS_FRIEND_FIND (129): key, text the nickname searched for.
@@ -142,7 +135,6 @@ struct Msg_CS_Friend_Find : Wire_Message<Msg_CS_Friend_Find> {
   void Wire(Io& io) {
     io(m_Key, m_Nick);
   }
-  bool operator==(const Msg_CS_Friend_Find&) const = default;
 };
 
 // PT_SC_FRIEND_FIND (130): result only.
@@ -159,7 +151,6 @@ struct Msg_CS_Quiz_Enter : Wire_Message<Msg_CS_Quiz_Enter> {
   void Wire(Io& io) {
     io(m_Key, m_Mode);
   }
-  bool operator==(const Msg_CS_Quiz_Enter&) const = default;
 };
 
 // PT_SC_QUIZ_ENTER (41): result; with result 0 int hearts and float seconds
@@ -174,7 +165,6 @@ struct Msg_SC_Quiz_Enter : Wire_Message<Msg_SC_Quiz_Enter> {
     io(m_Result);
     if (m_Result == 0) io(m_Hearts, m_Seconds);
   }
-  bool operator==(const Msg_SC_Quiz_Enter&) const = default;
 };
 
 // PT_CS_ROOM_ENTER (19): key, byte room kind, int room number.
@@ -187,7 +177,6 @@ struct Msg_CS_Room_Enter : Wire_Message<Msg_CS_Room_Enter> {
   void Wire(Io& io) {
     io(m_Key, m_Kind, m_Room);
   }
-  bool operator==(const Msg_CS_Room_Enter&) const = default;
 };
 
 // PT_SC_ROOM_ENTER (20): result only.
@@ -209,7 +198,6 @@ struct Msg_SC_Couple_Ask : Wire_Message<Msg_SC_Couple_Ask> {
     io(m_Result);
     if (m_Result == 0) io(m_Cool_Down);
   }
-  bool operator==(const Msg_SC_Couple_Ask&) const = default;
 };
 
 // PT_SC_COUPLE_REQUEST (100): result, int the asker, text its nickname.
@@ -227,7 +215,6 @@ struct Msg_SC_Couple_Confirm : Wire_Message<Msg_SC_Couple_Confirm> {
   void Wire(Io& io) {
     io(m_Result, m_Value);
   }
-  bool operator==(const Msg_SC_Couple_Confirm&) const = default;
 };
 
 // PT_CS_COUPLE_READY (103): key byte only.
@@ -242,7 +229,6 @@ struct Msg_CS_Couple_Confirm : Wire_Message<Msg_CS_Couple_Confirm> {
   void Wire(Io& io) {
     io(m_Key, m_Value);
   }
-  bool operator==(const Msg_CS_Couple_Confirm&) const = default;
 };
 
 // ---- OX invitations ----
@@ -265,7 +251,6 @@ struct Msg_SC_Room_Confirm : Wire_Message<Msg_SC_Room_Confirm> {
     io(m_Result);
     if (m_Result == 0) io(m_Kind, m_Room);
   }
-  bool operator==(const Msg_SC_Room_Confirm&) const = default;
 };
 
 // ---- leaving ----

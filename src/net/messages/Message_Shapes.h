@@ -22,7 +22,6 @@ struct Msg_CS_Key_Only : Wire_Message<Msg_CS_Key_Only<T>> {
   void Wire(Io& io) {
     io(m_Key);
   }
-  bool operator==(const Msg_CS_Key_Only&) const = default;
 };
 
 // Key byte, int player index: a request about one player.
@@ -35,7 +34,6 @@ struct Msg_CS_Player : Wire_Message<Msg_CS_Player<T>> {
   void Wire(Io& io) {
     io(m_Key, m_Player_Index);
   }
-  bool operator==(const Msg_CS_Player&) const = default;
 };
 
 // Key byte, int the other player's index, int the sender's own index.
@@ -49,7 +47,6 @@ struct Msg_CS_Player_Pair : Wire_Message<Msg_CS_Player_Pair<T>> {
   void Wire(Io& io) {
     io(m_Key, m_Other_Index, m_Own_Index);
   }
-  bool operator==(const Msg_CS_Player_Pair&) const = default;
 };
 
 // Result byte only.
@@ -61,7 +58,6 @@ struct Msg_SC_Result_Only : Wire_Message<Msg_SC_Result_Only<T>> {
   void Wire(Io& io) {
     io(m_Result);
   }
-  bool operator==(const Msg_SC_Result_Only&) const = default;
 };
 
 // Result byte, int player index, text nickname: another player asks this one
@@ -76,5 +72,4 @@ struct Msg_SC_Asked_By : Wire_Message<Msg_SC_Asked_By<T>> {
   void Wire(Io& io) {
     io(m_Result, m_Player_Index, m_Nick);
   }
-  bool operator==(const Msg_SC_Asked_By&) const = default;
 };

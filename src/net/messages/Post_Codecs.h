@@ -50,7 +50,6 @@ struct Msg_SC_Post_List : Wire_Message<Msg_SC_Post_List> {
     io(m_Result);
     io.template List<uint16_t>(m_Posts);
   }
-  bool operator==(const Msg_SC_Post_List&) const = default;
 };
 
 // PT_CS_POST_READ (90): key, int post id (the server deletes the post and
@@ -63,7 +62,6 @@ struct Msg_CS_Post_Read : Wire_Message<Msg_CS_Post_Read> {
   void Wire(Io& io) {
     io(m_Key, m_Post_Id);
   }
-  bool operator==(const Msg_CS_Post_Read&) const = default;
 };
 
 // PT_SC_POST_READ (91): result, int post id, int jewels, int money, int
@@ -79,7 +77,6 @@ struct Msg_SC_Post_Read : Wire_Message<Msg_SC_Post_Read> {
   void Wire(Io& io) {
     io(m_Result, m_Post_Id, m_Jewels, m_Money, m_Hearts);
   }
-  bool operator==(const Msg_SC_Post_Read&) const = default;
 };
 
 // PT_CS_POST_WRITE (92): key, byte kind (2 heart gift, 4 message), byte
@@ -96,7 +93,6 @@ struct Msg_CS_Post_Write : Wire_Message<Msg_CS_Post_Write> {
   void Wire(Io& io) {
     io(m_Key, m_Kind, m_Attach, m_Amount, m_Recipient, m_Text);
   }
-  bool operator==(const Msg_CS_Post_Write&) const = default;
 };
 
 // PT_SC_POST_WRITE (93): result, byte kind; a message (kind 4) sent with
@@ -115,7 +111,6 @@ struct Msg_SC_Post_Write : Wire_Message<Msg_SC_Post_Write> {
     if (m_Kind == WIRE_POST_KIND_MESSAGE && m_Result == 0) io(m_Hearts, m_Gift_Seconds, m_Heart_Seconds);
     if (m_Kind == WIRE_POST_KIND_HEART_GIFT) io(m_Gift_Seconds);
   }
-  bool operator==(const Msg_SC_Post_Write&) const = default;
 };
 
 using Post_Codecs = Wire_Types<Msg_CS_Post_List, Msg_SC_Post_List, Msg_CS_Post_Read, Msg_SC_Post_Read,

@@ -20,7 +20,6 @@ struct Msg_CS_Profile : Wire_Message<Msg_CS_Profile> {
   void Wire(Io& io) {
     io(m_Key, m_Echo, m_Player_Index);
   }
-  bool operator==(const Msg_CS_Profile&) const = default;
 };
 
 // PT_SC_PROFILE (61): result, byte echo, int player index, text nickname,
@@ -45,7 +44,6 @@ struct Msg_SC_Profile : Wire_Message<Msg_SC_Profile> {
     io(m_Result, m_Echo, m_Player_Index, m_Nick, m_Gender, m_Age, m_Area1, m_Area2, m_Iq, m_Grade, m_Wins, m_Word3,
        m_Word4, m_Feel, m_Status, m_Wear, m_Levels, m_Tail[0], m_Tail[1], m_Tail[2], m_Tail[3]);
   }
-  bool operator==(const Msg_SC_Profile&) const = default;
 };
 
 using Profile_Codecs = Wire_Types<Msg_CS_Profile, Msg_SC_Profile>;

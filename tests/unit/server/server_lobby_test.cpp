@@ -110,7 +110,9 @@ class Lobby_Test : public Server_Fixture {
     g_Send_Message(c, read);
     Msg_SC_Post_Read r;
     const u8 result = Result_Of(c, &r);
-    if (result != 255) EXPECT_EQ(r.m_Post_Id, id);
+    if (result != 255) {
+      EXPECT_EQ(r.m_Post_Id, id);
+    }
     if (balances != nullptr) {
       balances[0] = r.m_Jewels;
       balances[1] = r.m_Money;
