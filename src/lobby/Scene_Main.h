@@ -238,6 +238,8 @@ class Scene_Main : public Scene_Base {
 
   // Scene_Main_Packet.cpp
   void Packet_Profile(const Msg_SC_Profile& m);
+  // The answer to a friend request from the profile panel (67) or the search (130).
+  void Packet_Friend_Request_Result(unsigned char r, bool find);
   void Packet_Friend_List(const Msg_SC_Friend_List& m);
   void Packet_Main_Info(const Msg_SC_Main_Info& m);
   void Packet_Post_Write(const Msg_SC_Post_Write& m);

@@ -107,38 +107,17 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       return true;
     }
 
-    case PT_SC_FRIEND_INVATE_ASK:
+    case PT_SC_FRIEND_INVATE_ASK: {
+      g_Log("PT_SC_FRIEND_INVATE_ASK : ");
+      Msg_SC_Friend_Invate_Ask m;  // the lobby does not use its money (the post box does)
+      if (g_Read_Lobby_Message(*this, p, m)) Packet_Friend_Request_Result(m.m_Result, false);
+      return true;
+    }
+
     case PT_SC_FRIEND_FIND: {
       g_Log("PT_SC_FRIEND_INVATE_ASK : ");
-      const bool find = type == PT_SC_FRIEND_FIND;
-      // The lobby does not use the money of 67 (the post box does).
-      Msg_SC_Friend_Invate_Ask ask;
-      Msg_SC_Friend_Find found;
-      if (find ? !g_Read_Lobby_Message(*this, p, found) : !g_Read_Lobby_Message(*this, p, ask)) return true;
-      switch (find ? found.m_Result : ask.m_Result) {
-        case 0:
-          if (find) {
-            Show_Box(kText_Find_Sent);
-          } else {
-            Show_Box(kText_Request_Sent, m_Other_Nick);
-          }
-          break;
-        case 1:
-          Show_Box(kText_Friend_List_Full);
-          break;
-        case 2:
-          Show_Box(kText_Own_Nick);
-          break;
-        case 3:
-          Show_Box(kText_Already_Friend);
-          break;
-        case 4:
-          Show_Box(find ? kText_Find_Not_Found : kText_No_Gold);
-          break;
-        default:
-          CHK_Touch_Able(true);
-          break;
-      }
+      Msg_SC_Friend_Find m;
+      if (g_Read_Lobby_Message(*this, p, m)) Packet_Friend_Request_Result(m.m_Result, true);
       return true;
     }
 
@@ -263,6 +242,33 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
 
     default:
       return false;
+  }
+}
+
+void Scene_Main::Packet_Friend_Request_Result(unsigned char r, bool find) {
+  switch (r) {
+    case 0:
+      if (find) {
+        Show_Box(kText_Find_Sent);
+      } else {
+        Show_Box(kText_Request_Sent, m_Other_Nick);
+      }
+      break;
+    case 1:
+      Show_Box(kText_Friend_List_Full);
+      break;
+    case 2:
+      Show_Box(kText_Own_Nick);
+      break;
+    case 3:
+      Show_Box(kText_Already_Friend);
+      break;
+    case 4:
+      Show_Box(find ? kText_Find_Not_Found : kText_No_Gold);
+      break;
+    default:
+      CHK_Touch_Able(true);
+      break;
   }
 }
 
