@@ -1,5 +1,6 @@
 // Message_Shapes: the few payload shapes that many message types share, as
-// templates over the type number, so each shape is written down once:
+// templates over the type number, so each shape is written down once, and
+// the field sizes more than one family uses:
 //
 //   using Msg_CS_Friend_Del = Msg_CS_Player<PT_CS_FRIEND_DEL>;   // key, int player
 //
