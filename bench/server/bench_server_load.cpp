@@ -37,6 +37,9 @@
 #include "net/NT_Scramble.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
+#include "net/messages/Profile_Codecs.h"
 #include "support/Temp_Dir.h"
 
 namespace {
@@ -105,12 +108,22 @@ void send_next(Sim_Client& c, long long& sent) {
   ++sent;
   PN_Packet p;
   unsigned short reply = 0;
+  auto encode = [&](auto m) {
+    m.m_Key = c.key;
+    m.Encode(p);
+  };
   switch (c.step++ % 5) {
-    case 0: p.Set_Type(PT_CS_MAIN_INFO); p << c.key; reply = PT_SC_MAIN_INFO; break;
+    case 0: encode(Msg_CS_Main_Info{}); reply = PT_SC_MAIN_INFO; break;
     case 1: p.Set_Type(PT_CS_HEART_TIME); p << c.key; reply = PT_SC_HEART_TIME; break;
-    case 2: p.Set_Type(PT_CS_PROFILE); p << c.key << static_cast<u8>(0) << c.player_index; reply = PT_SC_PROFILE; break;
-    case 3: p.Set_Type(PT_CS_FRIEND_LIST); p << c.key; reply = PT_SC_FRIEND_LIST; break;
-    default: p.Set_Type(PT_CS_POST_LIST); p << c.key; reply = PT_SC_POST_LIST; break;
+    case 2: {
+      Msg_CS_Profile profile;
+      profile.m_Player_Index = c.player_index;
+      encode(profile);
+      reply = PT_SC_PROFILE;
+      break;
+    }
+    case 3: encode(Msg_CS_Friend_List{}); reply = PT_SC_FRIEND_LIST; break;
+    default: encode(Msg_CS_Post_List{}); reply = PT_SC_POST_LIST; break;
   }
   send(c, p, reply);
   ++sent;

@@ -1,5 +1,7 @@
 #include "Friend_Entry.h"
 
+#include <cstring>
+
 Db_Result g_Load_Friend_Entries(Game_Database& db, Connection_Hub& hub, int player_index,
                                 std::vector<Friend_Entry>& out) {
   out.clear();
@@ -26,9 +28,20 @@ Db_Result g_Load_Friend_Entries(Game_Database& db, Connection_Hub& hub, int play
   return Db_Result::Ok;
 }
 
-void g_Write_Friend_Entry(PN_Packet& p, const Friend_Entry& f) {
-  p << f.player_index << f.nick.c_str() << f.online << f.gender << f.level << f.feel << f.grade;
-  p.WriteData(f.wear, 7);
+Wire_Friend_Entry g_Wire_Friend_Entry(const Friend_Entry& f) {
+  Wire_Friend_Entry e;
+  e.m_Player_Index = f.player_index;
+  e.m_Nick = f.nick;
+  e.m_Online = f.online;
+  e.m_Gender = f.gender;
+  e.m_Level = f.level;
+  e.m_Feel = f.feel;
+  e.m_Grade = f.grade;
+  std::memcpy(e.m_Wear, f.wear, sizeof e.m_Wear);
+  return e;
 }
 
-int g_Friend_Entry_Size(const Friend_Entry& f) { return 4 + static_cast<int>(f.nick.size()) + 1 + 4 + 2 + 7; }
+void g_Write_Friend_Entry(PN_Packet& p, const Friend_Entry& f) {
+  Wire_Writer w(p);
+  w(g_Wire_Friend_Entry(f));
+}

@@ -2,10 +2,9 @@
 //
 //   std::vector<Friend_Entry> list;
 //   g_Load_Friend_Entries(db, hub, player_index, list);   // online from the hub
-//   for (const Friend_Entry& f : list) g_Write_Friend_Entry(packet, f);
+//   for (const Friend_Entry& f : list) message.m_Friends.push_back(g_Wire_Friend_Entry(f));
 //
-// Wire form: int player index, text nickname, byte online, byte gender,
-// byte IQ level, byte feel, word grade value, 7 bytes worn items.
+// The wire form is the friend entry codec's (Wire_Friend_Entry).
 #pragma once
 
 #include <string>
@@ -14,8 +13,9 @@
 #include "Connection_Hub.h"
 #include "Game_Database.h"
 #include "net/PN_Packet.h"
+#include "net/messages/Friend_Entry_Codec.h"
 
-inline constexpr int FRIEND_LIMIT = 100;  // entries of the client's friend list
+inline constexpr int FRIEND_LIMIT = WIRE_FRIEND_MAX;  // entries of the client's friend list
 
 struct Friend_Entry {
   int player_index = 0;
@@ -28,6 +28,7 @@ struct Friend_Entry {
 // At most FRIEND_LIMIT entries, in the order the friendships were made.
 Db_Result g_Load_Friend_Entries(Game_Database& db, Connection_Hub& hub, int player_index,
                                 std::vector<Friend_Entry>& out);
+// The entry as the friend list and the login reply carry it.
+Wire_Friend_Entry g_Wire_Friend_Entry(const Friend_Entry& f);
+// Appends the entry's wire form to `p` (for messages written field by field).
 void g_Write_Friend_Entry(PN_Packet& p, const Friend_Entry& f);
-// Bytes g_Write_Friend_Entry adds for `f`.
-int g_Friend_Entry_Size(const Friend_Entry& f);

@@ -83,19 +83,19 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     return Handle_Result::Ok;
   }
   switch (type) {
-    case PT_CS_PROFILE: return On_Profile(c, r);
-    case PT_CS_TODAY: return On_Today(c, r);
-    case PT_CS_FEEL: return On_Feel(c, r);
-    case PT_CS_FRIEND_LIST: return On_Friend_List(c, r);
-    case PT_CS_FRIEND_INVATE_ASK: return On_Friend_Ask(c, r);
-    case PT_CS_FRIEND_INVATE_ANSWER: return On_Friend_Answer(c, r);
-    case PT_CS_FRIEND_DEL: return On_Friend_Del(c, r);
-    case PT_CS_FRIEND_FIND: return On_Friend_Find(c, r);
-    case PT_CS_MAIN_INFO: return On_Main_Info(c, r);
-    case PT_CS_QUIZ_ENTER: return On_Quiz_Enter(c, r);
-    case PT_CS_POST_LIST: return On_Post_List(c, r);
-    case PT_CS_POST_READ: return On_Post_Read(c, r);
-    case PT_CS_POST_WRITE: return On_Post_Write(c, r);
+    case PT_CS_PROFILE: return On_Profile(c, p);
+    case PT_CS_TODAY: return On_Today(c, p);
+    case PT_CS_FEEL: return On_Feel(c, p);
+    case PT_CS_FRIEND_LIST: return On_Friend_List(c, p);
+    case PT_CS_FRIEND_INVATE_ASK: return On_Friend_Ask(c, p);
+    case PT_CS_FRIEND_INVATE_ANSWER: return On_Friend_Answer(c, p);
+    case PT_CS_FRIEND_DEL: return On_Friend_Del(c, p);
+    case PT_CS_FRIEND_FIND: return On_Friend_Find(c, p);
+    case PT_CS_MAIN_INFO: return On_Main_Info(c, p);
+    case PT_CS_QUIZ_ENTER: return On_Quiz_Enter(c, p);
+    case PT_CS_POST_LIST: return On_Post_List(c, p);
+    case PT_CS_POST_READ: return On_Post_Read(c, p);
+    case PT_CS_POST_WRITE: return On_Post_Write(c, p);
     case PT_CS_HEART_TIME: return On_Heart_Time(c, r);
     default:
       g_Log("game: %s is not served yet; ignored", info->m_Name);

@@ -62,20 +62,21 @@ class Game_Logic {
                                   Credentials_Then then);
   Handle_Result Log_In(Game_Connection& c, const Account_Row& account);
 
-  // Lobby (Lobby_Messages.cpp).
-  Handle_Result On_Profile(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Today(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Feel(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Friend_List(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Friend_Ask(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Friend_Answer(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Friend_Del(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Friend_Find(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Main_Info(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Quiz_Enter(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Post_List(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Post_Read(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Post_Write(Game_Connection& c, Packet_Reader& r);
+  // Lobby (Lobby_Messages.cpp): each reads its whole message with its codec
+  // (Server_Message_Io.h) from the frame.
+  Handle_Result On_Profile(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Today(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Feel(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Friend_List(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Friend_Ask(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Friend_Answer(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Friend_Del(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Friend_Find(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Main_Info(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Quiz_Enter(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Post_List(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Post_Read(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Post_Write(Game_Connection& c, const PN_Packet& frame);
   Handle_Result On_Heart_Time(Game_Connection& c, Packet_Reader& r);
 
   // Shared rules.

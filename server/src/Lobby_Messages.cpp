@@ -1,38 +1,55 @@
 // The lobby messages of Game_Logic: profile, status line, feel, friends,
 // counters, posts and the heart timer.
+#include <algorithm>
+#include <cstring>
+
 #include "Friend_Entry.h"
 #include "Game_Connection.h"
 #include "Game_Logic.h"
 #include "Packet_Reader.h"
+#include "Server_Message_Io.h"
 #include "base/Game_Log.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
+#include "net/messages/Profile_Codecs.h"
 
 namespace {
 
 using u8 = unsigned char;
 using u16 = unsigned short;
-constexpr int kNickSize = 64;
-constexpr int kStatusSize = 128;  // Player_Info::m_Status
-constexpr int kPostTextSize = 256;
 constexpr int kPostListMax = 100;
 
 unsigned long long cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }
 
-Handle_Result bad(Game_Connection& c, const char* what, const Packet_Reader& r) {
-  g_Log("game: connection %llu: %s: %s", cid(c), what, r.Error());
-  return Handle_Result::Bad_Input;
+// Payload bytes a message or a part of one takes on the wire.
+template <class T>
+int encoded_size(const T& part) {
+  PN_Packet scratch;
+  Wire_Writer w(scratch);
+  w(part);
+  return scratch.Get_Written();
 }
 
-int post_size(const Post_Row& p) {
-  return 4 + 1 + 1 + 4 + 4 + static_cast<int>(p.sender_nick.size() + p.text.size() + p.title.size()) + 3;
+Wire_Post_Entry post_entry(const Post_Row& p) {
+  Wire_Post_Entry e;
+  e.m_Id = p.post_id;
+  e.m_Kind = static_cast<u8>(p.kind);
+  e.m_Attach = static_cast<u8>(p.attachment);
+  e.m_Amount = p.amount;
+  e.m_Sender = p.sender;
+  e.m_Nick = p.sender_nick;
+  e.m_Text = p.text;
+  e.m_Title = p.title;
+  return e;
 }
 
 }  // namespace
 
-Handle_Result Game_Logic::On_Profile(Game_Connection& c, Packet_Reader& r) {
-  const u8 kind = r.U8();
-  const int index = r.I32();
-  if (!r.Ok()) return bad(c, "profile", r);
+Handle_Result Game_Logic::On_Profile(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Profile in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
+  const int index = in.m_Player_Index;
   Player_Row p;
   const Db_Result found = index > 0 ? m_Db.Load_Player(index, p) : Db_Result::Not_Found;
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
@@ -41,32 +58,40 @@ Handle_Result Game_Logic::On_Profile(Game_Connection& c, Packet_Reader& r) {
     p.player_index = index;
     p.level = 0;
   }
-  PN_Packet out(PT_SC_PROFILE);
-  out << static_cast<u8>(found == Db_Result::Ok ? 0 : 1) << kind << p.player_index << p.nick.c_str()
-      << static_cast<u8>(p.gender) << static_cast<u8>(p.age) << static_cast<u8>(p.area1)
-      << static_cast<u8>(p.area2) << static_cast<u8>(p.level) << static_cast<u16>(p.grade)
-      << static_cast<u16>(p.wins) << static_cast<u16>(0) << static_cast<u16>(0) << static_cast<u8>(p.feel)
-      << p.status.c_str();
-  out.WriteData(p.wear, 7);
-  out.WriteData(p.buy_level, 7);
-  for (int i = 0; i < 4; ++i) out << 0;
-  m_Hub.Send(c, out);
+  Msg_SC_Profile out;
+  out.m_Result = found == Db_Result::Ok ? 0 : 1;
+  out.m_Echo = in.m_Echo;
+  out.m_Player_Index = p.player_index;
+  out.m_Nick = p.nick;
+  out.m_Gender = static_cast<u8>(p.gender);
+  out.m_Age = static_cast<u8>(p.age);
+  out.m_Area1 = static_cast<u8>(p.area1);
+  out.m_Area2 = static_cast<u8>(p.area2);
+  out.m_Iq = static_cast<u8>(p.level);
+  out.m_Grade = static_cast<u16>(p.grade);
+  out.m_Wins = static_cast<u16>(p.wins);
+  out.m_Feel = static_cast<u8>(p.feel);
+  out.m_Status = p.status;
+  std::memcpy(out.m_Wear, p.wear, sizeof out.m_Wear);
+  std::memcpy(out.m_Levels, p.buy_level, sizeof out.m_Levels);
+  g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Today(Game_Connection& c, Packet_Reader& r) {
-  const std::string text = r.Text(kStatusSize);
-  if (!r.Ok()) return bad(c, "status line", r);
+Handle_Result Game_Logic::On_Today(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Today in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
   Player_Row p;
   const Db_Result found = m_Db.Load_Player(c.player_index, p);
   if (found != Db_Result::Ok) return Handle_Result::Db_Error;
-  p.status = text;
+  p.status = std::string(in.m_Status.view());
   return m_Db.Save_Player(p) == Db_Result::Ok ? Handle_Result::Ok : Handle_Result::Db_Error;
 }
 
-Handle_Result Game_Logic::On_Feel(Game_Connection& c, Packet_Reader& r) {
-  const u8 feel = r.U8();
-  if (!r.Ok()) return bad(c, "feel", r);
+Handle_Result Game_Logic::On_Feel(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Feel in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
+  const u8 feel = in.m_Feel;
   if (feel > 3) {
     g_Log("game: connection %llu: feel %u is not one of 0 to 3; ignored", cid(c), feel);
     return Handle_Result::Ok;
@@ -77,20 +102,23 @@ Handle_Result Game_Logic::On_Feel(Game_Connection& c, Packet_Reader& r) {
   return m_Db.Save_Player(p) == Db_Result::Ok ? Handle_Result::Ok : Handle_Result::Db_Error;
 }
 
-Handle_Result Game_Logic::On_Friend_List(Game_Connection& c, Packet_Reader&) {
+Handle_Result Game_Logic::On_Friend_List(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Friend_List in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
   std::vector<Friend_Entry> friends;
   if (g_Load_Friend_Entries(m_Db, m_Hub, c.player_index, friends) != Db_Result::Ok) return Handle_Result::Db_Error;
-  PN_Packet out(PT_SC_FRIEND_LIST);
+  Msg_SC_Friend_List out;
   // The key stays the same: messages already on their way carry it.
-  out << static_cast<u8>(0) << c.key << static_cast<int>(friends.size());
-  for (const Friend_Entry& f : friends) g_Write_Friend_Entry(out, f);
-  m_Hub.Send(c, out);
+  out.m_New_Key = c.key;
+  for (const Friend_Entry& f : friends) out.m_Friends.push_back(g_Wire_Friend_Entry(f));
+  g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Friend_Ask(Game_Connection& c, Packet_Reader& r) {
-  const int index = r.I32();
-  if (!r.Ok()) return bad(c, "friend request", r);
+Handle_Result Game_Logic::On_Friend_Ask(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Friend_Invate_Ask in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
+  const int index = in.m_Player_Index;
   Player_Row me, other;
   if (m_Db.Load_Player(c.player_index, me) != Db_Result::Ok) return Handle_Result::Db_Error;
   const Db_Result found = index > 0 ? m_Db.Load_Player(index, other) : Db_Result::Not_Found;
@@ -100,27 +128,24 @@ Handle_Result Game_Logic::On_Friend_Ask(Game_Connection& c, Packet_Reader& r) {
     result = Request_Friend(me, index, m_Config.friend_request_money);
     if (result < 0) return Handle_Result::Db_Error;
   }
-  PN_Packet out(PT_SC_FRIEND_INVATE_ASK);
-  out << static_cast<u8>(result) << me.money;
-  m_Hub.Send(c, out);
+  Msg_SC_Friend_Invate_Ask out;
+  out.m_Result = static_cast<u8>(result);
+  out.m_Money = me.money;
+  g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Friend_Answer(Game_Connection& c, Packet_Reader& r) {
-  const u8 answer = r.U8();
-  const int sender = r.I32();
-  r.Text(kNickSize);  // the client's copy of the sender's data; the database is the truth
-  r.U8();
-  r.U8();
-  u8 wear[7];
-  r.Bytes(wear, 7);
-  if (!r.Ok()) return bad(c, "friend answer", r);
+Handle_Result Game_Logic::On_Friend_Answer(Game_Connection& c, const PN_Packet& frame) {
+  // The sender's data after the index is the client's copy; the database is the truth.
+  Msg_CS_Friend_Invate_Answer in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
+  const int sender = in.m_Sender;
 
   bool requested = false;
   if (m_Db.Has_Request(sender, c.player_index, requested) != Db_Result::Ok) return Handle_Result::Db_Error;
   int result = 4;  // no request from that player (or declined): the client shows nothing
   Player_Row me, other;
-  if (answer == 1 && requested) {
+  if (in.m_Answer == 1 && requested) {
     if (m_Db.Load_Player(c.player_index, me) != Db_Result::Ok) return Handle_Result::Db_Error;
     const Db_Result found = m_Db.Load_Player(sender, other);
     if (found == Db_Result::Error) return Handle_Result::Db_Error;
@@ -140,7 +165,9 @@ Handle_Result Game_Logic::On_Friend_Answer(Game_Connection& c, Packet_Reader& r)
       }
     }
   }
-  Send_Result(c, PT_SC_FRIEND_INVATE_ANSWER, static_cast<u8>(result));
+  Msg_SC_Friend_Invate_Answer out;
+  out.m_Result = static_cast<u8>(result);
+  g_Send_Server_Message(m_Hub, c, out);
   if (result == 0) {
     g_Log("game: players %d and %d are friends", c.player_index, sender);
     Send_Friend_Add(c.player_index, other);
@@ -149,23 +176,25 @@ Handle_Result Game_Logic::On_Friend_Answer(Game_Connection& c, Packet_Reader& r)
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Friend_Del(Game_Connection& c, Packet_Reader& r) {
-  const int index = r.I32();
-  if (!r.Ok()) return bad(c, "friend removal", r);
+Handle_Result Game_Logic::On_Friend_Del(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Friend_Del in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
+  const int index = in.m_Player_Index;
   const Db_Result res = m_Db.Remove_Friendship(c.player_index, index);
   if (res == Db_Result::Error) return Handle_Result::Db_Error;
-  PN_Packet out(PT_SC_FRIEND_DEL);
-  out << static_cast<u8>(res == Db_Result::Ok ? 0 : 1) << index;
-  m_Hub.Send(c, out);
+  Msg_SC_Friend_Del out;
+  out.m_Result = res == Db_Result::Ok ? 0 : 1;
+  out.m_Player_Index = index;
+  g_Send_Server_Message(m_Hub, c, out);
   if (res == Db_Result::Ok) Send_Friend_Remove(index, c.player_index);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Friend_Find(Game_Connection& c, Packet_Reader& r) {
-  const std::string nick = r.Text(kNickSize);
-  if (!r.Ok()) return bad(c, "friend search", r);
+Handle_Result Game_Logic::On_Friend_Find(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Friend_Find in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
   int index = 0;
-  const Db_Result found = m_Db.Find_Player_By_Nick(nick, index);
+  const Db_Result found = m_Db.Find_Player_By_Nick(std::string(in.m_Nick.view()), index);
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
   int result = 4;  // not found
   if (found == Db_Result::Ok) {
@@ -175,55 +204,61 @@ Handle_Result Game_Logic::On_Friend_Find(Game_Connection& c, Packet_Reader& r) {
     result = Request_Friend(me, index, 0);
     if (result < 0) return Handle_Result::Db_Error;
   }
-  Send_Result(c, PT_SC_FRIEND_FIND, static_cast<u8>(result));
+  Msg_SC_Friend_Find out;
+  out.m_Result = static_cast<u8>(result);
+  g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Main_Info(Game_Connection& c, Packet_Reader&) {
-  int unread = 0;
-  if (m_Db.Count_Posts(c.player_index, unread) != Db_Result::Ok) return Handle_Result::Db_Error;
-  PN_Packet out(PT_SC_MAIN_INFO);
-  // unread posts, players online, OX rooms, multiple-choice offered, multiple-choice rooms.
+Handle_Result Game_Logic::On_Main_Info(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Main_Info in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
+  Msg_SC_Main_Info out;
+  if (m_Db.Count_Posts(c.player_index, out.m_Unread) != Db_Result::Ok) return Handle_Result::Db_Error;
+  // Players online, OX rooms, multiple-choice offered, multiple-choice rooms.
   // No rooms are served yet, so multiple choice is not offered (the lobby shows 0).
-  out << static_cast<u8>(0) << unread << m_Hub.Online_Count() << 0 << 0 << 0;
-  m_Hub.Send(c, out);
+  out.m_Lobby_Count[0] = m_Hub.Online_Count();
+  g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Quiz_Enter(Game_Connection& c, Packet_Reader& r) {
-  const int mode = r.I32();
-  if (!r.Ok()) return bad(c, "multiple-choice entry", r);
+Handle_Result Game_Logic::On_Quiz_Enter(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Quiz_Enter in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
   // An answer, so the lobby takes its input back instead of waiting for a
   // room: 3 is "no room" (neither the heart refusal 2 nor an entry).
-  g_Log("game: connection %llu: multiple-choice entry (mode %d) refused: no rooms are served", cid(c), mode);
-  Send_Result(c, PT_SC_QUIZ_ENTER, 3);
+  g_Log("game: connection %llu: multiple-choice entry (mode %d) refused: no rooms are served", cid(c), in.m_Mode);
+  Msg_SC_Quiz_Enter out;
+  out.m_Result = 3;
+  g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Post_List(Game_Connection& c, Packet_Reader&) {
+Handle_Result Game_Logic::On_Post_List(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Post_List in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
   const double now = Now();
   if (m_Db.Delete_Posts_Before(c.player_index, now - m_Config.post_keep_days * 86400.0) != Db_Result::Ok)
     return Handle_Result::Db_Error;
   std::vector<Post_Row> posts;
   if (m_Db.List_Posts(c.player_index, kPostListMax, posts) != Db_Result::Ok) return Handle_Result::Db_Error;
   // Only what fits one frame; the rest shows once these are read.
-  int room = PN_Packet::kMaxPayload - 1 - 2;
-  std::size_t count = 0;
-  while (count < posts.size() && post_size(posts[count]) <= room) room -= post_size(posts[count++]);
-  PN_Packet out(PT_SC_POST_LIST);
-  out << static_cast<u8>(0) << static_cast<u16>(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const Post_Row& p = posts[i];
-    out << p.post_id << static_cast<u8>(p.kind) << static_cast<u8>(p.attachment) << p.amount << p.sender
-        << p.sender_nick.c_str() << p.text.c_str() << p.title.c_str();
+  Msg_SC_Post_List out;
+  int room = PN_Packet::kMaxPayload - encoded_size(out);
+  for (const Post_Row& p : posts) {
+    const Wire_Post_Entry e = post_entry(p);
+    const int size = encoded_size(e);
+    if (size > room || !out.m_Posts.push_back(e)) break;
+    room -= size;
   }
-  m_Hub.Send(c, out);
+  g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Post_Read(Game_Connection& c, Packet_Reader& r) {
-  const int post_id = r.I32();
-  if (!r.Ok()) return bad(c, "post read", r);
+Handle_Result Game_Logic::On_Post_Read(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Post_Read in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
+  const int post_id = in.m_Post_Id;
   const double now = Now();
   if (!m_Db.Begin()) return Handle_Result::Db_Error;
   Post_Row post;
@@ -247,19 +282,22 @@ Handle_Result Game_Logic::On_Post_Read(Game_Connection& c, Packet_Reader& r) {
     m_Db.Rollback();
     return Handle_Result::Db_Error;
   }
-  PN_Packet out(PT_SC_POST_READ);
-  out << static_cast<u8>(taken == Db_Result::Ok ? 0 : 1) << post_id << me.jewels << me.money << me.hearts;
-  m_Hub.Send(c, out);
+  Msg_SC_Post_Read out;
+  out.m_Result = taken == Db_Result::Ok ? 0 : 1;
+  out.m_Post_Id = post_id;
+  out.m_Jewels = me.jewels;
+  out.m_Money = me.money;
+  out.m_Hearts = me.hearts;
+  g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Post_Write(Game_Connection& c, Packet_Reader& r) {
-  const u8 kind = r.U8();
-  r.U8();   // attachment: set by the server from the kind
-  r.I32();  // amount: likewise
-  const int recipient = r.I32();
-  const std::string text = r.Text(kPostTextSize);
-  if (!r.Ok()) return bad(c, "post write", r);
+Handle_Result Game_Logic::On_Post_Write(Game_Connection& c, const PN_Packet& frame) {
+  // The attachment and amount are set by the server from the kind.
+  Msg_CS_Post_Write in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
+  const u8 kind = in.m_Kind;
+  const int recipient = in.m_Recipient;
 
   const double now = Now();
   Player_Row me, other;
@@ -269,19 +307,20 @@ Handle_Result Game_Logic::On_Post_Write(Game_Connection& c, Packet_Reader& r) {
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
   Refill(me, now);
 
-  PN_Packet out(PT_SC_POST_WRITE);
+  Msg_SC_Post_Write out;
+  out.m_Kind = kind;
   Post_Row post;
   post.recipient = recipient;
   post.sender = me.player_index;
   post.sender_nick = me.nick;
-  post.text = text;
+  post.text = std::string(in.m_Text.view());
   post.created = now;
-  if (kind == 4) {
+  if (kind == WIRE_POST_KIND_MESSAGE) {
     u8 result = 0;
     if (found != Db_Result::Ok) result = 3;
     else if (me.hearts < m_Config.message_heart_cost) result = 1;
     if (result == 0) {
-      post.kind = 4;
+      post.kind = WIRE_POST_KIND_MESSAGE;
       Spend_Hearts(me, m_Config.message_heart_cost, now);
       if (!m_Db.Begin()) return Handle_Result::Db_Error;
       if (m_Db.Add_Post(post) != Db_Result::Ok || m_Db.Save_Player(me) != Db_Result::Ok || !m_Db.Commit()) {
@@ -289,14 +328,16 @@ Handle_Result Game_Logic::On_Post_Write(Game_Connection& c, Packet_Reader& r) {
         return Handle_Result::Db_Error;
       }
     }
-    out << result << kind;
-    if (result == 0) out << me.hearts << Gift_Cooldown(me, now) << Seconds_To_Heart(me, now);
-  } else if (kind == 2) {
+    out.m_Result = result;
+    out.m_Hearts = me.hearts;
+    out.m_Gift_Seconds = Gift_Cooldown(me, now);
+    out.m_Heart_Seconds = Seconds_To_Heart(me, now);
+  } else if (kind == WIRE_POST_KIND_HEART_GIFT) {
     u8 result = 0;
     if (Gift_Cooldown(me, now) > 0) result = 1;
     else if (found != Db_Result::Ok) result = 3;
     if (result == 0) {
-      post.kind = 2;
+      post.kind = WIRE_POST_KIND_HEART_GIFT;
       post.attachment = 3;
       post.amount = m_Config.heart_gift_amount;
       me.gift_time = now;
@@ -306,12 +347,13 @@ Handle_Result Game_Logic::On_Post_Write(Game_Connection& c, Packet_Reader& r) {
         return Handle_Result::Db_Error;
       }
     }
-    out << result << kind << Gift_Cooldown(me, now);
+    out.m_Result = result;
+    out.m_Gift_Seconds = Gift_Cooldown(me, now);
   } else {
     g_Log("game: connection %llu: post kind %u cannot be written by a player", cid(c), kind);
-    out << static_cast<u8>(2) << kind;
+    out.m_Result = 2;
   }
-  m_Hub.Send(c, out);
+  g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }
 

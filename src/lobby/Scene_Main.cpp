@@ -19,8 +19,9 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
-#include "net/PN_Packet.h"
+#include "lobby/Lobby_Message_Io.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Registry.h"
 #include "widgets/Menu_Ex.h"
@@ -367,9 +368,7 @@ void Scene_Main::Set_Tap(int tab) {
       m_Tab_Info.Set_Tap(1);
       if (!m_Friend_List_Requested) {
         m_Friend_List_Requested = true;
-        PN_Packet p(PT_CS_FRIEND_LIST);
-        p << g_byKey;
-        Send_Main(p);
+        g_Send_Lobby_Message(Msg_CS_Friend_List{});
       }
       m_pLabel_No_Friend->setVisible(m_Friend_Card_Count < 1);
       break;

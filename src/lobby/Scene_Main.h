@@ -47,6 +47,10 @@
 
 class Menu_Ex;
 class TextField_Ex;
+struct Msg_SC_Friend_List;
+struct Msg_SC_Main_Info;
+struct Msg_SC_Post_Write;
+struct Msg_SC_Profile;
 enum class Scene_Kind;
 
 namespace engine {
@@ -233,10 +237,12 @@ class Scene_Main : public Scene_Base {
   bool Back_Today();
 
   // Scene_Main_Packet.cpp
-  void Packet_Profile(PN_Packet& p, unsigned char r);
-  void Packet_Friend_List(PN_Packet& p, unsigned char r);
-  void Packet_Main_Info(PN_Packet& p);
-  void Packet_Post_Write(PN_Packet& p, unsigned char r);
+  void Packet_Profile(const Msg_SC_Profile& m);
+  // The answer to a friend request from the profile panel (67) or the search (130).
+  void Packet_Friend_Request_Result(unsigned char r, bool find);
+  void Packet_Friend_List(const Msg_SC_Friend_List& m);
+  void Packet_Main_Info(const Msg_SC_Main_Info& m);
+  void Packet_Post_Write(const Msg_SC_Post_Write& m);
   void Show_Box(int text, const std::string& value = std::string());
 
   Scene_Profile m_Profile;

@@ -13,8 +13,9 @@
 #include "engine/Sprite.h"
 #include "host/Host.h"
 #include "lobby/Scene_Main.h"
-#include "net/PN_Packet.h"
+#include "lobby/Lobby_Message_Io.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Registry.h"
 #include "widgets/Menu_Ex.h"
@@ -115,9 +116,9 @@ void Scene_Main::Callback_Menu_Feel() {
   const unsigned char feel = static_cast<unsigned char>((g_PLAYER_INFO.m_Feel + 1) % 4);
   g_PLAYER_INFO.m_Feel = feel;
   Show_Feel(feel);
-  PN_Packet p(PT_CS_FEEL);
-  p << g_byKey << feel;
-  Send_Main(p);
+  Msg_CS_Feel m;
+  m.m_Feel = feel;
+  g_Send_Lobby_Message(m);
 }
 
 void Scene_Main::Callback_Menu_W_Invite() {
@@ -210,9 +211,9 @@ void Scene_Main::Callback_Menu_OX_Effect_End() { Go_To(Scene_Kind::Room_List); }
 void Scene_Main::Callback_Menu_Quiz_Effect() { Play_Fly_Effect(&Scene_Main::Callback_Menu_Quiz_Effect_End); }
 
 void Scene_Main::Callback_Menu_Quiz_Effect_End() {
-  PN_Packet p(PT_CS_QUIZ_ENTER);
-  p << g_byKey << m_Quiz_Mode;
-  if (!Send_Main(p)) {
+  Msg_CS_Quiz_Enter m;
+  m.m_Mode = m_Quiz_Mode;
+  if (!g_Send_Lobby_Message(m)) {
     // Nothing went out, nothing will answer: the lobby takes its input back.
     m_pMenu_Top->setEnabled(true);
     m_pMenu_Play->setEnabled(true);
@@ -220,9 +221,7 @@ void Scene_Main::Callback_Menu_Quiz_Effect_End() {
 }
 
 void Scene_Main::Send_Main_Info() {
-  PN_Packet p(PT_CS_MAIN_INFO);
-  p << g_byKey;
-  Send_Main(p);
+  g_Send_Lobby_Message(Msg_CS_Main_Info{});
 }
 
 void Scene_Main::Refresh_Counters() {

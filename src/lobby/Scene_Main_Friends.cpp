@@ -17,8 +17,10 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "lobby/Scene_Main.h"
-#include "net/PN_Packet.h"
+#include "lobby/Lobby_Message_Io.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "widgets/Menu_Ex.h"
 #include "widgets/TextField_Ex.h"
@@ -294,9 +296,9 @@ void Scene_Main::Friend_Card_Tap(engine::Vec2 at) {
     if (!c.card->worldBoundingBox().containsPoint(at)) continue;
     Play_Click_Sound();
     CHK_Touch_Able(false);
-    PN_Packet p(PT_CS_PROFILE);
-    p << g_byKey << static_cast<unsigned char>(0) << c.player_index;
-    if (!Send_Main(p)) CHK_Touch_Able(true);
+    Msg_CS_Profile m;
+    m.m_Player_Index = c.player_index;
+    if (!g_Send_Lobby_Message(m)) CHK_Touch_Able(true);
     return;
   }
 }
@@ -358,9 +360,9 @@ void Scene_Main::Callback_Friend_Find_OK() {
     }
   }
   CHK_Touch_Able(false);
-  PN_Packet p(PT_CS_FRIEND_FIND);
-  p << g_byKey << m_Find_Nick.c_str();
-  if (!Send_Main(p)) CHK_Touch_Able(true);
+  Msg_CS_Friend_Find m;
+  m.m_Nick = m_Find_Nick;
+  if (!g_Send_Lobby_Message(m)) CHK_Touch_Able(true);
 }
 
 // ---- status line ----
@@ -406,9 +408,9 @@ void Scene_Main::TextField_Ex_Input() {
   }
   std::snprintf(g_PLAYER_INFO.m_Status, sizeof g_PLAYER_INFO.m_Status, "%s", text.c_str());
   m_pLabel_Status->setString(g_PLAYER_INFO.m_Status);
-  PN_Packet p(PT_CS_TODAY);
-  p << g_byKey << g_PLAYER_INFO.m_Status;
-  Send_Main(p);
+  Msg_CS_Today m;
+  m.m_Status = g_PLAYER_INFO.m_Status;
+  g_Send_Lobby_Message(m);
   CHK_Touch_Able(true);
 }
 

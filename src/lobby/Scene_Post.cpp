@@ -15,8 +15,10 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
-#include "net/PN_Packet.h"
+#include "lobby/Lobby_Message_Io.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
 #include "scene/Scene_Registry.h"
 #include "widgets/Menu_Ex.h"
 #include "widgets/TextField_Ex.h"
@@ -121,9 +123,7 @@ void Scene_Post::Init() {
   Build_Writing();
   scheduleUpdate([this](float dt) { updateTime_Process(dt); });
   CHK_Touch_Able(false);
-  PN_Packet p(PT_CS_POST_LIST);
-  p << g_byKey;
-  Send_Main(p);
+  g_Send_Lobby_Message(Msg_CS_Post_List{});
   g_Get_Host().openInterstitial("Scene_Post");
 }
 
@@ -352,9 +352,9 @@ void Scene_Post::updateTime_Process(float dt) {
 void Scene_Post::Callback_Menu_Quit() {
   Play_Click_Sound();
   g_Get_Host().hideBannerAd();
-  PN_Packet p(PT_CS_SHOP_OUT);
-  p << g_byKey << g_PLAYER_INFO.m_Player_Index;
-  Send_Main(p);
+  Msg_CS_Shop_Out out;
+  out.m_Player_Index = g_PLAYER_INFO.m_Player_Index;
+  g_Send_Lobby_Message(out);
   g_Replace_Scene(Scene_Kind::Main);
 }
 
@@ -370,7 +370,5 @@ void Scene_Post::Post_Refresh() {
   // No new post box to be had: this one asks for the list again instead.
   Clear_List();
   CHK_Touch_Able(false);
-  PN_Packet p(PT_CS_POST_LIST);
-  p << g_byKey;
-  Send_Main(p);
+  g_Send_Lobby_Message(Msg_CS_Post_List{});
 }

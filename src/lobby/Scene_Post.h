@@ -33,6 +33,11 @@
 
 class Menu_Ex;
 class TextField_Ex;
+struct Msg_SC_Friend_Invate_Ask;
+struct Msg_SC_Post_List;
+struct Msg_SC_Post_Read;
+struct Msg_SC_Post_Write;
+struct Msg_SC_Profile;
 
 namespace engine {
 class LabelTTF;
@@ -61,9 +66,6 @@ class Scene_Post : public Scene_Base {
   static constexpr float kFlingDamping = 5.f;
   static constexpr int kMessageMax = 30;
   static constexpr int kFieldIndex = 0;
-  // The smallest post on the wire: id, kind, attachment, amount, sender and
-  // three empty texts.
-  static constexpr int kMinPostBytes = 4 + 1 + 1 + 4 + 4 + 3;
 
   // One post of the received list.
   struct Post {
@@ -192,12 +194,12 @@ class Scene_Post : public Scene_Base {
   void Callback_Post_Send_Post_End();
   int Find_Post(int post_id) const;  // list position, -1 when none
   // ---- messages (Scene_Post_Packet.cpp) ----
-  void On_Post_List(PN_Packet& p);
-  void On_Post_Read(PN_Packet& p);
-  void On_Profile(PN_Packet& p);
+  void On_Post_List(const Msg_SC_Post_List& m);
+  void On_Post_Read(const Msg_SC_Post_Read& m);
+  void On_Profile(const Msg_SC_Profile& m);
   void On_Friend_Answer(unsigned char r);
-  void On_Post_Write(PN_Packet& p, unsigned char r);
-  void On_Friend_Ask(PN_Packet& p, unsigned char r);
+  void On_Post_Write(const Msg_SC_Post_Write& m);
+  void On_Friend_Ask(const Msg_SC_Friend_Invate_Ask& m);
   void Show_Box(int text, const std::string& value);
 
   std::vector<Post> m_Posts;

@@ -14,9 +14,12 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
+#include "lobby/Lobby_Message_Io.h"
 #include "lobby/Scene_Post.h"
-#include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
+#include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "widgets/Menu_Ex.h"
 #include "widgets/TextField_Ex.h"
@@ -333,9 +336,10 @@ void Scene_Post::Callback_Post_Read(int post_id) {
     return;
   }
   CHK_Touch_Able(false);
-  PN_Packet p(PT_CS_PROFILE);
-  p << g_byKey << post.m_Kind << post.m_Sender;
-  Send_Main(p);
+  Msg_CS_Profile m;
+  m.m_Echo = post.m_Kind;
+  m.m_Player_Index = post.m_Sender;
+  g_Send_Lobby_Message(m);
 }
 
 // ---- the detail's buttons ----
@@ -363,9 +367,9 @@ void Scene_Post::Callback_Post_Reject_End() { Callback_Post_DELETE_End(); }
 void Scene_Post::Post_Read(int post_id) {
   Hide_Detail();
   CHK_Touch_Able(false);
-  PN_Packet p(PT_CS_POST_READ);
-  p << g_byKey << post_id;
-  Send_Main(p);
+  Msg_CS_Post_Read m;
+  m.m_Post_Id = post_id;
+  g_Send_Lobby_Message(m);
 }
 
 void Scene_Post::Callback_Post_Accept_End() {
@@ -382,11 +386,14 @@ void Scene_Post::Callback_Post_Accept_End() {
     return;
   }
   const Post& post = m_Posts[static_cast<std::size_t>(position)];
-  PN_Packet p(PT_CS_FRIEND_INVATE_ANSWER);
-  p << g_byKey << static_cast<unsigned char>(1) << post.m_Sender << post.m_Nick << m_Sender.m_Gender
-    << m_Sender.m_Iq;
-  p.WriteData(m_Sender.m_Items, kItemCount);
-  Send_Main(p);
+  Msg_CS_Friend_Invate_Answer m;
+  m.m_Answer = 1;
+  m.m_Sender = post.m_Sender;
+  m.m_Nick = post.m_Nick;
+  m.m_Gender = m_Sender.m_Gender;
+  m.m_Level = m_Sender.m_Iq;
+  std::memcpy(m.m_Wear, m_Sender.m_Items, sizeof m.m_Wear);
+  g_Send_Lobby_Message(m);
 }
 
 void Scene_Post::Callback_Post_Profile_End() {
@@ -459,7 +466,9 @@ void Scene_Post::Callback_Post_Send_Post_End() {
     return;
   }
   Close(0);
-  PN_Packet p(PT_CS_POST_WRITE);
-  p << g_byKey << static_cast<unsigned char>(4) << static_cast<unsigned char>(0) << 0 << m_Reply_Target << text;
-  Send_Main(p);
+  Msg_CS_Post_Write m;
+  m.m_Kind = WIRE_POST_KIND_MESSAGE;
+  m.m_Recipient = m_Reply_Target;
+  m.m_Text = text;
+  g_Send_Lobby_Message(m);
 }

@@ -1,6 +1,7 @@
 // Scene_Post: the messages the post box handles (after the base's common
 // handling and the profile panel, which takes none).
 #include <cstdio>
+#include <cstring>
 
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
@@ -9,9 +10,13 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
+#include "lobby/Lobby_Message_Io.h"
 #include "lobby/Scene_Post.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
+#include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
 
 namespace {
@@ -26,52 +31,40 @@ constexpr int kText_Heart_Sent = 94;
 constexpr int kText_Now_Friends = 305;
 constexpr int kText_No_Gold = 366;
 
-// Reads that tell whether they took anything: the packet's reads are
-// all-or-nothing and leave the cursor where it was when a value is not
-// wholly inside the payload.
-template <class T>
-bool Take(PN_Packet& p, T& value) {
-  const int before = p.Get_Read_Offset();
-  p >> value;
-  return p.Get_Read_Offset() > before;
-}
-
-bool Take_Text(PN_Packet& p, char* dst, std::size_t capacity) {
-  const int before = p.Get_Read_Offset();
-  p.Read_Text(dst, capacity);
-  return p.Get_Read_Offset() > before;
-}
-
-bool Take_Bytes(PN_Packet& p, unsigned char* dst, int n) {
-  if (p.Get_Remaining() < n) return false;
-  p.ReadData(dst, n);
-  return true;
-}
-
 }  // namespace
 
 bool Scene_Post::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
-  unsigned char r = 0;
-  p >> r;
   switch (type) {
-    case PT_SC_POST_LIST:
-      On_Post_List(p);
+    case PT_SC_POST_LIST: {
+      Msg_SC_Post_List m;
+      if (g_Read_Lobby_Message(*this, p, m)) On_Post_List(m);
       return true;
-    case PT_SC_POST_READ:
-      On_Post_Read(p);
+    }
+    case PT_SC_POST_READ: {
+      Msg_SC_Post_Read m;
+      if (g_Read_Lobby_Message(*this, p, m)) On_Post_Read(m);
       return true;
-    case PT_SC_PROFILE:
-      On_Profile(p);
+    }
+    case PT_SC_PROFILE: {
+      Msg_SC_Profile m;
+      if (g_Read_Lobby_Message(*this, p, m)) On_Profile(m);
       return true;
-    case PT_SC_FRIEND_INVATE_ANSWER:
-      On_Friend_Answer(r);
+    }
+    case PT_SC_FRIEND_INVATE_ANSWER: {
+      Msg_SC_Friend_Invate_Answer m;
+      if (g_Read_Lobby_Message(*this, p, m)) On_Friend_Answer(m.m_Result);
       return true;
-    case PT_SC_POST_WRITE:
-      On_Post_Write(p, r);
+    }
+    case PT_SC_POST_WRITE: {
+      Msg_SC_Post_Write m;
+      if (g_Read_Lobby_Message(*this, p, m)) On_Post_Write(m);
       return true;
-    case PT_SC_FRIEND_INVATE_ASK:
-      On_Friend_Ask(p, r);
+    }
+    case PT_SC_FRIEND_INVATE_ASK: {
+      Msg_SC_Friend_Invate_Ask m;
+      if (g_Read_Lobby_Message(*this, p, m)) On_Friend_Ask(m);
       return true;
+    }
     default:
       return false;
   }
@@ -81,27 +74,19 @@ void Scene_Post::Show_Box(int text, const std::string& value) {
   Call_Alarm_Box(ALARM_TYPE_CHK, Fill_Text(text, value).c_str(), kAlarmFontSize);
 }
 
-void Scene_Post::On_Post_List(PN_Packet& p) {
-  unsigned short count = 0;
-  if (!Take(p, count)) g_Log("Scene_Post PT_SC_POST_LIST: no count");
+void Scene_Post::On_Post_List(const Msg_SC_Post_List& m) {
   Clear_List();
-  // A count the frame cannot hold is cut to what it can.
-  const int room = p.Get_Remaining() / kMinPostBytes;
-  int wanted = count;
-  if (wanted > room) {
-    g_Log("Scene_Post PT_SC_POST_LIST: count %d, the message holds at most %d", wanted, room);
-    wanted = room;
-  }
-  m_Posts.reserve(static_cast<std::size_t>(wanted));
-  for (int i = 0; i < wanted; ++i) {
+  m_Posts.reserve(m.m_Posts.size());
+  for (const Wire_Post_Entry& e : m.m_Posts) {
     Post post;
-    const bool ok = Take(p, post.m_Id) && Take(p, post.m_Kind) && Take(p, post.m_Attach) && Take(p, post.m_Amount) &&
-                    Take(p, post.m_Sender) && Take_Text(p, post.m_Nick, sizeof post.m_Nick) &&
-                    Take_Text(p, post.m_Text, sizeof post.m_Text) && Take_Text(p, post.m_Title, sizeof post.m_Title);
-    if (!ok) {
-      g_Log("Scene_Post PT_SC_POST_LIST: post %d of %d is cut off", i + 1, wanted);
-      break;
-    }
+    post.m_Id = e.m_Id;
+    post.m_Kind = e.m_Kind;
+    post.m_Attach = e.m_Attach;
+    post.m_Amount = e.m_Amount;
+    post.m_Sender = e.m_Sender;
+    e.m_Nick.Copy_To(post.m_Nick);
+    e.m_Text.Copy_To(post.m_Text);
+    e.m_Title.Copy_To(post.m_Title);
     m_Posts.push_back(post);
   }
   const int rows = static_cast<int>(m_Posts.size());
@@ -112,20 +97,17 @@ void Scene_Post::On_Post_List(PN_Packet& p) {
   CHK_Touch_Able(true);
 }
 
-void Scene_Post::On_Post_Read(PN_Packet& p) {
-  int post_id = -1;
-  int values[3] = {g_PLAYER_INFO.m_Jewel, g_PLAYER_INFO.m_Money, g_PLAYER_INFO.s_Heart};
-  p >> post_id >> values[0] >> values[1] >> values[2];
-  g_PLAYER_INFO.m_Jewel = values[0];
-  g_PLAYER_INFO.m_Money = values[1];
-  g_PLAYER_INFO.s_Heart = values[2];
+void Scene_Post::On_Post_Read(const Msg_SC_Post_Read& m) {
+  g_PLAYER_INFO.m_Jewel = m.m_Jewels;
+  g_PLAYER_INFO.m_Money = m.m_Money;
+  g_PLAYER_INFO.s_Heart = m.m_Hearts;
   bool found = false;
   for (Post& post : m_Posts) {
-    if (post.m_Id != post_id) continue;
+    if (post.m_Id != m.m_Post_Id) continue;
     post.m_Id = -1;
     found = true;
   }
-  if (!found) g_Log("Scene_Post PT_SC_POST_READ: post %d is not in the list", post_id);
+  if (!found) g_Log("Scene_Post PT_SC_POST_READ: post %d is not in the list", m.m_Post_Id);
   CHK_Touch_Able(true);
   // The box the friend-request answer raised is read before the rebuild
   // takes it away with this screen.
@@ -136,17 +118,24 @@ void Scene_Post::On_Post_Read(PN_Packet& p) {
   Post_Refresh();
 }
 
-void Scene_Post::On_Profile(PN_Packet& p) {
+void Scene_Post::On_Profile(const Msg_SC_Profile& m) {
   Sender s;
-  const bool ok = Take(p, s.m_Echo) && Take(p, s.m_Index) && Take_Text(p, s.m_Nick, sizeof s.m_Nick) &&
-                  Take(p, s.m_Gender) && Take(p, s.m_Age) && Take(p, s.m_Area1) && Take(p, s.m_Area2) &&
-                  Take(p, s.m_Iq) && Take(p, s.m_Grade) && Take(p, s.m_Wins) && Take(p, s.m_Word3) &&
-                  Take(p, s.m_Word4) && Take(p, s.m_Feel) && Take_Text(p, s.m_Status, sizeof s.m_Status) &&
-                  Take_Bytes(p, s.m_Items, kItemCount) && Take_Bytes(p, s.m_Levels, kItemCount);
-  if (!ok) {
-    // The fields after the cut stay zero.
-    g_Log("Scene_Post PT_SC_PROFILE: the message is cut off");
-  }
+  s.m_Echo = m.m_Echo;
+  s.m_Index = m.m_Player_Index;
+  m.m_Nick.Copy_To(s.m_Nick);
+  s.m_Gender = m.m_Gender;
+  s.m_Age = m.m_Age;
+  s.m_Area1 = m.m_Area1;
+  s.m_Area2 = m.m_Area2;
+  s.m_Iq = m.m_Iq;
+  s.m_Grade = m.m_Grade;
+  s.m_Wins = m.m_Wins;
+  s.m_Word3 = m.m_Word3;
+  s.m_Word4 = m.m_Word4;
+  s.m_Feel = m.m_Feel;
+  m.m_Status.Copy_To(s.m_Status);
+  std::memcpy(s.m_Items, m.m_Wear, sizeof s.m_Items);
+  std::memcpy(s.m_Levels, m.m_Levels, sizeof s.m_Levels);
   m_Sender = s;
   const int position = Find_Post(m_Current_Id);
   if (position < 0) {
@@ -179,31 +168,31 @@ void Scene_Post::On_Friend_Answer(unsigned char r) {
   }
 }
 
-void Scene_Post::On_Post_Write(PN_Packet& p, unsigned char r) {
+void Scene_Post::On_Post_Write(const Msg_SC_Post_Write& m) {
   g_Log("PT_SC_POST_WRITE : ");
   CHK_Touch_Able(true);
-  unsigned char kind = 0;
-  p >> kind;
-  if (kind == 4) {
-    if (r != 0) {
+  if (m.m_Kind == WIRE_POST_KIND_MESSAGE) {
+    if (m.m_Result != 0) {
       Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(kText_No_Heart), kAlarmFontSize);
       return;
     }
-    p >> g_PLAYER_INFO.s_Heart >> g_PLAYER_INFO.m_Heart_Gift_Time >> g_PLAYER_INFO.m_Heart_Time;
+    g_PLAYER_INFO.s_Heart = m.m_Hearts;
+    g_PLAYER_INFO.m_Heart_Gift_Time = m.m_Gift_Seconds;
+    g_PLAYER_INFO.m_Heart_Time = m.m_Heart_Seconds;
     g_Log("g_PLAYER_INFO.s_Heart : %d", g_PLAYER_INFO.s_Heart);
     g_Get_Host().memo_end();
     const std::string name = m_pLabel_Write_Name ? m_pLabel_Write_Name->string() : std::string(m_Sender.m_Nick);
     Show_Box(kText_Post_Sent, name);
-  } else if (kind == 2) {
-    p >> g_PLAYER_INFO.m_Heart_Gift_Time;
+  } else if (m.m_Kind == WIRE_POST_KIND_HEART_GIFT) {
+    g_PLAYER_INFO.m_Heart_Gift_Time = m.m_Gift_Seconds;
     Show_Box(kText_Heart_Sent, m_Sender.m_Nick);
   }
 }
 
-void Scene_Post::On_Friend_Ask(PN_Packet& p, unsigned char r) {
+void Scene_Post::On_Friend_Ask(const Msg_SC_Friend_Invate_Ask& m) {
   g_Log("PT_SC_FRIEND_INVATE_ASK : ");
-  p >> g_PLAYER_INFO.m_Money;
-  switch (r) {
+  g_PLAYER_INFO.m_Money = m.m_Money;
+  switch (m.m_Result) {
     case 0: Show_Box(kText_Friend_Asked, m_Sender.m_Nick); break;
     case 1: Show_Box(kText_Friend_Full, ""); break;
     case 2: Show_Box(kText_Friend_Full_Other, ""); break;

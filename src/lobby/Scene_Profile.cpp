@@ -19,9 +19,12 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "host/Host.h"
+#include "lobby/Lobby_Message_Io.h"
 #include "lobby/Push_Web.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "widgets/Menu_Ex.h"
 #include "widgets/TextField_Ex.h"
@@ -371,15 +374,13 @@ void Scene_Profile::getFBProfilePic(const char* name, int player_index) {
 }
 
 bool Scene_Profile::Send_Post_Write(unsigned char kind, unsigned char attach, int amount, const char* text) {
-  PN_Packet p(PT_CS_POST_WRITE);
-  p << g_byKey << kind << attach << amount << m_Player_Index << text;
-  return Send_Main(p);
-}
-
-bool Scene_Profile::Send_Index(unsigned short type, int index) {
-  PN_Packet p(type);
-  p << g_byKey << index;
-  return Send_Main(p);
+  Msg_CS_Post_Write m;
+  m.m_Kind = kind;
+  m.m_Attach = attach;
+  m.m_Amount = amount;
+  m.m_Recipient = m_Player_Index;
+  m.m_Text = text;
+  return g_Send_Lobby_Message(m);
 }
 
 void Scene_Profile::Callback_Close() {
@@ -397,12 +398,16 @@ void Scene_Profile::Callback_Send_Heart() {
 
 void Scene_Profile::Callback_Invite_Friend() {
   Close(0);
-  Send_Index(PT_CS_FRIEND_INVATE_ASK, m_Player_Index);
+  Msg_CS_Friend_Invate_Ask m;
+  m.m_Player_Index = m_Player_Index;
+  g_Send_Lobby_Message(m);
 }
 
 void Scene_Profile::Callback_Delete_Friend() {
   Close(0);
-  Send_Index(PT_CS_FRIEND_DEL, m_Player_Index);
+  Msg_CS_Friend_Del m;
+  m.m_Player_Index = m_Player_Index;
+  g_Send_Lobby_Message(m);
 }
 
 void Scene_Profile::Callback_Send_Present() {
@@ -465,7 +470,8 @@ void Scene_Profile::Callback_Post_Send_Post() {
 }
 
 void Scene_Profile::Callback_Couple_Invite() {
-  PN_Packet p(PT_CS_COUPLE_ASK);
-  p << g_byKey << g_PLAYER_INFO.m_Other_Player << g_PLAYER_INFO.m_Player_Index;
-  Send_Main(p);
+  Msg_CS_Couple_Ask m;
+  m.m_Other_Index = g_PLAYER_INFO.m_Other_Player;
+  m.m_Own_Index = g_PLAYER_INFO.m_Player_Index;
+  g_Send_Lobby_Message(m);
 }

@@ -129,7 +129,6 @@ class Scene_Profile : public Embedded_Panel {
   void Run_Cool_Down(float& seconds, float dt, Button b, engine::Sprite* icon, engine::LabelTTF* label);
   void End_Writing();
   bool Send_Post_Write(unsigned char kind, unsigned char attach, int amount, const char* text);
-  bool Send_Index(unsigned short type, int index);
 
   unsigned char m_Mode = 0;
   int m_Post_Id = 0;

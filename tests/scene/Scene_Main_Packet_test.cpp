@@ -8,6 +8,7 @@
 
 #include "Scene_Main_Test_Env.h"
 #include "engine/Director.h"
+#include "net/messages/All_Codecs.h"
 #include "widgets/Menu_Ex.h"
 
 using namespace main_test;
@@ -22,9 +23,17 @@ class Lobby_Packet_Test : public Main_Fixture {
     ASSERT_TRUE(Sync());
   }
 
+  // A server message of `type` with result r and every other field at its
+  // default, built by the type's codec.
   static PN_Packet Result(unsigned short type, unsigned char r) {
-    PN_Packet p(type);
-    p << r;
+    PN_Packet p;
+    const bool known = g_Wire_Visit(type, [&](auto m) {
+      if constexpr (requires { m.m_Result; }) {
+        m.m_Result = r;
+        EXPECT_TRUE(m.Encode(p));
+      }
+    });
+    EXPECT_TRUE(known && p.Get_Type() == type) << "no server codec for " << type;
     return p;
   }
 
@@ -68,9 +77,7 @@ TEST_P(Lobby_Box_Test, ResultShowsItsBox) {
   Open_Other();
   ASSERT_TRUE(Tap("Callback_Close"));
   lobby->CHK_Touch_Able(false);  // as after the request
-  PN_Packet p = Result(c.type, c.r);
-  if (c.type == PT_SC_FRIEND_INVATE_ASK) p << 1000;  // the money the post box reads
-  ASSERT_TRUE(Deliver(p));
+  ASSERT_TRUE(Deliver(Result(c.type, c.r)));
   if (c.text.empty()) {
     EXPECT_FALSE(lobby->Is_Alarm_Box()) << lobby->Get_Alarm_Text();
     EXPECT_TRUE(lobby->Is_Scene_Touch());  // nothing to press: input is back
@@ -131,9 +138,10 @@ TEST_P(Lobby_Quiz_Enter_Test, ZeroStoresHeartsAndOpensTheRoomOfTheMode) {
   ASSERT_TRUE(Tap(c.mode == 1 ? "Callback_Menu_MultipleChoice_Team" : "Callback_Menu_MultipleChoice_Single"));
   for (int i = 0; i < 20; ++i) director().step(0.1f);
   ASSERT_NE(Next(PT_CS_QUIZ_ENTER), nullptr);
-  PN_Packet p = Result(PT_SC_QUIZ_ENTER, 0);
-  p << 4 << 90.5f;
-  ASSERT_TRUE(peer.send(p));
+  Msg_SC_Quiz_Enter m;
+  m.m_Hearts = 4;
+  m.m_Seconds = 90.5f;
+  ASSERT_TRUE(peer.send(Encoded(m)));
   EXPECT_TRUE(Step_Until([&] { return g_Last_Requested_Scene() == c.kind; }));
   EXPECT_EQ(g_PLAYER_INFO.s_Heart, 4);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Time, 90.5f);
@@ -147,9 +155,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, Lobby_Quiz_Enter_Test,
 
 TEST_F(Lobby_Packet_Test, QuizEnterNegativeSecondsKeepsTheHeartTimer) {
   g_PLAYER_INFO.m_Heart_Time = 33.f;
-  PN_Packet p = Result(PT_SC_QUIZ_ENTER, 0);
-  p << 2 << -1.f;
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Quiz_Enter m;
+  m.m_Hearts = 2;
+  m.m_Seconds = -1.f;
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(g_PLAYER_INFO.s_Heart, 2);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Time, 33.f);
   EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Single_Room_Quiz);  // refused: no room yet
@@ -204,9 +213,7 @@ TEST_F(Lobby_Packet_Test, ProfileOpensThePanelInModeOneAndUpdatesTheCardFeel) {
 }
 
 TEST_F(Lobby_Packet_Test, ProfileWithAnyResultStillOpensThePanel) {
-  PN_Packet p = Profile(777, "Budi");
-  p.Get_Buffer()[PN_Packet::kHeaderSize] = 3;  // the result byte
-  ASSERT_TRUE(Deliver(p));
+  ASSERT_TRUE(Deliver(Profile(777, "Budi", 1, 3)));
   EXPECT_TRUE(lobby->Get_Profile().Isvisible());
 }
 
@@ -239,11 +246,10 @@ TEST_F(Lobby_Packet_Test, FriendDelZeroOpensAFreshLobbyThatSaysWhoWasRemoved) {
   Open_Friends({Wire_Friend{777, "Budi"}});
   Open_Other(777, "Budi");
   ASSERT_TRUE(Tap("Callback_Delete_Friend"));
-  auto del = Next(PT_CS_FRIEND_DEL);
-  ASSERT_NE(del, nullptr);
-  PN_Packet p = Result(PT_SC_FRIEND_DEL, 0);
-  p << 777;
-  ASSERT_TRUE(peer.send(p));
+  EXPECT_EQ(Next_Message<Msg_CS_Friend_Del>().m_Player_Index, 777);
+  Msg_SC_Friend_Del m;
+  m.m_Player_Index = 777;
+  ASSERT_TRUE(peer.send(Encoded(m)));
   Scene_Main* old = lobby;
   ASSERT_TRUE(Step_Until([&] {
     engine::Scene* s = director().runningScene();
@@ -260,9 +266,9 @@ TEST_F(Lobby_Packet_Test, FriendDelZeroWithoutAFreshLobbySaysItHere) {
   Open_Friends({Wire_Friend{777, "Budi"}, Wire_Friend{778, "Citra"}});
   Open_Other(777, "Budi");
   ASSERT_TRUE(Tap("Callback_Delete_Friend"));
-  PN_Packet p = Result(PT_SC_FRIEND_DEL, 0);
-  p << 777;
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Friend_Del m;
+  m.m_Player_Index = 777;
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Main);
   EXPECT_EQ(lobby->Get_Friend_Card_Count(), 1);
   EXPECT_TRUE(Box_Shows(ALARM_TYPE_CHK, "Sudah hapus [Budi]\ndari friend list"));
@@ -283,9 +289,11 @@ class Lobby_Main_Info_Test : public Lobby_Packet_Test, public ::testing::WithPar
 
 TEST_P(Lobby_Main_Info_Test, RoomCountRule) {
   const Main_Info_Case& c = GetParam();
-  PN_Packet p = Result(PT_SC_MAIN_INFO, 0);
-  p << c.unread << c.a << c.ox << c.b << c.quiz;
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Main_Info m;
+  m.m_Unread = c.unread;
+  const int counts[4] = {c.a, c.ox, c.b, c.quiz};
+  for (int i = 0; i < 4; ++i) m.m_Lobby_Count[i] = counts[i];
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(lobby->Get_Label_OX_Room()->string(), c.ox_label);
   EXPECT_EQ(lobby->Get_Label_Quiz_Room()->string(), c.quiz_label);
   EXPECT_EQ(lobby->Get_Post_Badge()->isVisible(), c.badge);
@@ -305,9 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Lobby_Packet_Test, MessageSentStoresHeartsAndConfirms) {
   Open_Other(777, "Budi");
-  PN_Packet p = Result(PT_SC_POST_WRITE, 0);
-  p << static_cast<unsigned char>(4) << 3 << 12.5f << 250.f;
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Post_Write m;
+  m.m_Kind = WIRE_POST_KIND_MESSAGE;
+  m.m_Hearts = 3;
+  m.m_Gift_Seconds = 12.5f;
+  m.m_Heart_Seconds = 250.f;
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(g_PLAYER_INFO.s_Heart, 3);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 12.5f);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Time, 250.f);
@@ -318,9 +329,10 @@ TEST_F(Lobby_Packet_Test, MessageSentStoresHeartsAndConfirms) {
 
 TEST_F(Lobby_Packet_Test, MessageRefusedAsksToShopForHearts) {
   Open_Other(777, "Budi");
-  PN_Packet p = Result(PT_SC_POST_WRITE, 1);
-  p << static_cast<unsigned char>(4);
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Post_Write m;
+  m.m_Result = 1;
+  m.m_Kind = WIRE_POST_KIND_MESSAGE;
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Picture_Cancel, 1);
   EXPECT_TRUE(Box_Shows(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(17)));
   EXPECT_FALSE(host.Called("hook(memo_end)"));
@@ -330,9 +342,11 @@ TEST_F(Lobby_Packet_Test, HeartGiftConfirmsWhateverTheResult) {
   for (unsigned char r : {0, 1, 7}) {
     Open_Other(777, "Budi");
     ASSERT_TRUE(Tap("Callback_Close"));
-    PN_Packet p = Result(PT_SC_POST_WRITE, r);
-    p << static_cast<unsigned char>(2) << (60.f + r);
-    ASSERT_TRUE(Deliver(p));
+    Msg_SC_Post_Write m;
+    m.m_Result = r;
+    m.m_Kind = WIRE_POST_KIND_HEART_GIFT;
+    m.m_Gift_Seconds = 60.f + r;
+    ASSERT_TRUE(Deliver(Encoded(m)));
     EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 60.f + r);
     EXPECT_TRUE(Box_Shows(ALARM_TYPE_CHK, "Heart sudah dikirim ke\n[Budi]")) << "r " << int(r);
     Close_Box();
@@ -341,9 +355,9 @@ TEST_F(Lobby_Packet_Test, HeartGiftConfirmsWhateverTheResult) {
 
 TEST_F(Lobby_Packet_Test, OtherPostKindsShowNothingButGiveInputBack) {
   lobby->CHK_Touch_Able(false);
-  PN_Packet p = Result(PT_SC_POST_WRITE, 0);
-  p << static_cast<unsigned char>(1);
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Post_Write m;
+  m.m_Kind = 1;
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_FALSE(lobby->Is_Alarm_Box());
   EXPECT_TRUE(lobby->Is_Scene_Touch());
 }
@@ -352,9 +366,9 @@ TEST_F(Lobby_Packet_Test, OtherPostKindsShowNothingButGiveInputBack) {
 
 TEST_F(Lobby_Packet_Test, CoupleAskZeroClosesThePanelAndStoresTheCoolDown) {
   Open_Other();
-  PN_Packet p = Result(PT_SC_COUPLE_ASK, 0);
-  p << 45.f;
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Couple_Ask m;
+  m.m_Cool_Down = 45.f;
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_FALSE(lobby->Get_Profile().Isvisible());
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.s_fCouple_Time_Respawn, 45.f);
   EXPECT_TRUE(Box_Shows(ALARM_TYPE_CHK, "Sudah kirim permintaan main Team Play"));
@@ -362,73 +376,70 @@ TEST_F(Lobby_Packet_Test, CoupleAskZeroClosesThePanelAndStoresTheCoolDown) {
 
 TEST_F(Lobby_Packet_Test, CoupleAskNegativeCoolDownIsNotStored) {
   g_PLAYER_INFO.s_fCouple_Time_Respawn = 5.f;
-  PN_Packet p = Result(PT_SC_COUPLE_ASK, 0);
-  p << -2.f;
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Couple_Ask m;
+  m.m_Cool_Down = -2.f;
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.s_fCouple_Time_Respawn, 5.f);
 }
 
 TEST_F(Lobby_Packet_Test, CoupleRequestAsksAndYesSendsReadyThenRequest) {
-  PN_Packet p = Result(PT_SC_COUPLE_REQUEST, 0);
-  p << 321 << "Eka";
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Couple_Request m;
+  m.m_Player_Index = 321;
+  m.m_Nick = "Eka";
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 321);
   EXPECT_STREQ(g_PLAYER_INFO.m_Request_Nick, "Eka");
   EXPECT_TRUE(Box_Shows(ALARM_TYPE_COUPLE, "[Eka] minta main Team Play\nIngin main bersama?"));
   Close_Box("Callback_Alarm_Box_Yes");
-  ASSERT_NE(Next(PT_CS_COUPLE_READY), nullptr);
-  auto req = Next(PT_CS_COUPLE_REQUEST);
-  ASSERT_NE(req, nullptr);
-  int asker = 0, own = 0;
-  *req >> asker >> own;
-  EXPECT_EQ(asker, 321);
-  EXPECT_EQ(own, kOwnIndex);
+  Next_Message<Msg_CS_Couple_Ready>();
+  const Msg_CS_Couple_Request req = Next_Message<Msg_CS_Couple_Request>();
+  EXPECT_EQ(req.m_Other_Index, 321);
+  EXPECT_EQ(req.m_Own_Index, kOwnIndex);
 }
 
 TEST_F(Lobby_Packet_Test, CoupleRequestRefusedStoresTheAskerButAsksNothing) {
-  PN_Packet p = Result(PT_SC_COUPLE_REQUEST, 1);
-  p << 321 << "Eka";
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Couple_Request m;
+  m.m_Result = 1;
+  m.m_Player_Index = 321;
+  m.m_Nick = "Eka";
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 321);
   EXPECT_FALSE(lobby->Is_Alarm_Box());
 }
 
 TEST_F(Lobby_Packet_Test, CoupleConfirmIsSentStraightBackWhateverTheResult) {
   for (unsigned char r : {0, 3}) {
-    PN_Packet p = Result(PT_SC_COUPLE_CONFIRM, r);
-    p << 9000 + r;
-    ASSERT_TRUE(Deliver(p));
-    auto back = Next(PT_CS_COUPLE_CONFIRM);
-    ASSERT_NE(back, nullptr);
-    int value = 0;
-    *back >> value;
-    EXPECT_EQ(value, 9000 + r);
+    Msg_SC_Couple_Confirm m;
+    m.m_Result = r;
+    m.m_Value = 9000 + r;
+    ASSERT_TRUE(Deliver(Encoded(m)));
+    EXPECT_EQ(Next_Message<Msg_CS_Couple_Confirm>().m_Value, 9000 + r);
   }
 }
 
 // ---- 121 and 123: OX invitations ----
 
 TEST_F(Lobby_Packet_Test, RoomRequestAsksAndYesConfirmsWithBothIndexes) {
-  PN_Packet p = Result(PT_SC_ROOM_REQUEST, 0);
-  p << 654 << "Fajar";
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Room_Request m;
+  m.m_Player_Index = 654;
+  m.m_Nick = "Fajar";
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Invite_Time, 5.f);
   EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 654);
   EXPECT_TRUE(
       Box_Shows(ALARM_TYPE_ROOM_REQUEST, "[Fajar] ajak kamu main Benar Salah\nApa kamu mau main?"));
   Close_Box("Callback_Alarm_Box_Yes");
-  auto confirm = Next(PT_CS_ROOM_CONFIRM);
-  ASSERT_NE(confirm, nullptr);
-  int inviter = 0, own = 0;
-  *confirm >> inviter >> own;
-  EXPECT_EQ(inviter, 654);
-  EXPECT_EQ(own, kOwnIndex);
+  const Msg_CS_Room_Confirm confirm = Next_Message<Msg_CS_Room_Confirm>();
+  EXPECT_EQ(confirm.m_Other_Index, 654);
+  EXPECT_EQ(confirm.m_Own_Index, kOwnIndex);
 }
 
 TEST_F(Lobby_Packet_Test, RoomRequestRefusedStoresTheInviterAndKeepsInput) {
-  PN_Packet p = Result(PT_SC_ROOM_REQUEST, 2);
-  p << 654 << "Fajar";
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Room_Request m;
+  m.m_Result = 2;
+  m.m_Player_Index = 654;
+  m.m_Nick = "Fajar";
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 654);
   EXPECT_FALSE(lobby->Is_Alarm_Box());
   EXPECT_EQ(g_PLAYER_INFO.m_Invite_Time, 0.f);
@@ -436,33 +447,116 @@ TEST_F(Lobby_Packet_Test, RoomRequestRefusedStoresTheInviterAndKeepsInput) {
 }
 
 TEST_F(Lobby_Packet_Test, RoomConfirmZeroJoinsTheRoom) {
-  PN_Packet p = Result(PT_SC_ROOM_CONFIRM, 0);
-  p << static_cast<unsigned char>(2) << 1234;
-  ASSERT_TRUE(Deliver(p));
-  auto enter = Next(PT_CS_ROOM_ENTER);
-  ASSERT_NE(enter, nullptr);
-  unsigned char kind = 0;
-  int room = 0;
-  *enter >> kind >> room;
-  EXPECT_EQ(kind, 2);
-  EXPECT_EQ(room, 1234);
+  Msg_SC_Room_Confirm m;
+  m.m_Kind = 2;
+  m.m_Room = 1234;
+  ASSERT_TRUE(Deliver(Encoded(m)));
+  const Msg_CS_Room_Enter enter = Next_Message<Msg_CS_Room_Enter>();
+  EXPECT_EQ(enter.m_Kind, 2);
+  EXPECT_EQ(enter.m_Room, 1234);
   EXPECT_FALSE(lobby->Is_Scene_Touch());  // until the room answers
 }
 
 TEST_F(Lobby_Packet_Test, RoomConfirmRefusedSendsNothingAndGivesInputBack) {
-  PN_Packet p = Result(PT_SC_ROOM_CONFIRM, 1);
-  ASSERT_TRUE(Deliver(p));
+  ASSERT_TRUE(Deliver(Result(PT_SC_ROOM_CONFIRM, 1)));
   ASSERT_TRUE(Sync());
   EXPECT_EQ(Count_Sent(PT_CS_ROOM_ENTER), 0);
   EXPECT_TRUE(lobby->Is_Scene_Touch());
 }
 
+// ---- answers cut short ----
+
+// An answer that ends before its last field is refused whole: nothing of it
+// is shown, stored, sent back or asked of the registry, and the lobby has its
+// input back.
+struct Cut_Case {
+  const char* name;
+  PN_Packet (*whole)();
+};
+
+class Lobby_Cut_Test : public Lobby_Packet_Test, public ::testing::WithParamInterface<Cut_Case> {};
+
+TEST_P(Lobby_Cut_Test, AnswerCutShortIsRefusedWholeAndGivesInputBack) {
+  const Cut_Case& c = GetParam();
+  const PN_Packet whole = c.whole();
+  g_PLAYER_INFO.s_Heart = 5;
+  g_PLAYER_INFO.m_Other_Player = 42;
+  const std::string ox_label = lobby->Get_Label_OX_Room()->string();
+  lobby->CHK_Touch_Able(false);
+  Log_Capture log;
+  ASSERT_TRUE(Deliver(Cut_Frame(whole, 1)));
+  EXPECT_TRUE(log.Mentions(std::string(g_Packet_Type_Name(whole.Get_Type())) + " (" +
+                           std::to_string(whole.Get_Type()) + ") refused"));
+  EXPECT_TRUE(lobby->Is_Scene_Touch());
+  EXPECT_FALSE(lobby->Is_Alarm_Box()) << lobby->Get_Alarm_Text();
+  EXPECT_FALSE(lobby->Get_Profile().Isvisible());
+  EXPECT_FALSE(g_Last_Requested_Scene().has_value());
+  EXPECT_EQ(g_PLAYER_INFO.s_Heart, 5);
+  EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 42);
+  EXPECT_EQ(lobby->Get_Label_OX_Room()->string(), ox_label);
+  EXPECT_EQ(Count_Sent(PT_CS_ROOM_ENTER) + Count_Sent(PT_CS_COUPLE_CONFIRM), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Lobby_Cut_Test,
+    ::testing::Values(
+        Cut_Case{"QuizEnter",
+                 [] {
+                   Msg_SC_Quiz_Enter m;
+                   m.m_Hearts = 1;
+                   return Encoded(m);
+                 }},
+        Cut_Case{"Profile",
+                 [] {
+                   Msg_SC_Profile m;
+                   m.m_Player_Index = 777;
+                   m.m_Nick = "Budi";
+                   return Encoded(m);
+                 }},
+        Cut_Case{"FriendDel",
+                 [] {
+                   Msg_SC_Friend_Del m;
+                   m.m_Player_Index = 777;
+                   return Encoded(m);
+                 }},
+        Cut_Case{"MainInfo",
+                 [] {
+                   Msg_SC_Main_Info m;
+                   m.m_Lobby_Count[1] = 9;
+                   return Encoded(m);
+                 }},
+        Cut_Case{"PostWrite",
+                 [] {
+                   Msg_SC_Post_Write m;
+                   m.m_Kind = WIRE_POST_KIND_MESSAGE;
+                   m.m_Hearts = 1;
+                   return Encoded(m);
+                 }},
+        Cut_Case{"CoupleAsk", [] { return Encoded(Msg_SC_Couple_Ask{}); }},
+        Cut_Case{"CoupleRequest",
+                 [] {
+                   Msg_SC_Couple_Request m;
+                   m.m_Nick = "Eka";
+                   return Encoded(m);
+                 }},
+        Cut_Case{"CoupleConfirm", [] { return Encoded(Msg_SC_Couple_Confirm{}); }},
+        Cut_Case{"RoomRequest",
+                 [] {
+                   Msg_SC_Room_Request m;
+                   m.m_Nick = "Fajar";
+                   return Encoded(m);
+                 }},
+        Cut_Case{"RoomConfirm", [] { return Encoded(Msg_SC_Room_Confirm{}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- order of handling ----
 
 TEST_F(Lobby_Packet_Test, ErrorCodeGoesToTheErrorPathNotTheTable) {
-  PN_Packet p = Result(PT_SC_MAIN_INFO, 250);
-  p << 3 << 0 << 9 << 0 << 0;
-  ASSERT_TRUE(peer.send(p));
+  Msg_SC_Main_Info m;
+  m.m_Result = 250;
+  m.m_Unread = 3;
+  m.m_Lobby_Count[1] = 9;
+  ASSERT_TRUE(peer.send(Encoded(m)));
   ASSERT_TRUE(Step_Until([&] { return lobby->Is_Alarm_Box(); }));
   EXPECT_EQ(lobby->Get_Alarm_Type(), ALARM_TYPE_PACKET_ERROR);
   EXPECT_EQ(gp_NT_Socket, nullptr);
@@ -474,9 +568,10 @@ TEST_F(Lobby_Packet_Test, UnknownTypeIsDroppedAndTheNextOneHandled) {
   PN_Packet odd(PT_SC_ROOM_LIST);
   odd << static_cast<unsigned char>(0) << 1 << 2 << 3;
   ASSERT_TRUE(peer.send(odd));
-  PN_Packet p = Result(PT_SC_MAIN_INFO, 0);
-  p << 0 << 1 << 6 << 1 << 1;
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Main_Info m;
+  const int counts[4] = {1, 6, 1, 1};
+  for (int i = 0; i < 4; ++i) m.m_Lobby_Count[i] = counts[i];
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(lobby->Get_Label_OX_Room()->string(), "Room : 6");
 }
 

@@ -9,7 +9,7 @@
 //   TEST_F(Lobby_Test, ...) {
 //     Enter();                               // records first, then the lobby
 //     Tap("Callback_Menu_Feel");
-//     auto feel = Next(PT_CS_FEEL);
+//     Msg_CS_Feel feel = Next_Message<Msg_CS_Feel>();
 //   }
 #pragma once
 
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "Scene_Test_Env.h"
+#include "Sent_Message_Check.h"
 #include "data/BANNED_WORD.h"
 #include "data/EVENT_INFO.h"
 #include "data/GAME_TEXT.h"
@@ -29,6 +30,10 @@
 #include "engine/Sprite.h"
 #include "lobby/Scene_Main.h"
 #include "net/NT_Packet_Buffer.h"
+#include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
+#include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "widgets/TextField_Ex.h"
 
@@ -85,11 +90,7 @@ class Main_Fixture : public scene_test::Scene_Fixture {
     g_byKey = 0x21;
     // The room counts are answered as the server does (nothing open), so
     // the request does not keep the connecting indicator up.
-    peer.on(PT_CS_MAIN_INFO, [](const PN_Packet&, PN_Packet& reply) {
-      reply.Set_Type(PT_SC_MAIN_INFO);
-      reply << static_cast<unsigned char>(0) << 0 << 0 << 0 << 0 << 0;
-      return true;
-    });
+    peer.on(PT_CS_MAIN_INFO, [](const PN_Packet&, PN_Packet& reply) { return Msg_SC_Main_Info{}.Encode(reply); });
   }
 
   void TearDown() override {
@@ -181,6 +182,14 @@ class Main_Fixture : public scene_test::Scene_Fixture {
   // Sends a message from the peer and steps until the lobby handled it.
   bool Deliver(const PN_Packet& p) { return peer.send(p) && Sync(); }
 
+  // The next request M the lobby sent, read back whole (Decode_Sent); the
+  // lobby runs its frames meanwhile.
+  template <class M>
+  M Next_Message() {
+    std::unique_ptr<PN_Packet> got = Next(M::kType);
+    return Decode_Sent<M>(got.get(), g_byKey);
+  }
+
   // The next request of `type` the lobby sent, its cursor after the key
   // byte (checked); the lobby runs its frames meanwhile.
   std::unique_ptr<PN_Packet> Next(unsigned short type) {
@@ -215,15 +224,26 @@ class Main_Fixture : public scene_test::Scene_Fixture {
     for (int i = 0; i < 10; ++i) director().step(0.05f);
   }
 
-  static PN_Packet Friend_List(const std::vector<Wire_Friend>& friends, unsigned char key = 0x33) {
-    PN_Packet p(PT_SC_FRIEND_LIST);
-    p << static_cast<unsigned char>(0) << key << static_cast<int>(friends.size());
+  static Msg_SC_Friend_List Friend_List_Message(const std::vector<Wire_Friend>& friends, unsigned char key = 0x33) {
+    Msg_SC_Friend_List m;
+    m.m_New_Key = key;
     for (const Wire_Friend& f : friends) {
-      p << f.index << f.nick.c_str() << f.online << f.gender << f.iq << f.feel << f.grade;
-      for (int i = 0; i < 7; ++i) p << static_cast<unsigned char>(0);
+      Wire_Friend_Entry e;
+      e.m_Player_Index = f.index;
+      e.m_Nick = f.nick;
+      e.m_Online = f.online;
+      e.m_Gender = f.gender;
+      e.m_Level = f.iq;
+      e.m_Feel = f.feel;
+      e.m_Grade = f.grade;
+      m.m_Friends.push_back(e);
     }
-    return p;
+    return m;
   }
+  static PN_Packet Friend_List(const std::vector<Wire_Friend>& friends, unsigned char key = 0x33) {
+    return Encoded(Friend_List_Message(friends, key));
+  }
+
 
   // Opens the friends tab and answers its friend list request.
   void Open_Friends(const std::vector<Wire_Friend>& friends) {
@@ -235,16 +255,22 @@ class Main_Fixture : public scene_test::Scene_Fixture {
     director().step(0.1f);
   }
 
-  static PN_Packet Profile(int index, const std::string& nick, unsigned char feel = 1) {
-    PN_Packet p(PT_SC_PROFILE);
-    p << static_cast<unsigned char>(0) << static_cast<unsigned char>(0) << index << nick.c_str()
-      << static_cast<unsigned char>(1) << static_cast<unsigned char>(20) << static_cast<unsigned char>(1)
-      << static_cast<unsigned char>(2) << static_cast<unsigned char>(33) << static_cast<unsigned short>(10)
-      << static_cast<unsigned short>(7) << static_cast<unsigned short>(0) << static_cast<unsigned short>(0) << feel
-      << "Halo";
-    for (int i = 0; i < 14; ++i) p << static_cast<unsigned char>(i < 7 ? 0 : 1);
-    for (int i = 0; i < 4; ++i) p << 0;
-    return p;
+  static PN_Packet Profile(int index, const std::string& nick, unsigned char feel = 1, unsigned char r = 0) {
+    Msg_SC_Profile m;
+    m.m_Result = r;
+    m.m_Player_Index = index;
+    m.m_Nick = nick;
+    m.m_Gender = 1;
+    m.m_Age = 20;
+    m.m_Area1 = 1;
+    m.m_Area2 = 2;
+    m.m_Iq = 33;
+    m.m_Grade = 10;
+    m.m_Wins = 7;
+    m.m_Feel = feel;
+    m.m_Status = "Halo";
+    for (uint8_t& level : m.m_Levels) level = 1;
+    return Encoded(m);
   }
 
   std::string Label(const std::string& name) const {

@@ -144,11 +144,7 @@ TEST_F(Lobby_Test, FeelCyclesAndSendsEachValue) {
   const unsigned char expected[] = {1, 2, 3, 0, 1};
   for (unsigned char want : expected) {
     ASSERT_TRUE(Tap("Callback_Menu_Feel"));
-    auto p = Next(PT_CS_FEEL);
-    ASSERT_NE(p, nullptr);
-    unsigned char feel = 99;
-    *p >> feel;
-    EXPECT_EQ(feel, want);
+    EXPECT_EQ(Next_Message<Msg_CS_Feel>().m_Feel, want);
     EXPECT_EQ(g_PLAYER_INFO.m_Feel, want);
     EXPECT_EQ(lobby->Get_Avatar().Get_Feel(), want);
   }
@@ -174,11 +170,7 @@ TEST_P(Lobby_Status_Test, StatusLineIsCutTo23CharactersAndSent) {
   lobby->Get_Field_Today()->setString(c.typed);
   Type("\n");
   EXPECT_FALSE(lobby->Get_Layer_Today()->isVisible());
-  auto p = Next(PT_CS_TODAY);
-  ASSERT_NE(p, nullptr);
-  char text[128] = {};
-  *p >> text;
-  EXPECT_EQ(std::string(text), c.kept);
+  EXPECT_EQ(Next_Message<Msg_CS_Today>().m_Status.view(), c.kept);
   EXPECT_EQ(std::string(g_PLAYER_INFO.m_Status), c.kept);
   EXPECT_EQ(Label("m_pLabel_Status"), c.kept);
   EXPECT_TRUE(lobby->Is_Touch_Enable());
@@ -271,20 +263,33 @@ TEST_F(Lobby_Test, FriendListBuildsOneCardPerFriend) {
   EXPECT_TRUE(lobby->Is_Touch_Enable());
 }
 
-TEST_F(Lobby_Test, FriendListCountBeyondTheMessageStopsAtItsEnd) {
+// A list cut short or counting more than it holds is refused whole: the
+// friends, the cards and the key stay as they were, and input comes back.
+TEST_F(Lobby_Test, FriendListThatDoesNotHoldItsCountIsRefusedWhole) {
   Enter();
-  ASSERT_TRUE(Tap("Tab_Friends"));
-  PN_Packet p = Friend_List(Friends(2));
-  // A count of 50 with only two entries behind it.
-  PN_Packet lying(PT_SC_FRIEND_LIST);
-  lying << static_cast<unsigned char>(0) << static_cast<unsigned char>(0x33) << 50;
-  for (const Wire_Friend& f : Friends(2)) {
-    lying << f.index << f.nick.c_str() << f.online << f.gender << f.iq << f.feel << f.grade;
-    for (int i = 0; i < 7; ++i) lying << static_cast<unsigned char>(0);
+  Open_Friends(Friends(1));
+  const PN_Packet whole = Friend_List(Friends(2), 0x44);
+  PN_Packet lying = whole;
+  const int count_at = PN_Packet::kHeaderSize + 2;  // after the result and the key
+  const int fifty = 50;
+  std::memcpy(lying.Get_Buffer() + count_at, &fifty, sizeof fifty);
+  PN_Packet cut;  // the second entry stops inside its nickname
+  cut.CopyToBuffer(whole.Get_Buffer(), whole.Get_Frame_Size() - 14);
+  const unsigned short cut_length = static_cast<unsigned short>(whole.Get_Length() - 14);
+  std::memcpy(cut.Get_Buffer(), &cut_length, sizeof cut_length);
+  const PN_Packet* frames[] = {&lying, &cut};
+  for (const PN_Packet* p : frames) {
+    Log_Capture log;
+    lobby->CHK_Touch_Able(false);
+    ASSERT_TRUE(Deliver(*p));
+    EXPECT_TRUE(log.Mentions("PT_SC_FRIEND_LIST (65) refused"));
+    EXPECT_EQ(lobby->Get_Friend_Card_Count(), 1);
+    EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Count, 1);
+    EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Friend[0].m_Player_Index, 700);
+    EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Friend[1].m_Player_Index, -1);
+    EXPECT_EQ(g_byKey, 0x33);
+    EXPECT_TRUE(lobby->Is_Scene_Touch());
   }
-  ASSERT_TRUE(Deliver(lying));
-  EXPECT_EQ(lobby->Get_Friend_Card_Count(), 2);
-  EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Count, 2);
 }
 
 TEST_F(Lobby_Test, FriendDelHidesTheCardAndReplacesTheOthers) {
@@ -320,13 +325,9 @@ TEST_F(Lobby_Test, TappingACardAsksForTheProfile) {
   Enter();
   Open_Friends(Friends(2));
   ASSERT_TRUE(Tap("Card", 701));
-  auto p = Next(PT_CS_PROFILE);
-  ASSERT_NE(p, nullptr);
-  unsigned char zero = 9;
-  int index = 0;
-  *p >> zero >> index;
-  EXPECT_EQ(zero, 0);
-  EXPECT_EQ(index, 701);
+  const Msg_CS_Profile asked = Next_Message<Msg_CS_Profile>();
+  EXPECT_EQ(asked.m_Echo, 0);
+  EXPECT_EQ(asked.m_Player_Index, 701);
   EXPECT_FALSE(lobby->Is_Scene_Touch());
 }
 
@@ -402,11 +403,7 @@ TEST_P(Lobby_Find_Test, SearchChecksInOrderThenSends) {
     ASSERT_TRUE(Sync());
     EXPECT_EQ(Count_Sent(PT_CS_FRIEND_FIND), 0);
   } else {
-    auto p = Next(PT_CS_FRIEND_FIND);
-    ASSERT_NE(p, nullptr);
-    char nick[64] = {};
-    *p >> nick;
-    EXPECT_EQ(std::string(nick), c.typed);
+    EXPECT_EQ(Next_Message<Msg_CS_Friend_Find>().m_Nick.view(), c.typed);
     EXPECT_FALSE(lobby->Is_Touch_Enable());
   }
 }
@@ -644,11 +641,7 @@ TEST_P(Lobby_Mode_Test, ModeChoiceFliesInThenSendsQuizEnter) {
   EXPECT_TRUE(host.Called("hook(couple_start)"));
   EXPECT_EQ(Count_Sent(PT_CS_QUIZ_ENTER), 0);  // not before the effect ends
   for (int i = 0; i < 20; ++i) director().step(0.1f);
-  auto p = Next(PT_CS_QUIZ_ENTER);
-  ASSERT_NE(p, nullptr);
-  int mode = -1;
-  *p >> mode;
-  EXPECT_EQ(mode, c.mode);
+  EXPECT_EQ(Next_Message<Msg_CS_Quiz_Enter>().m_Mode, c.mode);
   EXPECT_EQ(lobby->Get_Quiz_Mode(), c.mode);
 }
 
@@ -676,9 +669,11 @@ TEST_F(Lobby_Test, ScreenshotsOfThePlayAndFriendsTabs) {
   std::snprintf(g_PLAYER_INFO.m_Status, sizeof g_PLAYER_INFO.m_Status, "Ayo main kuis!");
   g_EVENT_INFO.m_Jewel_Bonus = 20;
   Enter();
-  PN_Packet info(PT_SC_MAIN_INFO);
-  info << static_cast<unsigned char>(0) << 2 << 1 << 4 << 1 << 3;
-  ASSERT_TRUE(Deliver(info));
+  Msg_SC_Main_Info info;
+  info.m_Unread = 2;
+  const int counts[4] = {1, 4, 1, 3};
+  for (int i = 0; i < 4; ++i) info.m_Lobby_Count[i] = counts[i];
+  ASSERT_TRUE(Deliver(Encoded(info)));
   for (int i = 0; i < 10; ++i) director().step(0.1f);
   EXPECT_TRUE(director().screenshot("lobby_play.png"));
   std::vector<Wire_Friend> friends = Friends(4);

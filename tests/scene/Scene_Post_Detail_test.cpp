@@ -30,15 +30,9 @@ TEST_F(Post_Detail_Test, OpeningAMessageAsksForTheSendersProfileThenShowsIt) {
   ASSERT_TRUE(List({s}));
   post->Callback_Post_Read(77);
   EXPECT_FALSE(post->Is_Touch_Enable());
-  auto asked = peer.expect(PT_CS_PROFILE);
-  ASSERT_NE(asked, nullptr);
-  unsigned char key = 0, kind = 0;
-  int index = 0;
-  *asked >> key >> kind >> index;
-  EXPECT_EQ(key, kKey);
-  EXPECT_EQ(kind, 4);
-  EXPECT_EQ(index, 712);
-  EXPECT_EQ(asked->Get_Remaining(), 0);
+  const Msg_CS_Profile asked = Expect_Message<Msg_CS_Profile>();
+  EXPECT_EQ(asked.m_Echo, 4);
+  EXPECT_EQ(asked.m_Player_Index, 712);
   EXPECT_FALSE(post->Get_Detail()->isVisible());
 
   Profile_Spec p;

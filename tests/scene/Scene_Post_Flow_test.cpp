@@ -19,24 +19,28 @@ namespace {
 
 constexpr auto kQuiet = std::chrono::milliseconds(200);
 
+// The answer to a heart gift: its cool-down.
+PN_Packet Gift_Sent(float cool_down) {
+  Msg_SC_Post_Write m;
+  m.m_Kind = WIRE_POST_KIND_HEART_GIFT;
+  m.m_Gift_Seconds = cool_down;
+  return Encoded(m);
+}
+
 class Post_Flow_Test : public Post_Fixture {
  protected:
   PN_Packet Read_Answer(int id, int jewels, int money, int hearts) {
-    PN_Packet p(PT_SC_POST_READ);
-    p << static_cast<unsigned char>(0) << id << jewels << money << hearts;
-    return p;
+    Msg_SC_Post_Read m;
+    m.m_Post_Id = id;
+    m.m_Jewels = jewels;
+    m.m_Money = money;
+    m.m_Hearts = hearts;
+    return Encoded(m);
   }
 
   // Expects a PT_CS_POST_READ of `id`.
   void Expect_Read(int id) {
-    auto got = peer.expect(PT_CS_POST_READ);
-    ASSERT_NE(got, nullptr);
-    unsigned char key = 0;
-    int sent = 0;
-    *got >> key >> sent;
-    EXPECT_EQ(key, kKey);
-    EXPECT_EQ(sent, id);
-    EXPECT_EQ(got->Get_Remaining(), 0);
+    EXPECT_EQ(Expect_Message<Msg_CS_Post_Read>().m_Post_Id, id);
   }
 
   bool Nothing_Sent_After(std::size_t count) { return !peer.waitReceived(count + 1, kQuiet); }
@@ -126,23 +130,13 @@ TEST_F(Post_Flow_Test, AcceptSendsTheSenderAsTheProfileGaveIt) {
   Finish_Popup();
   EXPECT_FALSE(post->Get_Detail()->isVisible());
   EXPECT_FALSE(post->Is_Touch_Enable());
-  auto got = peer.expect(PT_CS_FRIEND_INVATE_ANSWER);
-  ASSERT_NE(got, nullptr);
-  unsigned char key = 0, yes = 0, gender = 0, iq = 0, worn[7] = {};
-  int index = 0;
-  char nick[64] = {};
-  *got >> key >> yes >> index;
-  got->Read_Text(nick, sizeof nick);
-  *got >> gender >> iq;
-  got->ReadData(worn, 7);
-  EXPECT_EQ(key, kKey);
-  EXPECT_EQ(yes, 1);
-  EXPECT_EQ(index, 733);
-  EXPECT_STREQ(nick, "Andi");
-  EXPECT_EQ(gender, 1);
-  EXPECT_EQ(iq, 42);
-  EXPECT_EQ(std::memcmp(worn, items, 7), 0);
-  EXPECT_EQ(got->Get_Remaining(), 0);
+  const Msg_CS_Friend_Invate_Answer got = Expect_Message<Msg_CS_Friend_Invate_Answer>();
+  EXPECT_EQ(got.m_Answer, 1);
+  EXPECT_EQ(got.m_Sender, 733);
+  EXPECT_EQ(got.m_Nick.view(), "Andi");
+  EXPECT_EQ(got.m_Gender, 1);
+  EXPECT_EQ(got.m_Level, 42);
+  EXPECT_EQ(std::memcmp(got.m_Wear, items, 7), 0);
 }
 
 TEST_F(Post_Flow_Test, AcceptWithAHundredFriendsSendsNothing) {
@@ -186,7 +180,9 @@ TEST_P(Post_Answer_Test, FriendAnswerReadsThePostFirstAndTellsTheResult) {
   post->Callback_Post_Accept();
   Finish_Popup();
   ASSERT_NE(peer.expect(PT_CS_FRIEND_INVATE_ANSWER), nullptr);
-  ASSERT_TRUE(Deliver(Result_Only(PT_SC_FRIEND_INVATE_ANSWER, c.r)));
+  Msg_SC_Friend_Invate_Answer answer;
+  answer.m_Result = c.r;
+  ASSERT_TRUE(Deliver(Encoded(answer)));
   Expect_Read(61);
   EXPECT_EQ(host.Count("hook(friend_end)"), c.friend_end);
   ASSERT_TRUE(post->Is_Alarm_Box());
@@ -318,20 +314,12 @@ TEST_F(Post_Reply_Test, GoodTextIsSentToTheReplyTarget) {
   EXPECT_FALSE(post->Get_Writing()->isVisible());
   EXPECT_EQ(g_PLAYER_INFO.s_Post, 0);
   EXPECT_FALSE(post->Is_Touch_Enable());
-  auto got = peer.expect(PT_CS_POST_WRITE);
-  ASSERT_NE(got, nullptr);
-  unsigned char key = 0, kind = 0, attach = 9;
-  int amount = -1, index = 0;
-  char text[256] = {};
-  *got >> key >> kind >> attach >> amount >> index;
-  got->Read_Text(text, sizeof text);
-  EXPECT_EQ(key, kKey);
-  EXPECT_EQ(kind, 4);
-  EXPECT_EQ(attach, 0);
-  EXPECT_EQ(amount, 0);
-  EXPECT_EQ(index, 755);
-  EXPECT_STREQ(text, "Halo juga");
-  EXPECT_EQ(got->Get_Remaining(), 0);
+  const Msg_CS_Post_Write got = Expect_Message<Msg_CS_Post_Write>();
+  EXPECT_EQ(got.m_Kind, 4);
+  EXPECT_EQ(got.m_Attach, 0);
+  EXPECT_EQ(got.m_Amount, 0);
+  EXPECT_EQ(got.m_Recipient, 755);
+  EXPECT_EQ(got.m_Text.view(), "Halo juga");
 }
 
 TEST_F(Post_Reply_Test, BannedWordSendsNothingAndKeepsTheText) {
@@ -364,10 +352,9 @@ TEST_F(Post_Reply_Test, FieldStillOpensAfterTheProfilePanelSentAHeart) {
   post->Callback_Post_Profile();
   Finish_Popup();
   post->Get_Profile().Callback_Send_Heart();  // closes the panel, s_Post stays 1
-  ASSERT_NE(peer.expect(PT_CS_POST_WRITE), nullptr);
-  PN_Packet p(PT_SC_POST_WRITE);
-  p << static_cast<unsigned char>(0) << static_cast<unsigned char>(2) << 600.f;
-  ASSERT_TRUE(Deliver(p));
+  const Msg_CS_Post_Write gift = Expect_Message<Msg_CS_Post_Write>();
+  EXPECT_EQ(gift.m_Kind, WIRE_POST_KIND_HEART_GIFT);
+  ASSERT_TRUE(Deliver(Gift_Sent(600.f)));
   Press_Alarm_Ok();
   EXPECT_EQ(g_PLAYER_INFO.s_Post, 1);
   Open_Writing();
@@ -390,10 +377,13 @@ TEST_F(Post_Flow_Test, MessageDeliveredStoresHeartsAndTimersAndNamesTheRecipient
   ASSERT_TRUE(Open(1));
   post->Callback_Post_OK();
   Finish_Popup();
-  PN_Packet p(PT_SC_POST_WRITE);
-  p << static_cast<unsigned char>(0) << static_cast<unsigned char>(4) << 4 << 30.f << 120.f;
+  Msg_SC_Post_Write m;
+  m.m_Kind = WIRE_POST_KIND_MESSAGE;
+  m.m_Hearts = 4;
+  m.m_Gift_Seconds = 30.f;
+  m.m_Heart_Seconds = 120.f;
   post->CHK_Touch_Able(false);
-  ASSERT_TRUE(Deliver(p));
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(g_PLAYER_INFO.s_Heart, 4);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 30.f);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Time, 120.f);
@@ -406,10 +396,11 @@ TEST_F(Post_Flow_Test, MessageDeliveredStoresHeartsAndTimersAndNamesTheRecipient
 TEST_F(Post_Flow_Test, MessageRefusedOffersHearts) {
   ASSERT_TRUE(List({Post_Spec{}}));
   g_PLAYER_INFO.s_Heart = 0;
-  PN_Packet p(PT_SC_POST_WRITE);
-  p << static_cast<unsigned char>(1) << static_cast<unsigned char>(4);
+  Msg_SC_Post_Write m;
+  m.m_Result = 1;
+  m.m_Kind = WIRE_POST_KIND_MESSAGE;
   post->CHK_Touch_Able(false);
-  ASSERT_TRUE(Deliver(p));
+  ASSERT_TRUE(Deliver(Encoded(m)));
   ASSERT_TRUE(post->Is_Alarm_Box());
   EXPECT_EQ(post->Get_Alarm_Type(), ALARM_TYPE_NO_HEART);
   EXPECT_EQ(Alarm_Text(), "Heart kurang\nIngin pindah ke Shop?");
@@ -424,10 +415,9 @@ TEST_F(Post_Flow_Test, HeartGiftStoresTheCoolDownAndNamesTheProfilePlayer) {
   post->Callback_Post_Profile();
   Finish_Popup();
   post->Get_Profile().Callback_Send_Heart();
-  ASSERT_NE(peer.expect(PT_CS_POST_WRITE), nullptr);
-  PN_Packet p(PT_SC_POST_WRITE);
-  p << static_cast<unsigned char>(0) << static_cast<unsigned char>(2) << 600.f;
-  ASSERT_TRUE(Deliver(p));
+  const Msg_CS_Post_Write gift = Expect_Message<Msg_CS_Post_Write>();
+  EXPECT_EQ(gift.m_Kind, WIRE_POST_KIND_HEART_GIFT);
+  ASSERT_TRUE(Deliver(Gift_Sent(600.f)));
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 600.f);
   ASSERT_TRUE(post->Is_Alarm_Box());
   EXPECT_EQ(Alarm_Text(), "Heart sudah dikirim ke\n[Rina]");
@@ -450,9 +440,10 @@ TEST_P(Post_Ask_Test, FriendAskAnswerStoresMoneyThenTellsTheResult) {
   post->Callback_Post_OK();
   Finish_Popup();
   post->CHK_Touch_Able(false);
-  PN_Packet p(PT_SC_FRIEND_INVATE_ASK);
-  p << c.r << 4321;
-  ASSERT_TRUE(Deliver(p));
+  Msg_SC_Friend_Invate_Ask m;
+  m.m_Result = c.r;
+  m.m_Money = 4321;
+  ASSERT_TRUE(Deliver(Encoded(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Money, 4321);
   EXPECT_EQ(post->Is_Alarm_Box(), c.text != nullptr);
   if (c.text) EXPECT_EQ(Alarm_Text(), c.text);
@@ -475,14 +466,7 @@ TEST_F(Post_Flow_Test, CloseReportsTheShopOutAndGoesToTheLobby) {
   ASSERT_TRUE(List({Post_Spec{}}));
   post->Callback_Menu_Quit();
   EXPECT_EQ(host.Count("hideBannerAd()"), 1);
-  auto got = peer.expect(PT_CS_SHOP_OUT);
-  ASSERT_NE(got, nullptr);
-  unsigned char key = 0;
-  int index = 0;
-  *got >> key >> index;
-  EXPECT_EQ(key, kKey);
-  EXPECT_EQ(index, kOwnIndex);
-  EXPECT_EQ(got->Get_Remaining(), 0);
+  EXPECT_EQ(Expect_Message<Msg_CS_Shop_Out>().m_Player_Index, kOwnIndex);
   EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Main);
   director().step(0.f);
   EXPECT_EQ(Running_Post(), nullptr);
@@ -522,5 +506,69 @@ TEST_F(Post_Flow_Test, LeavingWithoutALobbyKeepsTheBoxUsable) {
   EXPECT_EQ(Running_Post(), post);
   EXPECT_TRUE(post->Is_Touch_Enable());
 }
+
+// ---- answers cut short ----
+
+// An answer that ends before its last field is refused whole: no balance,
+// cool-down or sender changes, no box, no rebuild, and input comes back.
+struct Post_Cut_Case {
+  const char* name;
+  PN_Packet (*whole)();
+};
+
+class Post_Cut_Test : public Post_Flow_Test, public ::testing::WithParamInterface<Post_Cut_Case> {};
+
+TEST_P(Post_Cut_Test, AnswerCutShortIsRefusedWholeAndGivesInputBack) {
+  const Post_Cut_Case& c = GetParam();
+  Post_Spec s;
+  s.id = 55;
+  ASSERT_TRUE(List({s}));
+  g_PLAYER_INFO.m_Jewel = 1;
+  g_PLAYER_INFO.m_Money = 2;
+  g_PLAYER_INFO.s_Heart = 3;
+  g_PLAYER_INFO.m_Heart_Gift_Time = 4.f;
+  post->CHK_Touch_Able(false);
+  g_Clear_Last_Requested_Scene();
+  const PN_Packet whole = c.whole();
+  Log_Capture log;
+  ASSERT_TRUE(Deliver(Cut_Frame(whole, 1)));
+  EXPECT_TRUE(log.Mentions(std::string(g_Packet_Type_Name(whole.Get_Type())) + " (" +
+                           std::to_string(whole.Get_Type()) + ") refused"));
+  EXPECT_TRUE(post->Is_Touch_Enable());
+  EXPECT_FALSE(post->Is_Alarm_Box()) << Alarm_Text();
+  EXPECT_FALSE(post->Get_Detail()->isVisible());
+  EXPECT_FALSE(g_Last_Requested_Scene().has_value());
+  ASSERT_EQ(post->Get_Posts().size(), 1u);
+  EXPECT_EQ(post->Get_Posts()[0].m_Id, 55);
+  EXPECT_EQ(post->Get_Sender().m_Index, 0);
+  EXPECT_EQ(g_PLAYER_INFO.m_Jewel, 1);
+  EXPECT_EQ(g_PLAYER_INFO.m_Money, 2);
+  EXPECT_EQ(g_PLAYER_INFO.s_Heart, 3);
+  EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 4.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Post_Cut_Test,
+    ::testing::Values(Post_Cut_Case{"PostRead",
+                                    [] {
+                                      Msg_SC_Post_Read m;
+                                      m.m_Post_Id = 55;
+                                      m.m_Jewels = 9;
+                                      return Encoded(m);
+                                    }},
+                      Post_Cut_Case{"Profile",
+                                    [] {
+                                      Profile_Spec sender;
+                                      sender.index = 712;
+                                      return Profile(sender);
+                                    }},
+                      Post_Cut_Case{"HeartGift", [] { return Gift_Sent(600.f); }},
+                      Post_Cut_Case{"FriendAsk",
+                                    [] {
+                                      Msg_SC_Friend_Invate_Ask m;
+                                      m.m_Money = 4321;
+                                      return Encoded(m);
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

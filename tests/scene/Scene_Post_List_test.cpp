@@ -40,10 +40,7 @@ class Post_List_Test : public Post_Fixture {
 };
 
 TEST_F(Post_List_Test, EnteringAsksForTheListAndWaitsWithInputOff) {
-  unsigned char key = 0;
-  *list_request >> key;
-  EXPECT_EQ(key, kKey);
-  EXPECT_EQ(list_request->Get_Remaining(), 0);
+  Decode_Sent<Msg_CS_Post_List>(list_request.get(), kKey);
   EXPECT_EQ(g_List_Scene_ID, 5);
   EXPECT_EQ(host.Count("openInterstitial(Scene_Post)"), 1);
   EXPECT_FALSE(post->Is_Touch_Enable());
@@ -201,33 +198,40 @@ TEST_F(Post_List_Test, RowsOutsideTheWellAreHiddenAndCannotBePressed) {
   EXPECT_TRUE(rows[8].m_pRow->isVisible());
 }
 
-TEST_F(Post_List_Test, CountBeyondWhatTheMessageHoldsKeepsTheWholePosts) {
-  Log_Capture log;
+// Frames the codec would never build; a server may still send them. The
+// post texts are written by hand on purpose.
+PN_Packet Raw_Post_List(unsigned short count, const std::vector<Post_Spec>& posts) {
   PN_Packet p(PT_SC_POST_LIST);
-  p << static_cast<unsigned char>(0) << static_cast<unsigned short>(60000);
-  for (int i = 0; i < 2; ++i)
-    p << (10 + i) << static_cast<unsigned char>(4) << static_cast<unsigned char>(0) << 0 << 700 << "Budi" << "Hai"
-      << "NULL";
-  ASSERT_TRUE(Deliver(p));
-  EXPECT_EQ(post->Get_Posts().size(), 2u);
-  EXPECT_TRUE(log.Mentions("PT_SC_POST_LIST: count 60000"));
-  EXPECT_TRUE(post->Is_Touch_Enable());
+  p << static_cast<unsigned char>(0) << count;
+  for (const Post_Spec& s : posts)
+    p << s.id << s.kind << s.attach << s.amount << s.sender << s.nick.c_str() << s.text.c_str() << s.title.c_str();
+  return p;
 }
 
-TEST_F(Post_List_Test, PostCutOffMidwayIsDropped) {
-  Log_Capture log;
-  PN_Packet p(PT_SC_POST_LIST);
-  p << static_cast<unsigned char>(0) << static_cast<unsigned short>(2);
-  p << 10 << static_cast<unsigned char>(4) << static_cast<unsigned char>(0) << 0 << 700 << "Budi" << "Hai"
-    << "NULL";
+// A list that is cut short, or counts more posts than it holds or than one
+// list carries, is refused whole: the rows shown stay, and input comes back.
+TEST_F(Post_List_Test, ListThatDoesNotHoldItsCountIsRefusedWhole) {
+  ASSERT_TRUE(List(Messages(1)));
+  Post_Spec a, b;
+  a.id = 10;
+  b.id = 11;
+  const PN_Packet lying = Raw_Post_List(60000, {a, b});
+  const PN_Packet too_many = Raw_Post_List(WIRE_POST_LIST_MAX + 1, std::vector<Post_Spec>(WIRE_POST_LIST_MAX + 1));
   // the second post stops inside its texts (one long text without its end)
-  p << 11 << static_cast<unsigned char>(4) << static_cast<unsigned char>(0) << 0 << 700;
+  PN_Packet cut = Raw_Post_List(2, {a});
+  cut << 11 << static_cast<unsigned char>(4) << static_cast<unsigned char>(0) << 0 << 700;
   const char unterminated[8] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
-  p.WriteData(unterminated, sizeof unterminated);
-  ASSERT_TRUE(Deliver(p));
-  ASSERT_EQ(post->Get_Posts().size(), 1u);
-  EXPECT_EQ(post->Get_Posts()[0].m_Id, 10);
-  EXPECT_TRUE(log.Mentions("is cut off"));
+  cut.WriteData(unterminated, sizeof unterminated);
+  const PN_Packet* frames[] = {&lying, &too_many, &cut};
+  for (const PN_Packet* p : frames) {
+    Log_Capture log;
+    post->CHK_Touch_Able(false);
+    ASSERT_TRUE(Deliver(*p));
+    EXPECT_TRUE(log.Mentions("PT_SC_POST_LIST (89) refused"));
+    ASSERT_EQ(post->Get_Posts().size(), 1u);
+    EXPECT_EQ(post->Get_Posts()[0].m_Id, 100);
+    EXPECT_TRUE(post->Is_Touch_Enable());
+  }
 }
 
 TEST_F(Post_List_Test, StringsLongerThanTheirFieldsAreCut) {
@@ -237,7 +241,7 @@ TEST_F(Post_List_Test, StringsLongerThanTheirFieldsAreCut) {
   s.title = std::string(300, 'T');
   Post_Spec after;
   after.id = 2;
-  ASSERT_TRUE(List({s, after}));
+  ASSERT_TRUE(Deliver(Raw_Post_List(2, {s, after})));
   ASSERT_EQ(post->Get_Posts().size(), 2u);
   const Scene_Post::Post& row = post->Get_Posts()[0];
   EXPECT_EQ(std::string(row.m_Nick), std::string(63, 'n'));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Scene_Test_Env.h"
+#include "Sent_Message_Check.h"
 #include "data/BANNED_WORD.h"
 #include "base/Game_Log.h"
 #include "data/Player_Info.h"
@@ -17,6 +18,9 @@
 #include "engine/Sprite.h"
 #include "lobby/Scene_Post.h"
 #include "net/NT_Packet_Buffer.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
+#include "net/messages/Profile_Codecs.h"
 
 namespace post_test {
 
@@ -38,11 +42,21 @@ struct Post_Spec {
 };
 
 inline PN_Packet Post_List(const std::vector<Post_Spec>& posts, unsigned char r = 0) {
-  PN_Packet p(PT_SC_POST_LIST);
-  p << r << static_cast<unsigned short>(posts.size());
-  for (const Post_Spec& s : posts)
-    p << s.id << s.kind << s.attach << s.amount << s.sender << s.nick.c_str() << s.text.c_str() << s.title.c_str();
-  return p;
+  Msg_SC_Post_List m;
+  m.m_Result = r;
+  for (const Post_Spec& s : posts) {
+    Wire_Post_Entry e;
+    e.m_Id = s.id;
+    e.m_Kind = s.kind;
+    e.m_Attach = s.attach;
+    e.m_Amount = s.amount;
+    e.m_Sender = s.sender;
+    e.m_Nick = s.nick;
+    e.m_Text = s.text;
+    e.m_Title = s.title;
+    EXPECT_TRUE(m.m_Posts.push_back(e)) << "more posts than one list carries";
+  }
+  return Encoded(m);
 }
 
 // A PT_SC_PROFILE as the server sends it (four trailing ints included).
@@ -59,19 +73,23 @@ struct Profile_Spec {
 };
 
 inline PN_Packet Profile(const Profile_Spec& s, unsigned char r = 0) {
-  PN_Packet p(PT_SC_PROFILE);
-  p << r << s.echo << s.index << s.nick.c_str() << s.gender << s.age << s.area1 << s.area2 << s.iq << s.grade
-    << s.wins << static_cast<unsigned short>(0) << static_cast<unsigned short>(0) << s.feel << s.status.c_str();
-  p.WriteData(s.items, 7);
-  p.WriteData(s.levels, 7);
-  for (int i = 0; i < 4; ++i) p << 0;
-  return p;
-}
-
-inline PN_Packet Result_Only(unsigned short type, unsigned char r) {
-  PN_Packet p(type);
-  p << r;
-  return p;
+  Msg_SC_Profile m;
+  m.m_Result = r;
+  m.m_Echo = s.echo;
+  m.m_Player_Index = s.index;
+  m.m_Nick = s.nick;
+  m.m_Gender = s.gender;
+  m.m_Age = s.age;
+  m.m_Area1 = s.area1;
+  m.m_Area2 = s.area2;
+  m.m_Iq = s.iq;
+  m.m_Grade = s.grade;
+  m.m_Wins = s.wins;
+  m.m_Feel = s.feel;
+  m.m_Status = s.status;
+  std::memcpy(m.m_Wear, s.items, sizeof m.m_Wear);
+  std::memcpy(m.m_Levels, s.levels, sizeof m.m_Levels);
+  return Encoded(m);
 }
 
 class Post_Fixture : public Scene_Fixture {
@@ -125,6 +143,13 @@ class Post_Fixture : public Scene_Fixture {
   }
 
   bool List(const std::vector<Post_Spec>& posts) { return Deliver(Post_List(posts)); }
+
+  // The next request M the post box sent, read back whole (Decode_Sent).
+  template <class M>
+  M Expect_Message() {
+    std::unique_ptr<PN_Packet> got = peer.expect(M::kType);
+    return Decode_Sent<M>(got.get(), kKey);
+  }
 
   // Runs a popup's 0.2 s shrink and its _End step.
   static void Finish_Popup() {

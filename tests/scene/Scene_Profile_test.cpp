@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "Scene_Test_Env.h"
+#include "Sent_Message_Check.h"
 #include "data/Web_Services.h"
 #include "engine/HttpClient.h"
 #include "scene/Recording_Web_Service.h"
@@ -22,6 +23,7 @@
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "lobby/Scene_Profile.h"
+#include "net/messages/All_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "widgets/TextField_Ex.h"
 
@@ -222,19 +224,13 @@ TEST_F(Profile_Test, HeartSendsOneHeartAsAPresent) {
   panel->Callback_Send_Heart();
   EXPECT_FALSE(panel->Isvisible());
   EXPECT_EQ(host.Count("hook(friend_start)"), 1);
-  auto got = peer.expect(PT_CS_POST_WRITE);
-  ASSERT_NE(got, nullptr);
-  unsigned char key = 0, kind = 0, attach = 0;
-  int amount = 0, index = 0;
-  char text[64] = {};
-  *got >> key >> kind >> attach >> amount >> index;
-  got->Read_Text(text, sizeof text);
-  EXPECT_EQ(key, 0x5A);
-  EXPECT_EQ(kind, 2);
-  EXPECT_EQ(attach, 3);
-  EXPECT_EQ(amount, 1);
-  EXPECT_EQ(index, kOtherIndex);
-  EXPECT_STREQ(text, "0");
+  auto frame = peer.expect(PT_CS_POST_WRITE);
+  const Msg_CS_Post_Write got = Decode_Sent<Msg_CS_Post_Write>(frame.get(), 0x5A);
+  EXPECT_EQ(got.m_Kind, 2);
+  EXPECT_EQ(got.m_Attach, 3);
+  EXPECT_EQ(got.m_Amount, 1);
+  EXPECT_EQ(got.m_Recipient, kOtherIndex);
+  EXPECT_EQ(got.m_Text.view(), "0");
 }
 
 struct Index_Case {
@@ -252,14 +248,14 @@ TEST_P(Profile_Index_Test, SendsThePlayerIndexAndClosesTheCard) {
   Open();
   (panel.get()->*c.button)();
   EXPECT_FALSE(panel->Isvisible());
-  auto got = peer.expect(c.type);
-  ASSERT_NE(got, nullptr);
-  unsigned char key = 0;
-  int index = 0;
-  *got >> key >> index;
-  EXPECT_EQ(key, 0x33);
+  auto frame = peer.expect(c.type);
+  int index = -1;
+  ASSERT_TRUE(g_Wire_Visit(c.type, [&](auto m) {
+    if constexpr (requires { m.m_Key; m.m_Player_Index; }) {
+      index = Decode_Sent<decltype(m)>(frame.get(), 0x33).m_Player_Index;
+    }
+  }));
   EXPECT_EQ(index, kOtherIndex);
-  EXPECT_EQ(got->Get_Remaining(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Profile_Index_Test,
@@ -274,14 +270,10 @@ TEST_F(Profile_Test, TeamPlayRequestSendsBothIndexes) {
   g_byKey = 0x11;
   Open();
   panel->Callback_Couple_Invite();
-  auto got = peer.expect(PT_CS_COUPLE_ASK);
-  ASSERT_NE(got, nullptr);
-  unsigned char key = 0;
-  int other = 0, own = 0;
-  *got >> key >> other >> own;
-  EXPECT_EQ(key, 0x11);
-  EXPECT_EQ(other, kOtherIndex);
-  EXPECT_EQ(own, kOwnIndex);
+  auto frame = peer.expect(PT_CS_COUPLE_ASK);
+  const Msg_CS_Couple_Ask got = Decode_Sent<Msg_CS_Couple_Ask>(frame.get(), 0x11);
+  EXPECT_EQ(got.m_Other_Index, kOtherIndex);
+  EXPECT_EQ(got.m_Own_Index, kOwnIndex);
 }
 
 TEST_F(Profile_Test, MessageIsSentWithItsText) {
@@ -301,19 +293,13 @@ TEST_F(Profile_Test, MessageIsSentWithItsText) {
   EXPECT_FALSE(panel->Isvisible());
   EXPECT_EQ(g_PLAYER_INFO.s_Post, 0);
   EXPECT_EQ(panel->Get_Dark()->zOrder(), Scene_Profile::kZ_Dark);
-  auto got = peer.expect(PT_CS_POST_WRITE);
-  ASSERT_NE(got, nullptr);
-  unsigned char key = 0, kind = 0, attach = 0;
-  int amount = -1, index = 0;
-  char text[64] = {};
-  *got >> key >> kind >> attach >> amount >> index;
-  got->Read_Text(text, sizeof text);
-  EXPECT_EQ(key, 0x22);
-  EXPECT_EQ(kind, 4);
-  EXPECT_EQ(attach, 0);
-  EXPECT_EQ(amount, 0);
-  EXPECT_EQ(index, kOtherIndex);
-  EXPECT_STREQ(text, "apa kabar");
+  auto frame = peer.expect(PT_CS_POST_WRITE);
+  const Msg_CS_Post_Write got = Decode_Sent<Msg_CS_Post_Write>(frame.get(), 0x22);
+  EXPECT_EQ(got.m_Kind, 4);
+  EXPECT_EQ(got.m_Attach, 0);
+  EXPECT_EQ(got.m_Amount, 0);
+  EXPECT_EQ(got.m_Recipient, kOtherIndex);
+  EXPECT_EQ(got.m_Text.view(), "apa kabar");
 }
 
 TEST_F(Profile_Test, BannedWordInAMessageSendsNothingAndAlarms) {

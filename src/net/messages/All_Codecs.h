@@ -4,8 +4,11 @@
 #pragma once
 
 #include "net/messages/Common_Codecs.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
+#include "net/messages/Profile_Codecs.h"
 
-using All_Codecs = Wire_Concat<Common_Codecs>::type;
+using All_Codecs = Wire_Concat<Common_Codecs, Lobby_Codecs, Post_Codecs, Profile_Codecs>::type;
 
 // Calls f(M{}) for the codec M whose kType is `type`; false when no codec
 // has that type.

@@ -243,16 +243,22 @@ void g_Wire_Log_Too_Big(unsigned short type);
 // The Encode/Decode pair every message struct gets from its Wire().
 template <class D>
 struct Wire_Message {
-  bool operator==(const Wire_Message&) const = default;
+  // Two messages are equal when they encode to the same bytes: every field
+  // on the wire counts, a float by its bits (a NaN equals itself), and
+  // nothing else does (a field its variant leaves off the wire).
+  bool operator==(const Wire_Message& o) const {
+    PN_Packet a, b;
+    Write(a);
+    o.Write(b);
+    return a.Get_Written() == b.Get_Written() &&
+           std::memcmp(a.Get_Buffer(), b.Get_Buffer(), static_cast<std::size_t>(a.Get_Frame_Size())) == 0;
+  }
   // Clears `p`, sets the type and writes every field. False (logged) when the
   // message does not fit one frame; `p` then holds what fitted.
   bool Encode(PN_Packet& p) const {
-    p.Clear();
-    p.Set_Type(D::kType);
-    Wire_Writer w(p);
-    const_cast<D&>(static_cast<const D&>(*this)).Wire(w);
-    if (!w.Ok()) g_Wire_Log_Too_Big(D::kType);
-    return w.Ok();
+    const bool ok = Write(p);
+    if (!ok) g_Wire_Log_Too_Big(D::kType);
+    return ok;
   }
   // Reads the whole message from the first payload byte. False (logged,
   // this value untouched) for a frame of another type or a cut or malformed
@@ -271,6 +277,15 @@ struct Wire_Message {
     }
     static_cast<D&>(*this) = fresh;
     return true;
+  }
+
+ private:
+  bool Write(PN_Packet& p) const {
+    p.Clear();
+    p.Set_Type(D::kType);
+    Wire_Writer w(p);
+    const_cast<D&>(static_cast<const D&>(*this)).Wire(w);
+    return w.Ok();
   }
 };
 

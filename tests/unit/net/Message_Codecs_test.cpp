@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 
 #include "support/Wire_Check.h"
 #include "unit/net/codec_samples/Common_Samples.h"
+#include "unit/net/codec_samples/Lobby_Samples.h"
+#include "unit/net/codec_samples/Post_Samples.h"
+#include "unit/net/codec_samples/Profile_Samples.h"
 #include "net/messages/All_Codecs.h"
 
 namespace {
@@ -43,6 +47,26 @@ TEST(Message_Codecs, FrameOfAnotherTypeIsRefused) {
   heart.m_Hearts = 9;
   EXPECT_FALSE(heart.Decode(p));
   EXPECT_EQ(heart.m_Hearts, 9);
+}
+
+// Equality is that of the encodings, so the tables above compare every field
+// on the wire of every codec, and a decoded NaN equals itself.
+TEST(Message_Codecs, EqualityIsThatOfTheWireBytes) {
+  Msg_SC_Heart_Time a, b;
+  a.m_Hearts = 1;
+  b.m_Hearts = 2;
+  EXPECT_FALSE(a == b);
+  b.m_Hearts = 1;
+  EXPECT_TRUE(a == b);
+  a.m_Seconds = b.m_Seconds = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_TRUE(a == b);
+  Msg_SC_Quiz_Enter refused_a, refused_b;  // no fields after a refusal
+  refused_a.m_Result = refused_b.m_Result = 2;
+  refused_a.m_Hearts = 7;
+  EXPECT_TRUE(refused_a == refused_b);
+  Msg_SC_Friend_List list_a, list_b;
+  list_a.m_Friends.push_back(Wire_Friend_Entry{});
+  EXPECT_FALSE(list_a == list_b);
 }
 
 TEST(Message_Codecs, EveryCodecTypeIsInTheCatalogueOnce) {

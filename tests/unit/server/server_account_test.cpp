@@ -11,6 +11,8 @@
 
 #include "Server_Fixture.h"
 #include "support/Data_Dir.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "support/Peer_Messages.h"
 
 namespace {
 
@@ -264,8 +266,7 @@ TEST_F(Account_Test, DoubleLoginGives240ThenLoginDupMovesTheSession) {
   EXPECT_EQ(d.result, 0);
   EXPECT_STREQ(d.nick, "Rina");
   fresh.Set_Key(d.key);
-  PN_Packet info = fresh.Request(PT_CS_MAIN_INFO);
-  ASSERT_TRUE(fresh.Send(info));
+  ASSERT_TRUE(g_Send_Message(fresh, Msg_CS_Main_Info{}));
   EXPECT_TRUE(fresh.Got(PT_SC_MAIN_INFO, std::chrono::milliseconds(5000))) << "the new session works";
 }
 
@@ -370,8 +371,7 @@ TEST_F(Account_Test, PushTokenBeforeLoginIsStoredForThePlayerAndNotLogged) {
   token << static_cast<unsigned char>(0) << 2 << "push-token-0123456789";
   ASSERT_TRUE(c.Send(token));
   ASSERT_EQ(Login(c, "tok@example.com", "secret12").result, 0);
-  PN_Packet info = c.Request(PT_CS_MAIN_INFO);
-  ASSERT_TRUE(c.Send(info));
+  ASSERT_TRUE(g_Send_Message(c, Msg_CS_Main_Info{}));
   ASSERT_TRUE(c.Got(PT_SC_MAIN_INFO, std::chrono::milliseconds(5000)));
   EXPECT_EQ(Db_Text(dir.path() + "/server/triviora.db", "SELECT token FROM push_tokens"), "push-token-0123456789");
   EXPECT_FALSE(log.Mentions("push-token-0123456789"));

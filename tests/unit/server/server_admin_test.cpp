@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <thread>
 
 #include "Admin_Command.h"
 #include "Server_Fixture.h"
+#include "net/messages/Post_Codecs.h"
+#include "support/Peer_Messages.h"
 
 namespace {
 
@@ -26,15 +29,15 @@ class Admin_Test : public Server_Fixture {
   }
   // Jewels, money, hearts as the server has them (a read of no post answers them).
   static bool Balances(Client_Peer& c, int out[3]) {
-    PN_Packet p = c.Request(PT_CS_POST_READ);
-    p << -1;
-    if (!c.Send(p)) return false;
-    auto r = c.Expect(PT_SC_POST_READ);
+    Msg_CS_Post_Read read;
+    read.m_Post_Id = -1;
+    if (!g_Send_Message(c, read)) return false;
+    const std::optional<Msg_SC_Post_Read> r = g_Expect_Message<Msg_SC_Post_Read>(c);
     if (!r) return false;
-    u8 result = 0;
-    int id = 0;
-    *r >> result >> id >> out[0] >> out[1] >> out[2];
-    return result == 1;
+    out[0] = r->m_Jewels;
+    out[1] = r->m_Money;
+    out[2] = r->m_Hearts;
+    return r->m_Result == 1;
   }
 };
 
@@ -83,35 +86,29 @@ TEST_F(Admin_Test, PresentArrivesAsAGamePostAndCreditsOnRead) {
   std::string message;
   ASSERT_TRUE(g_Run_Admin_Command(req, rules, message)) << message;
 
-  PN_Packet list = ani->Request(PT_CS_POST_LIST);
-  ASSERT_TRUE(ani->Send(list));
-  auto r = ani->Expect(PT_SC_POST_LIST);
-  ASSERT_TRUE(r);
-  u8 result = 9, kind = 0, attachment = 0;
-  unsigned short count = 0;
-  int id = 0, amount = 0, sender = -1;
-  char nick[64] = {}, text[256] = {}, title[256] = {};
-  *r >> result >> count >> id >> kind >> attachment >> amount >> sender >> nick >> text >> title;
-  ASSERT_EQ(count, 1);
-  EXPECT_EQ(kind, 1);
-  EXPECT_EQ(attachment, 1);
-  EXPECT_EQ(amount, 25);
-  EXPECT_EQ(sender, 0);
-  EXPECT_STREQ(nick, "Triviora");
-  EXPECT_STREQ(text, "Hadiah dari Triviora");
-  EXPECT_STREQ(title, "NULL");
+  ASSERT_TRUE(g_Send_Message(*ani, Msg_CS_Post_List{}));
+  const std::optional<Msg_SC_Post_List> list = g_Expect_Message<Msg_SC_Post_List>(*ani);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->m_Posts.size(), 1u);
+  const Wire_Post_Entry& present = list->m_Posts[0];
+  EXPECT_EQ(present.m_Kind, 1);
+  EXPECT_EQ(present.m_Attach, 1);
+  EXPECT_EQ(present.m_Amount, 25);
+  EXPECT_EQ(present.m_Sender, 0);
+  EXPECT_EQ(present.m_Nick.view(), "Triviora");
+  EXPECT_EQ(present.m_Text.view(), "Hadiah dari Triviora");
+  EXPECT_EQ(present.m_Title.view(), "NULL");
 
   int before[3];
   ASSERT_TRUE(Balances(*ani, before));
-  PN_Packet read = ani->Request(PT_CS_POST_READ);
-  read << id;
-  ASSERT_TRUE(ani->Send(read));
-  auto got = ani->Expect(PT_SC_POST_READ);
+  Msg_CS_Post_Read read;
+  read.m_Post_Id = present.m_Id;
+  ASSERT_TRUE(g_Send_Message(*ani, read));
+  const std::optional<Msg_SC_Post_Read> got = g_Expect_Message<Msg_SC_Post_Read>(*ani);
   ASSERT_TRUE(got);
-  int echoed = 0, jewels = 0;
-  *got >> result >> echoed >> jewels;
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(jewels, before[0] + 25);
+  EXPECT_EQ(got->m_Result, 0);
+  EXPECT_EQ(got->m_Post_Id, present.m_Id);
+  EXPECT_EQ(got->m_Jewels, before[0] + 25);
 }
 
 TEST_F(Admin_Test, LogoutSendsLogoutAndClosesOnlyThatPlayer) {

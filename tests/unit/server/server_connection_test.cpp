@@ -20,6 +20,9 @@
 
 #include "Server_Fixture.h"
 #include "net/NT_Scramble.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
+#include "support/Peer_Messages.h"
 
 namespace {
 
@@ -203,8 +206,7 @@ TEST_P(Malformed_Test, ClosesOnlyThatConnection) {
     ASSERT_TRUE(bad.Send(p));
   }
   EXPECT_TRUE(bad.Closed_By_Server());
-  PN_Packet info = bystander->Request(PT_CS_MAIN_INFO);
-  ASSERT_TRUE(bystander->Send(info));
+  ASSERT_TRUE(g_Send_Message(*bystander, Msg_CS_Main_Info{}));
   EXPECT_TRUE(bystander->Got(PT_SC_MAIN_INFO, 5000ms)) << "the other connection is still served";
 }
 
@@ -262,8 +264,7 @@ TEST_F(Connection_Test, RandomPayloadsOfEveryTypeNeverBreakTheServer) {
   // The last refusal may still be on its way to the client (sends into a
   // closed connection succeed until the close is seen).
   if (!victim->Connected() || victim->Wait_Closed(2000ms)) ++closed;
-  PN_Packet info = bystander->Request(PT_CS_MAIN_INFO);
-  ASSERT_TRUE(bystander->Send(info));
+  ASSERT_TRUE(g_Send_Message(*bystander, Msg_CS_Main_Info{}));
   EXPECT_TRUE(bystander->Got(PT_SC_MAIN_INFO, 5000ms));
   EXPECT_GT(closed, 0) << "some of it was refused";
 }
@@ -288,8 +289,10 @@ TEST_F(Connection_Test, ConnectionsBeyondTheLimitAreRefusedAndTheRestServed) {
 TEST_F(Connection_Test, WrongKeyByteAfterLoginCloses) {
   Start();
   auto a = Player("Kunci");
-  PN_Packet p(PT_CS_MAIN_INFO);
-  p << static_cast<u8>(a->Key() + 1);
+  Msg_CS_Main_Info wrong;
+  wrong.m_Key = static_cast<u8>(a->Key() + 1);
+  PN_Packet p;
+  ASSERT_TRUE(wrong.Encode(p));
   ASSERT_TRUE(a->Send(p));
   EXPECT_TRUE(a->Wait_Closed());
 }
@@ -374,18 +377,18 @@ TEST_F(Connection_Test, ClientThatDoesNotReadIsClosedWithoutBlockingOthers) {
   // Ask for far more than any socket buffer holds, and read nothing.
   bool refused = false;
   for (int i = 0; i < 4000 && !refused; ++i) {
-    PN_Packet list(PT_CS_POST_LIST);
-    list << d.key;
+    Msg_CS_Post_List ask;
+    ask.m_Key = d.key;
+    PN_Packet list;
+    ask.Encode(list);
     refused = !slow.Send(list);
     if (i % 200 == 0) {
-      PN_Packet info = reader->Request(PT_CS_MAIN_INFO);
-      ASSERT_TRUE(reader->Send(info));
+      ASSERT_TRUE(g_Send_Message(*reader, Msg_CS_Main_Info{}));
       ASSERT_TRUE(reader->Got(PT_SC_MAIN_INFO, 5000ms)) << "served while the slow client floods, at " << i;
     }
   }
   EXPECT_TRUE(slow.Closed_By_Server(10000ms));
-  PN_Packet info = reader->Request(PT_CS_MAIN_INFO);
-  ASSERT_TRUE(reader->Send(info));
+  ASSERT_TRUE(g_Send_Message(*reader, Msg_CS_Main_Info{}));
   EXPECT_TRUE(reader->Got(PT_SC_MAIN_INFO, 5000ms));
 }
 
@@ -401,8 +404,7 @@ TEST_F(Connection_Test, PasswordHashingDoesNotHoldUpOtherClients) {
   create << "baru@example.com" << "secret12" << "Pendatang" << static_cast<u8>(0) << static_cast<u8>(20)
          << static_cast<u8>(1) << static_cast<u8>(1) << 0;
   ASSERT_TRUE(joining.Send(create));
-  PN_Packet info = lobby->Request(PT_CS_MAIN_INFO);
-  ASSERT_TRUE(lobby->Send(info));
+  ASSERT_TRUE(g_Send_Message(*lobby, Msg_CS_Main_Info{}));
   EXPECT_TRUE(lobby->Got(PT_SC_MAIN_INFO, 5000ms));
   EXPECT_FALSE(joining.Got(PT_SC_ACCOUNT_CREATE, 0ms)) << "the lobby was answered while the hash ran";
   EXPECT_TRUE(joining.Got(PT_SC_ACCOUNT_CREATE, 10000ms));
@@ -436,12 +438,11 @@ TEST_F(Connection_Test, LockedDatabaseEndsThatConnectionAndTheServerGoesOn) {
   ASSERT_EQ(sqlite3_open((dir.path() + "/server/triviora.db").c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
 
-  PN_Packet today = writer->Request(PT_CS_TODAY);
-  today << "tidak tersimpan";
-  ASSERT_TRUE(writer->Send(today));
+  Msg_CS_Today today;
+  today.m_Status = "tidak tersimpan";
+  ASSERT_TRUE(g_Send_Message(*writer, today));
   EXPECT_TRUE(writer->Wait_Closed()) << "a write that cannot be made ends the connection";
-  PN_Packet info = bystander->Request(PT_CS_MAIN_INFO);
-  ASSERT_TRUE(bystander->Send(info));
+  ASSERT_TRUE(g_Send_Message(*bystander, Msg_CS_Main_Info{}));
   EXPECT_TRUE(bystander->Got(PT_SC_MAIN_INFO, 5000ms)) << "reads still work while the lock is held";
 
   ASSERT_EQ(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);

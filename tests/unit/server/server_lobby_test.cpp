@@ -6,9 +6,16 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 #include "Server_Fixture.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Post_Codecs.h"
+#include "net/messages/Profile_Codecs.h"
+#include "support/Data_Dir.h"
+#include "support/Peer_Messages.h"
 #include "data/Player_Info.h"
 #include "net/Common_Messages.h"
 
@@ -28,49 +35,28 @@ class Lobby_Test : public Server_Fixture {
     if (keep != nullptr) *keep = std::move(r);
     return result;
   }
-
-  struct Post {
-    int id = 0;
-    u8 kind = 0, attachment = 0;
-    int amount = 0, sender = 0;
-    char nick[64] = {}, text[256] = {}, title[256] = {};
-  };
-
-  static std::vector<Post> Posts(Client_Peer& c) {
-    std::vector<Post> out;
-    PN_Packet req = c.Request(PT_CS_POST_LIST);
-    c.Send(req);
-    std::unique_ptr<PN_Packet> r;
-    if (Result_Of(c, PT_SC_POST_LIST, &r) != 0) return out;
-    unsigned short count = 0;
-    *r >> count;
-    for (int i = 0; i < count; ++i) {
-      Post p;
-      *r >> p.id >> p.kind >> p.attachment >> p.amount >> p.sender >> p.nick >> p.text >> p.title;
-      out.push_back(p);
-    }
-    EXPECT_EQ(r->Get_Remaining(), 0);
-    return out;
+  // Result code of an answer M, 255 when none came; the whole answer in `keep`.
+  template <class M>
+  static u8 Result_Of(Client_Peer& c, M* keep = nullptr) {
+    const std::optional<M> m = g_Expect_Message<M>(c);
+    if (!m) return 255;
+    if (keep != nullptr) *keep = *m;
+    return m->m_Result;
   }
 
-  static std::vector<Decoded_Friend> Friends(Client_Peer& c) {
-    std::vector<Decoded_Friend> out;
-    PN_Packet req = c.Request(PT_CS_FRIEND_LIST);
-    c.Send(req);
-    std::unique_ptr<PN_Packet> r;
-    if (Result_Of(c, PT_SC_FRIEND_LIST, &r) != 0) return out;
-    u8 key = 0;
-    int count = -1;
-    *r >> key >> count;
-    EXPECT_EQ(key, c.Key()) << "the friend list hands out the session key again";
-    for (int i = 0; i < count; ++i) {
-      Decoded_Friend f;
-      *r >> f.index >> f.nick >> f.online >> f.gender >> f.level >> f.feel >> f.grade;
-      r->ReadData(f.wear, 7);
-      out.push_back(f);
-    }
-    EXPECT_EQ(r->Get_Remaining(), 0);
-    return out;
+  static std::vector<Wire_Post_Entry> Posts(Client_Peer& c) {
+    g_Send_Message(c, Msg_CS_Post_List{});
+    Msg_SC_Post_List r;
+    if (Result_Of(c, &r) != 0) return {};
+    return {r.m_Posts.begin(), r.m_Posts.end()};
+  }
+
+  static std::vector<Wire_Friend_Entry> Friends(Client_Peer& c) {
+    g_Send_Message(c, Msg_CS_Friend_List{});
+    Msg_SC_Friend_List r;
+    if (Result_Of(c, &r) != 0) return {};
+    EXPECT_EQ(r.m_New_Key, c.Key()) << "the friend list hands out the session key again";
+    return {r.m_Friends.begin(), r.m_Friends.end()};
   }
 
   struct Update {
@@ -97,41 +83,40 @@ class Lobby_Test : public Server_Fixture {
   }
 
   static u8 Ask(Client_Peer& c, int index, int* money = nullptr) {
-    PN_Packet p = c.Request(PT_CS_FRIEND_INVATE_ASK);
-    p << index;
-    c.Send(p);
-    std::unique_ptr<PN_Packet> r;
-    const u8 result = Result_Of(c, PT_SC_FRIEND_INVATE_ASK, &r);
-    int m = -1;
-    if (r) *r >> m;
-    if (money != nullptr) *money = m;
+    Msg_CS_Friend_Invate_Ask ask;
+    ask.m_Player_Index = index;
+    g_Send_Message(c, ask);
+    Msg_SC_Friend_Invate_Ask r;
+    r.m_Money = -1;
+    const u8 result = Result_Of(c, &r);
+    if (money != nullptr) *money = r.m_Money;
     return result;
   }
 
   static u8 Accept(Client_Peer& c, int sender, const char* nick) {
-    PN_Packet p = c.Request(PT_CS_FRIEND_INVATE_ANSWER);
-    const u8 wear[7] = {};
-    p << static_cast<u8>(1) << sender << nick << static_cast<u8>(1) << static_cast<u8>(1);
-    p.WriteData(wear, 7);
-    c.Send(p);
-    return Result_Of(c, PT_SC_FRIEND_INVATE_ANSWER);
+    Msg_CS_Friend_Invate_Answer answer;
+    answer.m_Answer = 1;
+    answer.m_Sender = sender;
+    answer.m_Nick = nick;
+    answer.m_Gender = 1;
+    answer.m_Level = 1;
+    g_Send_Message(c, answer);
+    return Result_Of<Msg_SC_Friend_Invate_Answer>(c);
   }
 
   static u8 Read_Post(Client_Peer& c, int id, int balances[3] = nullptr) {
-    PN_Packet p = c.Request(PT_CS_POST_READ);
-    p << id;
-    c.Send(p);
-    std::unique_ptr<PN_Packet> r;
-    const u8 result = Result_Of(c, PT_SC_POST_READ, &r);
-    if (r) {
-      int echoed = 0, j = 0, m = 0, h = 0;
-      *r >> echoed >> j >> m >> h;
-      EXPECT_EQ(echoed, id);
-      if (balances != nullptr) {
-        balances[0] = j;
-        balances[1] = m;
-        balances[2] = h;
-      }
+    Msg_CS_Post_Read read;
+    read.m_Post_Id = id;
+    g_Send_Message(c, read);
+    Msg_SC_Post_Read r;
+    const u8 result = Result_Of(c, &r);
+    if (result != 255) {
+      EXPECT_EQ(r.m_Post_Id, id);
+    }
+    if (balances != nullptr) {
+      balances[0] = r.m_Jewels;
+      balances[1] = r.m_Money;
+      balances[2] = r.m_Hearts;
     }
     return result;
   }
@@ -142,7 +127,7 @@ class Lobby_Test : public Server_Fixture {
     const auto posts = Posts(b);
     ASSERT_FALSE(posts.empty());
     ASSERT_EQ(Accept(b, Index_Of(a_nick), a_nick), 0);
-    ASSERT_EQ(Read_Post(b, posts.back().id), 0);
+    ASSERT_EQ(Read_Post(b, posts.back().m_Id), 0);
   }
 };
 
@@ -162,11 +147,11 @@ TEST_F(Lobby_Test, FriendRequestAcceptedThroughThePostFillsBothListsAndPushesUpd
 
   const auto posts = Posts(*bayu);
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0].kind, 3);
-  EXPECT_EQ(posts[0].attachment, 0);
-  EXPECT_EQ(posts[0].sender, ani_i);
-  EXPECT_STREQ(posts[0].nick, "Ani");
-  EXPECT_STREQ(posts[0].title, "NULL");
+  EXPECT_EQ(posts[0].m_Kind, 3);
+  EXPECT_EQ(posts[0].m_Attach, 0);
+  EXPECT_EQ(posts[0].m_Sender, ani_i);
+  EXPECT_EQ(posts[0].m_Nick.view(), "Ani");
+  EXPECT_EQ(posts[0].m_Title.view(), "NULL");
 
   ASSERT_EQ(Accept(*bayu, ani_i, "Ani"), 0);
   Update u;
@@ -185,18 +170,18 @@ TEST_F(Lobby_Test, FriendRequestAcceptedThroughThePostFillsBothListsAndPushesUpd
   EXPECT_EQ(u.index, ani_i);
   EXPECT_STREQ(u.nick, "Ani");
 
-  EXPECT_EQ(Read_Post(*bayu, posts[0].id), 0);
+  EXPECT_EQ(Read_Post(*bayu, posts[0].m_Id), 0);
   EXPECT_TRUE(Posts(*bayu).empty()) << "reading deletes the post";
   EXPECT_EQ(Accept(*bayu, ani_i, "Ani"), 4) << "no request left to accept";
 
   const auto of_ani = Friends(*ani);
   ASSERT_EQ(of_ani.size(), 1u);
-  EXPECT_EQ(of_ani[0].index, bayu_i);
-  EXPECT_STREQ(of_ani[0].nick, "Bayu");
-  EXPECT_EQ(of_ani[0].online, 1);
+  EXPECT_EQ(of_ani[0].m_Player_Index, bayu_i);
+  EXPECT_EQ(of_ani[0].m_Nick.view(), "Bayu");
+  EXPECT_EQ(of_ani[0].m_Online, 1);
   const auto of_bayu = Friends(*bayu);
   ASSERT_EQ(of_bayu.size(), 1u);
-  EXPECT_EQ(of_bayu[0].index, ani_i);
+  EXPECT_EQ(of_bayu[0].m_Player_Index, ani_i);
 
   ani.reset();  // Ani leaves: Bayu hears it
   bool offline = false;
@@ -250,9 +235,9 @@ TEST_F(Lobby_Test, PushedMessagesDecodeWithTheClientsOwnHandlers) {
   EXPECT_STREQ(list.Find(Index_Of("Bayu"))->m_Nick, "Bayu");
   EXPECT_EQ(list.Find(Index_Of("Bayu"))->m_Online, 1);
 
-  PN_Packet del = bayu->Request(PT_CS_FRIEND_DEL);
-  del << Index_Of("Ani");
-  ASSERT_TRUE(bayu->Send(del));
+  Msg_CS_Friend_Del del;
+  del.m_Player_Index = Index_Of("Ani");
+  ASSERT_TRUE(g_Send_Message(*bayu, del));
   auto removed = ani->Expect(PT_SC_FRIEND_UPDATE);
   ASSERT_TRUE(removed);
   EXPECT_EQ(g_Process_Friend_Update(*removed, list), Friend_Update_Result::Removed);
@@ -274,14 +259,12 @@ TEST_F(Lobby_Test, FriendRemovalAnswersAndPushesTheRemoveToTheOther) {
   Make_Friends(*ani, "Ani", *bayu, "Bayu");
   while (bayu->Got(PT_SC_FRIEND_UPDATE, 50ms)) {}
 
-  PN_Packet del = ani->Request(PT_CS_FRIEND_DEL);
-  del << Index_Of("Bayu");
-  ASSERT_TRUE(ani->Send(del));
-  std::unique_ptr<PN_Packet> r;
-  ASSERT_EQ(Result_Of(*ani, PT_SC_FRIEND_DEL, &r), 0);
-  int removed = -1;
-  *r >> removed;
-  EXPECT_EQ(removed, Index_Of("Bayu"));
+  Msg_CS_Friend_Del del;
+  del.m_Player_Index = Index_Of("Bayu");
+  ASSERT_TRUE(g_Send_Message(*ani, del));
+  Msg_SC_Friend_Del r;
+  ASSERT_EQ(Result_Of(*ani, &r), 0);
+  EXPECT_EQ(r.m_Player_Index, Index_Of("Bayu"));
   Update u;
   ASSERT_TRUE(Next_Update(*bayu, u));
   EXPECT_EQ(u.code, 20);
@@ -289,8 +272,9 @@ TEST_F(Lobby_Test, FriendRemovalAnswersAndPushesTheRemoveToTheOther) {
   EXPECT_TRUE(Friends(*ani).empty());
   EXPECT_TRUE(Friends(*bayu).empty());
 
-  ASSERT_TRUE(ani->Send(del));
-  EXPECT_EQ(Result_Of(*ani, PT_SC_FRIEND_DEL), 1) << "not a friend any more";
+  ASSERT_TRUE(g_Send_Message(*ani, del));
+  EXPECT_EQ(Result_Of(*ani, &r), 1) << "not a friend any more";
+  EXPECT_EQ(r.m_Player_Index, Index_Of("Bayu")) << "named with every result";
 }
 
 TEST_F(Lobby_Test, FriendRequestResults) {
@@ -351,74 +335,65 @@ TEST_F(Lobby_Test, FriendSearchByNicknameSendsARequestPost) {
     u8 want;
   } cases[] = {{"Nobody", 4}, {"Ani", 2}, {"bayu", 0}};
   for (const Case& t : cases) {
-    PN_Packet p = ani->Request(PT_CS_FRIEND_FIND);
-    p << t.nick;
-    ASSERT_TRUE(ani->Send(p));
-    EXPECT_EQ(Result_Of(*ani, PT_SC_FRIEND_FIND), t.want) << t.nick;
+    Msg_CS_Friend_Find find;
+    find.m_Nick = t.nick;
+    ASSERT_TRUE(g_Send_Message(*ani, find));
+    EXPECT_EQ(Result_Of<Msg_SC_Friend_Find>(*ani), t.want) << t.nick;
   }
   const auto posts = Posts(*bayu);
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0].kind, 3);
-  EXPECT_EQ(posts[0].sender, Index_Of("Ani"));
+  EXPECT_EQ(posts[0].m_Kind, 3);
+  EXPECT_EQ(posts[0].m_Sender, Index_Of("Ani"));
   ASSERT_EQ(Accept(*bayu, Index_Of("Ani"), "Ani"), 0);
-  PN_Packet p = ani->Request(PT_CS_FRIEND_FIND);
-  p << "Bayu";
-  ASSERT_TRUE(ani->Send(p));
-  EXPECT_EQ(Result_Of(*ani, PT_SC_FRIEND_FIND), 3) << "already friends";
+  Msg_CS_Friend_Find find;
+  find.m_Nick = "Bayu";
+  ASSERT_TRUE(g_Send_Message(*ani, find));
+  EXPECT_EQ(Result_Of<Msg_SC_Friend_Find>(*ani), 3) << "already friends";
 }
 
 TEST_F(Lobby_Test, ProfileShowsStatusLineAndFeelThatWereSent) {
   Start();
   auto ani = Player("Ani");
   auto bayu = Player("Bayu");
-  PN_Packet today = ani->Request(PT_CS_TODAY);
-  today << "Halo semua!";
-  ASSERT_TRUE(ani->Send(today));
-  PN_Packet feel = ani->Request(PT_CS_FEEL);
-  feel << static_cast<u8>(2);
-  ASSERT_TRUE(ani->Send(feel));
-  PN_Packet bad_feel = ani->Request(PT_CS_FEEL);
-  bad_feel << static_cast<u8>(9);  // not a feel: ignored, the connection stays
-  ASSERT_TRUE(ani->Send(bad_feel));
+  Msg_CS_Today today;
+  today.m_Status = "Halo semua!";
+  ASSERT_TRUE(g_Send_Message(*ani, today));
+  Msg_CS_Feel feel;
+  feel.m_Feel = 2;
+  ASSERT_TRUE(g_Send_Message(*ani, feel));
+  Msg_CS_Feel bad_feel;
+  bad_feel.m_Feel = 9;  // not a feel: ignored, the connection stays
+  ASSERT_TRUE(g_Send_Message(*ani, bad_feel));
   // Neither has a reply; one round trip on the same connection orders them
   // before Bayu's request.
-  PN_Packet sync = ani->Request(PT_CS_MAIN_INFO);
-  ASSERT_TRUE(ani->Send(sync));
+  ASSERT_TRUE(g_Send_Message(*ani, Msg_CS_Main_Info{}));
   ASSERT_TRUE(ani->Got(PT_SC_MAIN_INFO, 5000ms));
 
-  PN_Packet ask = bayu->Request(PT_CS_PROFILE);
-  ask << static_cast<u8>(3) << Index_Of("Ani");
-  ASSERT_TRUE(bayu->Send(ask));
-  std::unique_ptr<PN_Packet> r;
-  ASSERT_EQ(Result_Of(*bayu, PT_SC_PROFILE, &r), 0);
-  u8 echoed = 0, gender = 0, age = 0, area1 = 0, area2 = 0, level = 0, feel_value = 0;
-  int index = -1;
-  char nick[64] = {}, status[128] = {};
-  unsigned short grade = 9, wins = 9, w3 = 9, w4 = 9;
-  u8 wear[7], bought[7];
-  *r >> echoed >> index >> nick >> gender >> age >> area1 >> area2 >> level >> grade >> wins >> w3 >> w4 >>
-      feel_value >> status;
-  r->ReadData(wear, 7);
-  r->ReadData(bought, 7);
-  EXPECT_EQ(echoed, 3) << "the request's byte comes back";
-  EXPECT_EQ(index, Index_Of("Ani"));
-  EXPECT_STREQ(nick, "Ani");
-  EXPECT_EQ(gender, 1);
-  EXPECT_EQ(age, 20);
-  EXPECT_EQ(area1, 5);
-  EXPECT_EQ(area2, 2);
-  EXPECT_EQ(level, 1);
-  EXPECT_EQ(grade, 0);
-  EXPECT_EQ(wins, 0);
-  EXPECT_EQ(feel_value, 2);
-  EXPECT_STREQ(status, "Halo semua!");
-  EXPECT_EQ(bought[0], 1);
-  EXPECT_EQ(r->Get_Remaining(), 16) << "four ints close the message";
+  Msg_CS_Profile ask;
+  ask.m_Echo = 3;
+  ask.m_Player_Index = Index_Of("Ani");
+  ASSERT_TRUE(g_Send_Message(*bayu, ask));
+  Msg_SC_Profile r;
+  ASSERT_EQ(Result_Of(*bayu, &r), 0);
+  EXPECT_EQ(r.m_Echo, 3) << "the request's byte comes back";
+  EXPECT_EQ(r.m_Player_Index, Index_Of("Ani"));
+  EXPECT_EQ(r.m_Nick.view(), "Ani");
+  EXPECT_EQ(r.m_Gender, 1);
+  EXPECT_EQ(r.m_Age, 20);
+  EXPECT_EQ(r.m_Area1, 5);
+  EXPECT_EQ(r.m_Area2, 2);
+  EXPECT_EQ(r.m_Iq, 1);
+  EXPECT_EQ(r.m_Grade, 0);
+  EXPECT_EQ(r.m_Wins, 0);
+  EXPECT_EQ(r.m_Feel, 2);
+  EXPECT_EQ(r.m_Status.view(), "Halo semua!");
+  EXPECT_EQ(r.m_Levels[0], 1);
+  for (int32_t v : r.m_Tail) EXPECT_EQ(v, 0) << "four ints close the message";
 
-  PN_Packet unknown = bayu->Request(PT_CS_PROFILE);
-  unknown << static_cast<u8>(0) << 424242;
-  ASSERT_TRUE(bayu->Send(unknown));
-  EXPECT_EQ(Result_Of(*bayu, PT_SC_PROFILE), 1);
+  Msg_CS_Profile unknown;
+  unknown.m_Player_Index = 424242;
+  ASSERT_TRUE(g_Send_Message(*bayu, unknown));
+  EXPECT_EQ(Result_Of<Msg_SC_Profile>(*bayu), 1);
 
   // Both persist into the next login.
   ani.reset();
@@ -439,33 +414,26 @@ TEST_F(Lobby_Test, CountersGiveUnreadPostsAndPlayersOnline) {
   auto ani = Player("Ani");
   auto bayu = Player("Bayu");
   ASSERT_EQ(Ask(*bayu, Index_Of("Ani")), 0);
-  PN_Packet p = ani->Request(PT_CS_MAIN_INFO);
-  ASSERT_TRUE(ani->Send(p));
-  std::unique_ptr<PN_Packet> r;
-  ASSERT_EQ(Result_Of(*ani, PT_SC_MAIN_INFO, &r), 0);
-  int unread = -1, online = -1, ox_rooms = -1, mc_offered = -1, mc_rooms = -1;
-  *r >> unread >> online >> ox_rooms >> mc_offered >> mc_rooms;
-  EXPECT_EQ(unread, 1);
-  EXPECT_EQ(online, 2);
-  EXPECT_EQ(ox_rooms, 0);
-  EXPECT_EQ(mc_offered, 0);  // no rooms served: the lobby shows 0 rooms
-  EXPECT_EQ(mc_rooms, 0);
-  EXPECT_EQ(r->Get_Remaining(), 0);
+  ASSERT_TRUE(g_Send_Message(*ani, Msg_CS_Main_Info{}));
+  Msg_SC_Main_Info r;
+  ASSERT_EQ(Result_Of(*ani, &r), 0);
+  EXPECT_EQ(r.m_Unread, 1);
+  EXPECT_EQ(r.m_Lobby_Count[0], 2) << "players online";
+  EXPECT_EQ(r.m_Lobby_Count[1], 0) << "OX rooms";
+  EXPECT_EQ(r.m_Lobby_Count[2], 0) << "no rooms served: the lobby shows 0 rooms";
+  EXPECT_EQ(r.m_Lobby_Count[3], 0) << "multiple-choice rooms";
 }
 
 TEST_F(Lobby_Test, MultipleChoiceEntryIsAnsweredWithNoRoom) {
   Start();
   auto ani = Player("Ani");
-  PN_Packet p = ani->Request(PT_CS_QUIZ_ENTER);
-  p << 1;
-  ASSERT_TRUE(ani->Send(p));
-  std::unique_ptr<PN_Packet> r;
-  EXPECT_EQ(Result_Of(*ani, PT_SC_QUIZ_ENTER, &r), 3);
-  EXPECT_EQ(r->Get_Remaining(), 0);
+  Msg_CS_Quiz_Enter enter;
+  enter.m_Mode = 1;
+  ASSERT_TRUE(g_Send_Message(*ani, enter));
+  EXPECT_EQ(Result_Of<Msg_SC_Quiz_Enter>(*ani), 3);  // and nothing after the result
   // The connection goes on.
-  PN_Packet info = ani->Request(PT_CS_MAIN_INFO);
-  ASSERT_TRUE(ani->Send(info));
-  EXPECT_EQ(Result_Of(*ani, PT_SC_MAIN_INFO), 0);
+  ASSERT_TRUE(g_Send_Message(*ani, Msg_CS_Main_Info{}));
+  EXPECT_EQ(Result_Of<Msg_SC_Main_Info>(*ani), 0);
 }
 
 TEST_F(Lobby_Test, MessageCostsAHeartAndArrivesAsAPost) {
@@ -479,37 +447,33 @@ TEST_F(Lobby_Test, MessageCostsAHeartAndArrivesAsAPost) {
   auto bayu = Player("Bayu");
 
   auto write = [&](const char* text) {
-    PN_Packet p = ani->Request(PT_CS_POST_WRITE);
-    p << static_cast<u8>(4) << static_cast<u8>(0) << 0 << Index_Of("Bayu") << text;
-    ani->Send(p);
+    Msg_CS_Post_Write m;
+    m.m_Kind = WIRE_POST_KIND_MESSAGE;
+    m.m_Recipient = Index_Of("Bayu");
+    m.m_Text = text;
+    g_Send_Message(*ani, m);
   };
   write("Apa kabar?");
-  std::unique_ptr<PN_Packet> reply;
-  ASSERT_EQ(Result_Of(*ani, PT_SC_POST_WRITE, &reply), 0);
-  u8 kind = 0;
-  int hearts = -1;
-  float cooldown = -1, timer = -1;
-  *reply >> kind >> hearts >> cooldown >> timer;
-  EXPECT_EQ(kind, 4);
-  EXPECT_EQ(hearts, 0);
-  EXPECT_EQ(cooldown, 0.0f);
-  EXPECT_GT(timer, 990.0f);
+  Msg_SC_Post_Write reply;
+  ASSERT_EQ(Result_Of(*ani, &reply), 0);
+  EXPECT_EQ(reply.m_Kind, 4);
+  EXPECT_EQ(reply.m_Hearts, 0);
+  EXPECT_EQ(reply.m_Gift_Seconds, 0.0f);
+  EXPECT_GT(reply.m_Heart_Seconds, 990.0f);
 
   write("Lagi?");
-  ASSERT_EQ(Result_Of(*ani, PT_SC_POST_WRITE, &reply), 1) << "no heart left";
-  *reply >> kind;
-  EXPECT_EQ(kind, 4);
-  EXPECT_EQ(reply->Get_Remaining(), 0);
+  ASSERT_EQ(Result_Of(*ani, &reply), 1) << "no heart left";
+  EXPECT_EQ(reply.m_Kind, 4);  // and nothing after the kind
 
   const auto posts = Posts(*bayu);
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0].kind, 4);
-  EXPECT_EQ(posts[0].sender, Index_Of("Ani"));
-  EXPECT_STREQ(posts[0].text, "Apa kabar?");
+  EXPECT_EQ(posts[0].m_Kind, 4);
+  EXPECT_EQ(posts[0].m_Sender, Index_Of("Ani"));
+  EXPECT_EQ(posts[0].m_Text.view(), "Apa kabar?");
   int balances[3];
-  EXPECT_EQ(Read_Post(*bayu, posts[0].id, balances), 0);
+  EXPECT_EQ(Read_Post(*bayu, posts[0].m_Id, balances), 0);
   EXPECT_EQ(balances[2], 1) << "a message carries no hearts";
-  EXPECT_EQ(Read_Post(*bayu, posts[0].id), 1) << "already read";
+  EXPECT_EQ(Read_Post(*bayu, posts[0].m_Id), 1) << "already read";
 }
 
 TEST_F(Lobby_Test, HeartGiftHasACooldownAndCreditsTheRecipient) {
@@ -521,32 +485,32 @@ TEST_F(Lobby_Test, HeartGiftHasACooldownAndCreditsTheRecipient) {
   auto ani = Player("Ani");
   auto bayu = Player("Bayu");
   auto gift = [&] {
-    PN_Packet p = ani->Request(PT_CS_POST_WRITE);
-    p << static_cast<u8>(2) << static_cast<u8>(3) << 1 << Index_Of("Bayu") << "0";
-    ani->Send(p);
+    Msg_CS_Post_Write m;
+    m.m_Kind = WIRE_POST_KIND_HEART_GIFT;
+    m.m_Attach = 3;
+    m.m_Amount = 1;
+    m.m_Recipient = Index_Of("Bayu");
+    m.m_Text = "0";
+    g_Send_Message(*ani, m);
   };
   gift();
-  std::unique_ptr<PN_Packet> reply;
-  ASSERT_EQ(Result_Of(*ani, PT_SC_POST_WRITE, &reply), 0);
-  u8 kind = 0;
-  float cooldown = -1;
-  *reply >> kind >> cooldown;
-  EXPECT_EQ(kind, 2);
-  EXPECT_GT(cooldown, 590.0f);
-  EXPECT_LE(cooldown, 600.0f);
+  Msg_SC_Post_Write reply;
+  ASSERT_EQ(Result_Of(*ani, &reply), 0);
+  EXPECT_EQ(reply.m_Kind, 2);
+  EXPECT_GT(reply.m_Gift_Seconds, 590.0f);
+  EXPECT_LE(reply.m_Gift_Seconds, 600.0f);
 
   gift();
-  ASSERT_EQ(Result_Of(*ani, PT_SC_POST_WRITE, &reply), 1) << "still cooling down";
-  *reply >> kind >> cooldown;
-  EXPECT_GT(cooldown, 590.0f);
+  ASSERT_EQ(Result_Of(*ani, &reply), 1) << "still cooling down";
+  EXPECT_GT(reply.m_Gift_Seconds, 590.0f);
 
   const auto posts = Posts(*bayu);
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0].kind, 2);
-  EXPECT_EQ(posts[0].attachment, 3);
-  EXPECT_EQ(posts[0].amount, 1);
+  EXPECT_EQ(posts[0].m_Kind, 2);
+  EXPECT_EQ(posts[0].m_Attach, 3);
+  EXPECT_EQ(posts[0].m_Amount, 1);
   int balances[3];
-  ASSERT_EQ(Read_Post(*bayu, posts[0].id, balances), 0);
+  ASSERT_EQ(Read_Post(*bayu, posts[0].m_Id, balances), 0);
   EXPECT_EQ(balances[2], 3) << "two hearts and the gift";
 }
 
@@ -555,11 +519,14 @@ TEST_F(Lobby_Test, PostKindsOnlyTheGameSendsAreRefused) {
   auto ani = Player("Ani");
   auto bayu = Player("Bayu");
   for (u8 kind : {u8{1}, u8{3}, u8{5}, u8{9}}) {
-    PN_Packet p = ani->Request(PT_CS_POST_WRITE);
-    p << kind << static_cast<u8>(1) << 100000 << Index_Of("Bayu") << "gratis";
-    ASSERT_TRUE(ani->Send(p));
-    std::unique_ptr<PN_Packet> reply;
-    EXPECT_EQ(Result_Of(*ani, PT_SC_POST_WRITE, &reply), 2) << "kind " << int(kind);
+    Msg_CS_Post_Write m;
+    m.m_Kind = kind;
+    m.m_Attach = 1;
+    m.m_Amount = 100000;
+    m.m_Recipient = Index_Of("Bayu");
+    m.m_Text = "gratis";
+    ASSERT_TRUE(g_Send_Message(*ani, m));
+    EXPECT_EQ(Result_Of<Msg_SC_Post_Write>(*ani), 2) << "kind " << int(kind);
   }
   EXPECT_TRUE(Posts(*bayu).empty());
 }
@@ -626,16 +593,84 @@ TEST_F(Lobby_Test, PostsOlderThanKeepDaysAreGoneFromTheList) {
   sqlite3_close(db);
   const auto posts = Posts(*ani);
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0].kind, 3) << "the eight-day-old notice expired";
+  EXPECT_EQ(posts[0].m_Kind, 3) << "the eight-day-old notice expired";
 }
+
+// The frame of `m`, stamped with `key`, with its last `drop` payload bytes cut off.
+template <class M>
+PN_Packet Cut(M m, unsigned char key, int drop) {
+  m.m_Key = key;
+  PN_Packet whole;
+  EXPECT_TRUE(m.Encode(whole));
+  PN_Packet cut;
+  cut.CopyToBuffer(whole.Get_Buffer(), whole.Get_Frame_Size() - drop);
+  const unsigned short length = static_cast<unsigned short>(whole.Get_Length() - drop);
+  std::memcpy(cut.Get_Buffer(), &length, sizeof length);
+  return cut;
+}
+
+// Texts the codecs never write: too long for their field, or without their end.
+PN_Packet Raw_Text_Frame(unsigned short type, unsigned char key, const std::string& text, bool terminated) {
+  PN_Packet p(type);
+  p << key;
+  p.WriteData(text.data(), static_cast<int>(text.size()));
+  if (terminated) p << static_cast<u8>(0);
+  return p;
+}
+
+struct Malformed_Lobby_Case {
+  const char* name;
+  PN_Packet (*frame)(unsigned char key);
+  const char* type_name;
+};
+
+class Lobby_Malformed_Test : public Lobby_Test, public ::testing::WithParamInterface<Malformed_Lobby_Case> {};
+
+// A lobby message cut short, or with a text that does not fit its field,
+// ends that connection with one log line; the others are still served.
+TEST_P(Lobby_Malformed_Test, ClosesOnlyThatConnection) {
+  const Malformed_Lobby_Case& t = GetParam();
+  Start();
+  auto bystander = Player("Saksi");
+  auto bad = Player("Rusak");
+  Log_Capture log;
+  ASSERT_TRUE(bad->Send(t.frame(bad->Key())));
+  EXPECT_TRUE(bad->Wait_Closed());
+  EXPECT_TRUE(log.Mentions(std::string("malformed ") + t.type_name)) << t.name;
+  ASSERT_TRUE(g_Send_Message(*bystander, Msg_CS_Main_Info{}));
+  EXPECT_EQ(Result_Of<Msg_SC_Main_Info>(*bystander), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Lobby_Malformed_Test,
+    ::testing::Values(
+        Malformed_Lobby_Case{"FriendDelCutInItsIndex",
+                             [](unsigned char key) { return Cut(Msg_CS_Friend_Del{}, key, 2); }, "PT_CS_FRIEND_DEL"},
+        Malformed_Lobby_Case{"ProfileWithTheKeyOnly",
+                             [](unsigned char key) { return Cut(Msg_CS_Profile{}, key, 5); }, "PT_CS_PROFILE"},
+        Malformed_Lobby_Case{"PostWriteCutBeforeItsText",
+                             [](unsigned char key) {
+                               Msg_CS_Post_Write m;
+                               m.m_Kind = WIRE_POST_KIND_MESSAGE;
+                               m.m_Text = "hai";
+                               return Cut(m, key, 4);
+                             },
+                             "PT_CS_POST_WRITE"},
+        Malformed_Lobby_Case{"StatusLineLongerThanItsField",
+                             [](unsigned char key) {
+                               return Raw_Text_Frame(PT_CS_TODAY, key, std::string(WIRE_STATUS_SIZE, 's'), true);
+                             },
+                             "PT_CS_TODAY"},
+        Malformed_Lobby_Case{"SearchedNicknameWithoutItsEnd",
+                             [](unsigned char key) { return Raw_Text_Frame(PT_CS_FRIEND_FIND, key, "Budi", false); },
+                             "PT_CS_FRIEND_FIND"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lobby_Test, LobbyMessagesBeforeLoginAreIgnored) {
   Start();
   Client_Peer c;
   ASSERT_TRUE(c.Connect(Port()));
-  PN_Packet p(PT_CS_MAIN_INFO);
-  p << static_cast<u8>(0);
-  ASSERT_TRUE(c.Send(p));
+  ASSERT_TRUE(g_Send_Message(c, Msg_CS_Main_Info{}));  // key 0: none handed out yet
   EXPECT_FALSE(c.Got(PT_SC_MAIN_INFO, 200ms));
   EXPECT_TRUE(c.Connected());
 }
