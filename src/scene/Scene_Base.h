@@ -49,6 +49,7 @@
 #include <string>
 #include <thread>
 
+#include "data/Screen_Globals.h"
 #include "engine/Scene.h"
 
 class NT_Socket;
@@ -296,11 +297,4 @@ std::unique_ptr<engine::Scene> g_Screen_Scene() {
 
 // The screen now in front (set by Init_Scene; none when it is destroyed).
 extern Scene_Base* gp_Scene_Base;
-// The identifier of the screen now in front: 0 logo, 1 title, 2 lobby, 3 OX
-// room, 4 shop, 5 post, 6 settings, 7 quiz rooms, 8 every other screen.
-extern int g_List_Scene_ID;
-// The shop's tab when it opens: 0 jewels, 1 money, 2 hearts.
-extern int g_Shop_Tab_Index;
-// Non-zero when the player has just come back from a quiz room (the lobby
-// then skips its review and attendance popups once).
-extern int g_Quiz_Out;
+// g_List_Scene_ID, g_Shop_Tab_Index and g_Quiz_Out: data/Screen_Globals.h.
