@@ -16,9 +16,10 @@
 // Title_Channel; Scene_Title_Patch.cpp / Scene_Title_Channel.cpp forward the
 // screen's members of those steps to them.
 //
-// Threads: the loading thread (do_Load) and the patch thread only write
-// atomics (g_CHK_LOAD and its counts, the patch status); every node is
-// touched on the main thread.
+// Threads: the loading thread (do_Load) builds its tables aside (Loaded_Tables)
+// and hands them to the main thread to install; it and the patch thread
+// otherwise only write atomics (the loading counts, the patch status). Every
+// node is touched on the main thread.
 #pragma once
 
 #include <array>
