@@ -51,12 +51,17 @@ bool g_Read_Data_File(const char* name, std::string& out, size_t max_bytes) {
   out.clear();
   const std::string path = g_Get_File_Path(name);
   if (path.empty()) return false;
+  return g_Read_File(path, out, max_bytes);
+}
+
+bool g_Read_File(const std::string& path, std::string& out, size_t max_bytes) {
+  out.clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return false;
   if (size > max_bytes) {
-    g_Log("[FILE] %s is larger than %zu bytes, ignored", name, max_bytes);
+    g_Log("[FILE] %s is larger than %zu bytes, ignored", path.c_str(), max_bytes);
     return false;
   }
   std::ifstream in(path, std::ios::binary);

@@ -43,6 +43,8 @@ bool g_Get_Line(const char* buffer, size_t length, size_t& position, char* line,
 // False when the name is refused, the file cannot be opened, or it is larger
 // than `max_bytes` (logged; such a file is treated as absent).
 bool g_Read_Data_File(const char* name, std::string& out, size_t max_bytes);
+// The same for a file given by its path.
+bool g_Read_File(const std::string& path, std::string& out, size_t max_bytes);
 
 // Copies `text` into `dest` (of `capacity` bytes, NUL-terminated) the way the
 // numbered-line files store a field:
