@@ -33,7 +33,7 @@ struct ACCOUNT_INFO {
   // 0 nothing pending, 1 account check pending, 2 login pending,
   // 3 the host finished a social login.
   Atomic_Field<int> m_Login_Step{0};
-  Atomic_Field<int> m_Login_Type{0};   // Login_Type
+  Atomic_Field<int> m_Login_Type{0};  // Login_Type
 
   // Everything back to the values at program start; the secrets are wiped.
   void Restore_Initial();

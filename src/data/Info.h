@@ -12,8 +12,9 @@
 // Fields the host bridge writes from its own thread are atomic.
 #pragma once
 
-#include "data/Atomic_Field.h"
 #include <memory>
+
+#include "data/Atomic_Field.h"
 
 // One line of an avatar item catalogue (one item of one part).
 struct Avatar_Data {

@@ -13,8 +13,9 @@
 // half-written token. The token is a credential of this device: never log it.
 #pragma once
 
-#include "data/Atomic_Field.h"
 #include <cstddef>
+
+#include "data/Atomic_Field.h"
 
 inline constexpr int PUSH_TOKEN_SIZE = 8092;
 

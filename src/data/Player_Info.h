@@ -81,7 +81,7 @@ struct Player_Info {
   char m_Friend_Deleted_Nick[NICK_SIZE] = {};
   int m_Player_Value_A = 0;                // the lobby tick sets it to 0
   int m_Update_Value = 0;                  // stored only
-  Atomic_Field<int> s_My_Profile{0};        // set by the host
+  Atomic_Field<int> s_My_Profile{0};       // set by the host
   int m_Picture_Cancel = 0;                // 1: an arriving profile picture is not shown
   int m_Player_Value[3] = {};              // player values B, C, D
   int s_Post = 0;                          // a profile was opened from the post box
