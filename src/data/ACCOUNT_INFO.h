@@ -11,7 +11,7 @@
 // m_PW and m_PW_Re hold secrets: never log or show them.
 #pragma once
 
-#include <atomic>
+#include "data/Atomic_Field.h"
 
 inline constexpr int ACCOUNT_ID_SIZE = 128;
 inline constexpr int ACCOUNT_PW_SIZE = 32;
@@ -32,11 +32,12 @@ struct ACCOUNT_INFO {
   int m_Player_Index = 0;             // returned by account creation
   // 0 nothing pending, 1 account check pending, 2 login pending,
   // 3 the host finished a social login.
-  std::atomic<int> m_Login_Step{0};
-  std::atomic<int> m_Login_Type{0};   // Login_Type
+  Atomic_Field<int> m_Login_Step{0};
+  Atomic_Field<int> m_Login_Type{0};  // Login_Type
 
   // Everything back to the values at program start; the secrets are wiped.
   void Restore_Initial();
 };
 
-extern ACCOUNT_INFO g_ACCOUNT_INFO;
+// Part of the game state (data/Game_State.h), which owns and resets it.
+extern ACCOUNT_INFO& g_ACCOUNT_INFO;

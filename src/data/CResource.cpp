@@ -3,26 +3,29 @@
 #include "base/File_Path.h"
 #include "data/Info.h"
 #include "engine/Audio.h"
-#include "engine/MainThread.h"
 #include "engine/Message_Box.h"
 #include "engine/TextureCache.h"
 
 CResource g_Resource;
 
+
 void CResource::Init_Resource() {
-  // Textures belong to the renderer's thread: the old shares are handed to
-  // the main thread to be let go there.
-  bool any = false;
-  for (const auto& t : m_Texture) any = any || t != nullptr;
-  if (any) {
-    auto old = std::make_shared<Slots>(std::move(m_Texture));
-    engine::runOnMainThread([old] {});
-    m_Texture = Slots{};
-  }
-  m_Catalogue.Load(g_Get_File_Path("Quiz.Pac"), g_Info,
-                   [](const std::string& title, const std::string& text) {
-                     engine::showMessageBox(title, text);
-                   });
+  Loaded_Tables tables;
+  tables.Load_Catalogue(g_Get_File_Path("Quiz.Pac"), g_Show_Pack_Report);
+  g_Install_Loaded_Tables(tables);
+}
+
+void CResource::Replace_Catalogue(Resource_Catalogue&& catalogue) {
+  m_Texture = Slots{};
+  m_Catalogue = std::move(catalogue);
+}
+
+void g_Show_Pack_Report(const std::string& title, const std::string& text) { engine::showMessageBox(title, text); }
+
+void g_Install_Loaded_Tables(Loaded_Tables& tables) {
+  tables.Install(g_TEXT, g_BANNED_WORD, g_Info);
+  g_Resource.Replace_Catalogue(tables.Take_Catalogue());
+  g_CHK_LOAD = 2;
 }
 
 engine::Texture* CResource::Get_Texture(int index) {

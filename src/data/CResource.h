@@ -1,6 +1,6 @@
 // CResource: the client's pictures by number and sounds by name (g_Resource).
 //
-//   g_Resource.Init_Resource();              // title's loading thread
+//   g_Resource.Init_Resource();              // load and install in one go
 //   engine::Texture* body = g_Resource.Get_Texture(77);
 //   if (body) sprite->setTexture(body);      // nullptr: nothing to show
 //   g_Resource.Play_Sound("SOUND_UI_Click.wav");
@@ -12,15 +12,16 @@
 // is asked for and kept in one of RESOURCE_SLOT_COUNT slots; numbers without
 // a slot, without a path, or whose file is missing yield nullptr.
 //
-// Threads: Init_Resource runs on the loading thread while the screens leave
-// g_Resource alone (the title only polls g_CHK_LOAD); everything else is
-// main thread only.
+// Threads: the title's loading thread reads the pack into a Loaded_Tables of
+// its own and the main thread installs it (g_Install_Loaded_Tables); every
+// member here is main thread only.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
 
+#include "data/Loaded_Tables.h"
 #include "data/Resource_Catalogue.h"
 
 namespace engine {
@@ -33,8 +34,12 @@ class CResource {
   CResource(const CResource&) = delete;
   CResource& operator=(const CResource&) = delete;
 
-  // Empties the texture slots and loads the pack (see the header comment).
+  // Loads the pack and installs it at once (Replace_Catalogue), then marks the
+  // loading finished (g_CHK_LOAD 2).
   void Init_Resource();
+  // Takes a catalogue loaded aside; the texture slots are emptied, so every
+  // number is looked up in the new catalogue.
+  void Replace_Catalogue(Resource_Catalogue&& catalogue);
 
   // The texture of resource `index`, loaded on first use; nullptr when none.
   engine::Texture* Get_Texture(int index);
@@ -63,3 +68,11 @@ class CResource {
 };
 
 extern CResource g_Resource;
+
+// Main thread: moves tables loaded aside into g_TEXT, g_BANNED_WORD, g_Info
+// and g_Resource (Loaded_Tables::Install), then marks the loading finished
+// (g_CHK_LOAD 2), so the title goes on only once the tables are in place.
+void g_Install_Loaded_Tables(Loaded_Tables& tables);
+
+// The pack's reports for the player, as engine message boxes (any thread).
+void g_Show_Pack_Report(const std::string& title, const std::string& text);

@@ -13,4 +13,5 @@ struct EVENT_INFO {
   void Restore_Initial() { *this = EVENT_INFO{}; }
 };
 
-extern EVENT_INFO g_EVENT_INFO;
+// Part of the game state (data/Game_State.h), which owns and resets it.
+extern EVENT_INFO& g_EVENT_INFO;

@@ -7,5 +7,6 @@
 
 inline constexpr unsigned char OS_VERSION_THIS_PLATFORM = 3;
 
-extern unsigned char g_byKey;
-extern unsigned char g_byOS_Version;
+// Parts of the game state (data/Game_State.h), which owns and resets them.
+extern unsigned char& g_byKey;
+extern unsigned char& g_byOS_Version;

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-Info g_Info;
-
 bool Avatar_Data_List::Allocate(int count) {
   if (count < 0 || count > COUNT_MAX) return false;
   m_pData = count > 0 ? std::make_unique<Avatar_Data[]>(count) : nullptr;
@@ -75,32 +73,4 @@ void Info::Reset() {
   m_iap_Result.store(-1);
 }
 
-void Info::Restore_Initial() {
-  m_Day_Night = 0;
-  std::memset(m_Link_Server_Check, 0, sizeof m_Link_Server_Check);
-  std::memset(m_Link_Agreement, 0, sizeof m_Link_Agreement);
-  std::memset(m_Link_Notice, 0, sizeof m_Link_Notice);
-  std::memset(m_Link_Fan_Page, 0, sizeof m_Link_Fan_Page);
-  std::memset(m_Link_iOS_Review, 0, sizeof m_Link_iOS_Review);
-  std::memset(m_Link_Store, 0, sizeof m_Link_Store);
-  m_Store_Ready.store(0);
-  Reset();
-  m_Sound_Effect_On = 1;
-  m_Music_On = 1;
-  m_OX_Room_Capacity = 10;
-  m_OX_Question_Time = 0;
-  m_OX_Answer_Time = 0;
-  m_Settings_Word = 0;
-  m_Max_Heart = 0;
-  for (int p = 0; p < AVATAR_PART_COUNT; ++p) {
-    m_Male_Item[p].Release();
-    m_Female_Item[p].Release();
-  }
-  m_pGrade.reset();
-  m_Grade_Count = 0;
-  m_Grades_Per_Badge = 0;
-  for (auto& flag : m_Ad_Flag) flag.store(0);
-  std::memset(m_Ad_Setting, 0, sizeof m_Ad_Setting);
-  m_Selected_Room = 0;
-  m_Analytics_Sent = 0;
-}
+void Info::Restore_Initial() { *this = Info{}; }

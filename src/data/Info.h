@@ -9,11 +9,12 @@
 //   const Grade_Info* g = g_Info.Get_Grade(player.m_Grade[0], &badge);
 //   if (g) label.setText(g_TEXT.Get_Text(g->m_Name_Text));
 //
-// Fields the host bridge writes from its own thread are std::atomic.
+// Fields the host bridge writes from its own thread are atomic.
 #pragma once
 
-#include <atomic>
 #include <memory>
+
+#include "data/Atomic_Field.h"
 
 // One line of an avatar item catalogue (one item of one part).
 struct Avatar_Data {
@@ -91,9 +92,9 @@ struct Info {
   char m_Link_iOS_Review[INFO_LINK_SIZE] = {};
   char m_Link_Store[INFO_LINK_SIZE] = {};
   // Written by the host's store callbacks, read by the shop.
-  std::atomic<unsigned char> m_Store_Ready{0};
-  std::atomic<unsigned char> m_Purchase_Pending{0};
-  std::atomic<int> m_iap_Result{-1};  // -1 failed/cancelled; 0-5 the pack sold
+  Atomic_Field<unsigned char> m_Store_Ready{0};
+  Atomic_Field<unsigned char> m_Purchase_Pending{0};
+  Atomic_Field<int> m_iap_Result{-1};  // -1 failed/cancelled; 0-5 the pack sold
 
   // Shop tables: entry r of each column belongs to shop pack r.
   int m_Shop_Money_Amount[SHOP_PACK_COUNT] = {};
@@ -120,7 +121,7 @@ struct Info {
   int m_Grade_Count = 0;
   int m_Grades_Per_Badge = 0;  // the pack's 0 is stored as 1
 
-  std::atomic<unsigned char> m_Ad_Flag[AD_FLAG_COUNT] = {};  // written by the host
+  Atomic_Field<unsigned char> m_Ad_Flag[AD_FLAG_COUNT] = {};  // written by the host
   int m_Ad_Setting[3] = {};  // only [1] is used: 1 = medium ad on quit and in the lobby
   int m_Selected_Room = 0;
   int m_Analytics_Sent = 0;
@@ -142,4 +143,5 @@ struct Info {
   void Restore_Initial();
 };
 
-extern Info g_Info;
+// Part of the game state (data/Game_State.h), which owns and resets it.
+extern Info& g_Info;

@@ -18,4 +18,5 @@ struct Notice_Text_Info {
   void Restore_Initial();
 };
 
-extern Notice_Text_Info g_NOTICE_TEXT_INFO;
+// Part of the game state (data/Game_State.h), which owns and resets it.
+extern Notice_Text_Info& g_NOTICE_TEXT_INFO;

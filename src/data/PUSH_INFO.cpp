@@ -6,8 +6,6 @@
 
 #include "base/Game_Log.h"
 
-PUSH_INFO g_PUSH_INFO;
-
 bool PUSH_INFO::Set_Token(const char* token) {
   if (token == nullptr) return false;
   const std::size_t len = strnlen(token, PUSH_TOKEN_SIZE);
@@ -48,6 +46,5 @@ std::size_t PUSH_INFO::Get_Token_Length() const {
 
 void PUSH_INFO::Restore_Initial() {
   sodium_memzero(m_Token, sizeof m_Token);
-  m_Token_Length.store(0);
-  m_State.store(PUSH_STATE_NONE, std::memory_order_release);
+  *this = PUSH_INFO{};
 }

@@ -13,8 +13,9 @@
 // half-written token. The token is a credential of this device: never log it.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
+
+#include "data/Atomic_Field.h"
 
 inline constexpr int PUSH_TOKEN_SIZE = 8092;
 
@@ -26,11 +27,13 @@ enum Push_State {
 };
 
 struct PUSH_INFO {
-  std::atomic<int> m_State{PUSH_STATE_NONE};
   char m_Token[PUSH_TOKEN_SIZE] = {};
   // The token's length, kept apart so status displays never read m_Token
   // while the host may be rewriting it.
-  std::atomic<int> m_Token_Length{0};
+  Atomic_Field<int> m_Token_Length{0};
+  // Declared last: assigning a fresh record writes the members in order, so
+  // the token is wiped before the state says there is none.
+  Atomic_Field<int> m_State{PUSH_STATE_NONE};
 
   // Takes a token of fewer than 8092 bytes (state becomes 1). Refuses (false,
   // with a log line) a null or longer token, and any token while another one
@@ -45,4 +48,5 @@ struct PUSH_INFO {
   void Restore_Initial();
 };
 
-extern PUSH_INFO g_PUSH_INFO;
+// Part of the game state (data/Game_State.h), which owns and resets it.
+extern PUSH_INFO& g_PUSH_INFO;

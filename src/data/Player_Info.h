@@ -10,7 +10,7 @@
 // s_My_Profile is written by the host bridge from its own thread (atomic).
 #pragma once
 
-#include <atomic>
+#include "data/Atomic_Field.h"
 
 inline constexpr int FRIEND_MAX = 100;
 inline constexpr int NICK_SIZE = 64;  // text 64: at most 63 bytes and the NUL
@@ -81,7 +81,7 @@ struct Player_Info {
   char m_Friend_Deleted_Nick[NICK_SIZE] = {};
   int m_Player_Value_A = 0;                // the lobby tick sets it to 0
   int m_Update_Value = 0;                  // stored only
-  std::atomic<int> s_My_Profile{0};        // set by the host
+  Atomic_Field<int> s_My_Profile{0};       // set by the host
   int m_Picture_Cancel = 0;                // 1: an arriving profile picture is not shown
   int m_Player_Value[3] = {};              // player values B, C, D
   int s_Post = 0;                          // a profile was opened from the post box
@@ -94,4 +94,5 @@ struct Player_Info {
   void Restore_Initial();
 };
 
-extern Player_Info g_PLAYER_INFO;
+// Part of the game state (data/Game_State.h), which owns and resets it.
+extern Player_Info& g_PLAYER_INFO;

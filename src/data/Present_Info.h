@@ -12,4 +12,5 @@ struct Present_Info {
   void Reset();
 };
 
-extern Present_Info g_PRESENT_INFO;
+// Part of the game state (data/Game_State.h), which owns and resets it.
+extern Present_Info& g_PRESENT_INFO;

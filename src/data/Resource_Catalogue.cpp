@@ -181,6 +181,7 @@ void Resource_Catalogue::Clear() {
   for (std::string& p : m_Path) p.clear();
   m_Resource_Count = 0;
   m_Named_Count = 0;
+  std::fill(std::begin(m_Entry_Read), std::end(m_Entry_Read), false);
 }
 
 const std::string& Resource_Catalogue::Get_Path(int index) const {
@@ -210,6 +211,7 @@ void Resource_Catalogue::Load_Pack(SH_Packing& pack, Info& info, const Resource_
     } else if (status == Pack_Entry_Status::BROKEN) {
       tell(PACK_TITLE_PAC_INFO_ERROR, PACK_TEXT_ENTRY_MALFORMED);
     } else {
+      m_Entry_Read[e] = true;
       Entry_Reader in(text, e);
       switch (e) {
         case PACK_ENTRY_RESOURCE: Read_Resources(in, report); break;
@@ -225,7 +227,6 @@ void Resource_Catalogue::Load_Pack(SH_Packing& pack, Info& info, const Resource_
     else if (e == PACK_ENTRY_SETTING) g_CHK_LOAD_Count += 2;
     else g_CHK_LOAD_Count += 1;
   }
-  g_CHK_LOAD = 2;
 }
 
 void Resource_Catalogue::Read_Resources(Entry_Reader& in, const Resource_Report& report) {

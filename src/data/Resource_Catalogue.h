@@ -17,8 +17,9 @@
 // allocated past what the entry holds.
 //
 // No engine here, so the loading logic is tested and fuzzed on its own.
-// Threads: Load runs on the title's loading thread while the main thread only
-// polls the three counters below.
+// Threads: Load runs on the title's loading thread, into a catalogue and an
+// Info of their own (Loaded_Tables), while the main thread only polls the
+// three counters below.
 #pragma once
 
 #include <atomic>
@@ -76,9 +77,10 @@ class Resource_Catalogue {
   //    g_CHK_LOAD_Count, and g_CHK_LOAD_Count_Total becomes named + 6;
   //  - entries 1 and 2 replace the male and female item catalogues, entry 3
   //    the grade table and grades per badge, entry 4 the ad settings, each
-  //    adding one (entry 4 two) to g_CHK_LOAD_Count;
-  //  - g_CHK_LOAD becomes 2.
+  //    adding one (entry 4 two) to g_CHK_LOAD_Count.
   // A missing entry is reported and leaves its part of `info` as it was.
+  // g_CHK_LOAD is left to whoever installs the loaded tables: 2 says they are
+  // in place, not merely read.
   // g_CHK_LOAD_Count is only added to: the title sets its start value.
   void Load_Pack(SH_Packing& pack, Info& info, const Resource_Report& report);
 
@@ -92,6 +94,9 @@ class Resource_Catalogue {
   int Get_Resource_Count() const { return m_Resource_Count; }
   // Resources stored with a path.
   int Get_Named_Count() const { return m_Named_Count; }
+  // True when the last load found entry `entry` (Pack_Entry_Index) and read
+  // it, even if some of its lines were refused.
+  bool Entry_Read(int entry) const { return entry >= 0 && entry < PACK_ENTRY_COUNT && m_Entry_Read[entry]; }
 
  private:
   class Entry_Reader;
@@ -105,4 +110,5 @@ class Resource_Catalogue {
   std::vector<std::string> m_Path;  // RESOURCE_SLOT_COUNT slots
   int m_Resource_Count = 0;
   int m_Named_Count = 0;
+  bool m_Entry_Read[PACK_ENTRY_COUNT] = {};
 };

@@ -32,11 +32,8 @@ enum Channel_Show_Step {
   CHANNEL_SHOW_IDLE = 3,
 };
 
-extern SERVER_CHANNEL_INFO g_SERVER_CHANNEL_INFO[SERVER_CHANNEL_MAX];
-extern int g_SERVER_CHANNEL_Count_Max;  // channels shown
-extern int g_SERVER_CHANNEL_Index;      // chosen channel number, -1 = none
-extern int g_SERVER_CHANNEL_Show;       // Channel_Show_Step
-
-// Every channel entry back to the default server (g_Set_Default_Server),
-// count 0, no channel chosen, show step 0.
-void g_Reset_Server_Channel_Info();
+// Parts of the game state (data/Game_State.h), which owns and resets them.
+extern SERVER_CHANNEL_INFO (&g_SERVER_CHANNEL_INFO)[SERVER_CHANNEL_MAX];
+extern int& g_SERVER_CHANNEL_Count_Max;  // channels shown
+extern int& g_SERVER_CHANNEL_Index;      // chosen channel number, -1 = none
+extern int& g_SERVER_CHANNEL_Show;       // Channel_Show_Step

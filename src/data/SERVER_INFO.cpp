@@ -8,9 +8,6 @@
 #include "base/Game_Log.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 
-SERVER_INFO g_SERVER_INFO[SERVER_INFO_MAX];
-int g_SERVER_INFO_Count_Max = 0;
-
 namespace {
 char s_Default_Address[SERVER_ADDRESS_SIZE] = "127.0.0.1";
 int s_Default_Port = SERVER_DEFAULT_PORT;
@@ -31,6 +28,14 @@ bool g_Set_Default_Server(const char* address, int port) {
   std::snprintf(s_Default_Address, sizeof s_Default_Address, "%s", address);
   s_Default_Port = port;
   // Only the addresses change: a channel already chosen stays chosen.
+  g_Fill_Default_Server();
+  return true;
+}
+
+const char* g_Get_Default_Server_Address() { return s_Default_Address; }
+int g_Get_Default_Server_Port() { return s_Default_Port; }
+
+void g_Fill_Default_Server() {
   for (auto& e : g_SERVER_INFO) {
     std::snprintf(e.m_Address, sizeof e.m_Address, "%s", s_Default_Address);
     e.m_Port = s_Default_Port;
@@ -39,17 +44,4 @@ bool g_Set_Default_Server(const char* address, int port) {
     std::snprintf(c.m_Address, sizeof c.m_Address, "%s", s_Default_Address);
     c.m_Port = s_Default_Port;
   }
-  return true;
-}
-
-const char* g_Get_Default_Server_Address() { return s_Default_Address; }
-int g_Get_Default_Server_Port() { return s_Default_Port; }
-
-void g_Reset_Server_Info() {
-  for (auto& e : g_SERVER_INFO) {
-    e = SERVER_INFO{};
-    std::snprintf(e.m_Address, sizeof e.m_Address, "%s", s_Default_Address);
-    e.m_Port = s_Default_Port;
-  }
-  g_SERVER_INFO_Count_Max = 0;
 }

@@ -21,8 +21,9 @@ struct SERVER_INFO {
   unsigned char m_Status = 1;  // cleared when a connection to the entry fails
 };
 
-extern SERVER_INFO g_SERVER_INFO[SERVER_INFO_MAX];
-extern int g_SERVER_INFO_Count_Max;  // from the notice file
+// Parts of the game state (data/Game_State.h), which owns and resets them.
+extern SERVER_INFO (&g_SERVER_INFO)[SERVER_INFO_MAX];
+extern int& g_SERVER_INFO_Count_Max;  // from the notice file
 
 // Makes `address`:`port` the default server and writes it into every entry of
 // g_SERVER_INFO and g_SERVER_CHANNEL_INFO (address and port only). The address must be a dotted IPv4
@@ -32,5 +33,6 @@ bool g_Set_Default_Server(const char* address, int port);
 const char* g_Get_Default_Server_Address();
 int g_Get_Default_Server_Port();
 
-// Every entry back to the current default (id 0, status 1) and the count 0.
-void g_Reset_Server_Info();
+// Writes the current default server into every entry of g_SERVER_INFO and
+// g_SERVER_CHANNEL_INFO (address and port only); a fresh game state gets it so.
+void g_Fill_Default_Server();

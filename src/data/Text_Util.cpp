@@ -51,12 +51,17 @@ bool g_Read_Data_File(const char* name, std::string& out, size_t max_bytes) {
   out.clear();
   const std::string path = g_Get_File_Path(name);
   if (path.empty()) return false;
+  return g_Read_File(path, out, max_bytes);
+}
+
+bool g_Read_File(const std::string& path, std::string& out, size_t max_bytes) {
+  out.clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return false;
   if (size > max_bytes) {
-    g_Log("[FILE] %s is larger than %zu bytes, ignored", name, max_bytes);
+    g_Log("[FILE] %s is larger than %zu bytes, ignored", path.c_str(), max_bytes);
     return false;
   }
   std::ifstream in(path, std::ios::binary);
@@ -118,16 +123,6 @@ bool g_Parse_Number(std::string_view field, long long& value) {
   return true;
 }
 
-bool Numbered_Lines::Next_Line(std::string_view& line) {
-  if (m_Pos >= m_Data.size()) return false;
-  const size_t lf = m_Data.find('\n', m_Pos);
-  const size_t end = lf == std::string_view::npos ? m_Data.size() : lf;
-  line = m_Data.substr(m_Pos, end - m_Pos);
-  m_Pos = lf == std::string_view::npos ? m_Data.size() : lf + 1;
-  ++m_Line;
-  return true;
-}
-
 namespace {
 // The field after the first tab, up to the next tab or the line end.
 bool second_field(std::string_view line, std::string_view& first, std::string_view& second) {
@@ -142,10 +137,9 @@ bool second_field(std::string_view line, std::string_view& first, std::string_vi
 }  // namespace
 
 bool Numbered_Lines::Read_Header(long long& count) {
-  m_Pos = 0;
-  m_Line = 0;
+  m_Lines = Text_Lines(m_Data);
   std::string_view line;
-  if (!Next_Line(line)) return false;
+  if (!m_Lines.Next(line)) return false;
   std::string_view first;
   std::string_view second;
   if (!second_field(line, first, second)) return false;
@@ -155,7 +149,7 @@ bool Numbered_Lines::Read_Header(long long& count) {
 bool Numbered_Lines::Next(Entry& entry) {
   entry = Entry{};
   std::string_view line;
-  if (!Next_Line(line)) return false;
+  if (!m_Lines.Next(line)) return false;
   std::string_view first;
   if (!second_field(line, first, entry.m_Text)) return true;
   entry.m_Valid = g_Parse_Number(first, entry.m_Number);

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/Text_Lines.h"
+
 // Replaces every occurrence of `what` in `text` by `with`, left to right.
 // After a replacement the search goes on right after the inserted text, so a
 // `with` that contains `what` (e.g. "a" -> "aa") still ends. An empty or null
@@ -43,6 +45,8 @@ bool g_Get_Line(const char* buffer, size_t length, size_t& position, char* line,
 // False when the name is refused, the file cannot be opened, or it is larger
 // than `max_bytes` (logged; such a file is treated as absent).
 bool g_Read_Data_File(const char* name, std::string& out, size_t max_bytes);
+// The same for a file given by its path.
+bool g_Read_File(const std::string& path, std::string& out, size_t max_bytes);
 
 // Copies `text` into `dest` (of `capacity` bytes, NUL-terminated) the way the
 // numbered-line files store a field:
@@ -67,7 +71,7 @@ class Numbered_Lines {
     std::string_view m_Text; // the second field, without tab, CR or LF
   };
 
-  explicit Numbered_Lines(std::string_view data) : m_Data(data) {}
+  explicit Numbered_Lines(std::string_view data) : m_Data(data), m_Lines(data) {}
 
   // Reads the header line and its count (second tab field). False when the
   // file is empty, the header has no second field or it is not a number.
@@ -77,14 +81,11 @@ class Numbered_Lines {
   bool Next(Entry& entry);
 
   // 1-based number of the line last read, for log lines.
-  int Line_Number() const { return m_Line; }
+  int Line_Number() const { return m_Lines.Line_Number(); }
 
  private:
-  bool Next_Line(std::string_view& line);
-
   std::string_view m_Data;
-  size_t m_Pos = 0;
-  int m_Line = 0;
+  Text_Lines m_Lines;
 };
 
 // Logs the lines a loader skips: the first few one by one, then how many more

@@ -22,9 +22,6 @@
 #include "widgets/Menu_Ex.h"
 
 Scene_Base* gp_Scene_Base = nullptr;
-int g_List_Scene_ID = 0;
-int g_Quiz_Out = 0;
-int g_Shop_Tab_Index = 0;
 
 namespace {
 

@@ -53,6 +53,7 @@
 #include <string>
 #include <thread>
 
+#include "data/Screen_Globals.h"
 #include "engine/Scene.h"
 #include "scene/Alarm_Actions.h"
 #include "scene/Alarm_Box.h"
@@ -289,11 +290,4 @@ std::unique_ptr<engine::Scene> g_Screen_Scene() {
 
 // The screen now in front (set by Init_Scene; none when it is destroyed).
 extern Scene_Base* gp_Scene_Base;
-// The identifier of the screen now in front: g_Scene_List_ID of its kind
-// (Scene_Registry.h), set by each screen when it starts.
-extern int g_List_Scene_ID;
-// The shop's tab when it opens: 0 jewels, 1 money, 2 hearts.
-extern int g_Shop_Tab_Index;
-// Non-zero when the player has just come back from a quiz room (the lobby
-// then skips its review and attendance popups once).
-extern int g_Quiz_Out;
+// g_List_Scene_ID, g_Shop_Tab_Index and g_Quiz_Out: data/Screen_Globals.h.

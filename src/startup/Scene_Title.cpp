@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
+#include "base/File_Path.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
 #include "data/BANNED_WORD.h"
@@ -15,6 +17,7 @@
 #include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
+#include "data/Loaded_Tables.h"
 #include "data/NOTICE_TEXT_INFO.h"
 #include "data/Option_File.h"
 #include "data/Player_Info.h"
@@ -24,6 +27,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
+#include "engine/MainThread.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -128,7 +132,7 @@ int g_Day_Night_Flag(int hour) { return hour >= 7 && hour <= 18 ? kDayNightDay :
 Scene_Title::Scene_Title() = default;
 
 Scene_Title::~Scene_Title() {
-  // Init_Resource ends by itself; nothing of it touches this screen.
+  // The loading ends by itself; nothing of it touches this screen.
   if (m_Load_Thread.joinable()) m_Load_Thread.join();
 }
 
@@ -476,10 +480,13 @@ void Scene_Title::Step_Loading() {
 
 void* Scene_Title::do_Load(void* self) {
   (void)self;
-  g_TEXT.Init_Text();
-  g_BANNED_WORD.Init_Banned_Word();
+  // Built aside and installed between two frames: no frame reads a half-loaded
+  // table, and g_CHK_LOAD becomes 2 only once the tables are in place.
+  auto tables = std::make_shared<Loaded_Tables>();
+  tables->Load_Texts();
   g_CHK_LOAD_Count.store(1);
-  g_Resource.Init_Resource();
+  tables->Load_Catalogue(g_Get_File_Path("Quiz.Pac"), g_Show_Pack_Report);
+  engine::runOnMainThread([tables] { g_Install_Loaded_Tables(*tables); });
   g_Log("do_Load pthread  종료 \n");
   return nullptr;
 }

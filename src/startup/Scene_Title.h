@@ -10,15 +10,16 @@
 //
 // The screen is split by concern: Scene_Title.cpp (initialisation, the
 // screen's nodes, the per-tick driver, touches, buttons, the back key),
-// Scene_Title_Notice_File.cpp ("Quiz.txt"), Scene_Title_Login.cpp (account
+// Scene_Title_Notice_File.cpp (the "Quiz.txt" step), Scene_Title_Login.cpp (account
 // check, Connect_End, messages 4, 8, 10, the login reply, analytics, the
 // loading thread). The patch step and the channel popup are Title_Patch and
 // Title_Channel; Scene_Title_Patch.cpp / Scene_Title_Channel.cpp forward the
 // screen's members of those steps to them.
 //
-// Threads: the loading thread (do_Load) and the patch thread only write
-// atomics (g_CHK_LOAD and its counts, the patch status); every node is
-// touched on the main thread.
+// Threads: the loading thread (do_Load) builds its tables aside (Loaded_Tables)
+// and hands them to the main thread to install; it and the patch thread
+// otherwise only write atomics (the loading counts, the patch status). Every
+// node is touched on the main thread.
 #pragma once
 
 #include <array>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/Notice_File.h"
 #include "scene/Scene_Base.h"
 
 class Menu_Ex;
@@ -46,37 +48,6 @@ class Sprite;
 // Values of the account-check step.
 inline constexpr int TITLE_ACCOUNT_CHECK_PENDING = 100;
 inline constexpr int TITLE_ACCOUNT_CHECK_DONE = 200;
-
-// What "Quiz.txt" holds (the lines are described in
-// Scene_Title_Notice_File.cpp). Links and texts are already cut to their
-// slots; server lines with a bad index or address are skipped.
-struct Notice_File {
-  bool opened = false;
-  char flag[8] = {};  // maintenance flag, CR/LF removed
-  char link_server_check[128] = {};
-  char link_agreement[128] = {};
-  char link_fan_page[128] = {};
-  char link_notice[128] = {};
-  char link_ios_review[128] = {};
-  char link_store[128] = {};
-  int server_count = 0;  // line 14
-  struct Server_Line {
-    int index = 0;  // 0 .. 99
-    char address[16] = {};
-    int port = 0;
-  };
-  std::vector<Server_Line> servers;
-  int skipped_lines = 0;  // server lines that did not fit the table
-
-  bool Is_Maintenance() const;  // flag "YES"
-};
-
-// Reads the notice file at `path`. A file that cannot be opened yields
-// `opened` false (and so no maintenance).
-Notice_File g_Read_Notice_File(const std::string& path);
-// Stores the links into g_Info and the servers into g_SERVER_INFO (count
-// into g_SERVER_INFO_Count_Max), with the debug lines.
-void g_Apply_Notice_File(const Notice_File& file);
 
 // The login reply (PT_SC_LOGIN, result 0) after the result byte, decoded
 // into the shared records. Bounded: at most 100 friends and 32 notices are

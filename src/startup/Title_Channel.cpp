@@ -1,23 +1,20 @@
-// Title_Channel: the channel popup — its list file, its rows, the choice and
-// the scrolling list.
+// Title_Channel: the channel popup — fetching its list file, its rows, the
+// choice and the scrolling list.
 #include "startup/Title_Channel.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <utility>
 
 #include "base/File_Path.h"
 #include "base/Game_Log.h"
+#include "data/Channel_List.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "data/SERVER_INFO.h"
+#include "data/Text_Util.h"
 #include "data/Web_Services.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
@@ -61,73 +58,6 @@ constexpr float kScrollRows = 296.f;
 constexpr float kScrollMargin = 20.f;
 
 constexpr float kFlingStopSpeed = 0.01f;  // points per tick
-constexpr size_t kLineBuffer = 1024;  // longer lines are not channel lines
-constexpr int kMinPort = 1;
-constexpr int kMaxPort = 65535;
-
-bool Read_Line(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-std::vector<std::string> Split_Tabs(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (fields.size() < 16) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  return fields;
-}
-
-// A whole decimal integer (blanks around it allowed), or false.
-bool Parse_Int(const std::string& text, long low, long high, long& out) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(begin, &end, 10);
-  if (end == begin || errno != 0) return false;
-  while (*end == ' ') ++end;
-  if (*end != '\0' || v < low || v > high) return false;
-  out = v;
-  return true;
-}
-
-bool Is_IPv4(const std::string& text) {
-  in_addr addr{};
-  return text.size() < SERVER_ADDRESS_SIZE && inet_pton(AF_INET, text.c_str(), &addr) == 1;
-}
-
-// One channel line into the record of its number; the number, or -1 (logged)
-// when the line does not fit.
-int Read_Channel_Line(const std::string& line, int line_number) {
-  if (line.size() >= kLineBuffer) {
-    g_Log("index_real.php: line %d is too long, skipped", line_number);
-    return -1;
-  }
-  const std::vector<std::string> f = Split_Tabs(line);
-  long channel = 0, port = 0, open = 0, users = 0, capacity = 0;
-  if (f.size() < 7 || !Parse_Int(f[0], 0, SERVER_CHANNEL_MAX - 1, channel) ||
-      f[1].size() >= static_cast<size_t>(CHANNEL_NAME_SIZE) || !Is_IPv4(f[2]) ||
-      !Parse_Int(f[3], kMinPort, kMaxPort, port) || !Parse_Int(f[4], INT32_MIN, INT32_MAX, open) ||
-      !Parse_Int(f[5], INT32_MIN, INT32_MAX, users) || !Parse_Int(f[6], INT32_MIN, INT32_MAX, capacity)) {
-    g_Log("index_real.php: line %d is not a channel line, skipped", line_number);
-    return -1;
-  }
-  SERVER_CHANNEL_INFO& r = g_SERVER_CHANNEL_INFO[channel];
-  r.m_Channel = static_cast<int>(channel);
-  std::snprintf(r.m_Name, sizeof r.m_Name, "%s", f[1].c_str());
-  std::snprintf(r.m_Address, sizeof r.m_Address, "%s", f[2].c_str());
-  r.m_Port = static_cast<int>(port);
-  r.m_Open = open != 0 ? 1 : 0;
-  r.m_Users = static_cast<int>(users);
-  r.m_Capacity = static_cast<int>(capacity);
-  return r.m_Channel;
-}
-
 }  // namespace
 
 Title_Channel::Title_Channel(Scene_Base& screen, std::function<void(int title_state)> set_title_state)
@@ -272,39 +202,26 @@ void Title_Channel::Get_Server_Channel() {
   g_SERVER_CHANNEL_Count_Max = 0;
   g_SERVER_CHANNEL_Index = -1;
 
-  long count = 0;
-  if (g_Http_File_Download(g_Get_Web_Services().channel_url, kListPath, kListName, -1)) {
-    std::ifstream in(g_Get_File_Path(kListName), std::ios::binary);
-    std::string line;
-    if (in && Read_Line(in, line)) {  // line 1: the heading
-      if (!Read_Line(in, line)) return;
-      const std::string first = Split_Tabs(line)[0];
-      char* end = nullptr;
-      count = std::strtol(first.c_str(), &end, 10);
-      if (end == first.c_str() || count <= 0) {
-        g_Log("index_real.php: no channels listed");
-        return;  // the popup stays as it is; the refresh button fetches again
-      }
-      int line_number = 3;
-      while (Read_Line(in, line)) {
-        const int c = Read_Channel_Line(line, line_number++);
-        // Row k shows record k: a number past the count fills a record no
-        // row shows.
-        if (c >= count) g_Log("index_real.php: channel %d is past the %ld listed, not shown", c, count);
-      }
-    }
+  std::string bytes;
+  const bool fetched = g_Http_File_Download(g_Get_Web_Services().channel_url, kListPath, kListName, -1) &&
+                       g_Read_Data_File(kListName, bytes, CHANNEL_LIST_MAX_BYTES) && !bytes.empty();
+  Channel_List list;
+  if (fetched) {
+    // A list without channels leaves the popup as it is; the refresh button fetches again.
+    if (!g_Parse_Channel_List(bytes, list)) return;
+    g_Apply_Channel_List(list);
   }
 
   m_Screen.On_NT_Delay(false);
-  if (count == 0) {
+  if (!fetched) {
     Hide();
     m_Set_Title_State(3);
     return;
   }
-  if (count > SERVER_CHANNEL_MAX) count = SERVER_CHANNEL_MAX;
-  Build_Rows(static_cast<int>(count));
-  g_SERVER_CHANNEL_Count_Max = static_cast<int>(count);
-  m_Scroll_Limit = (kRowHeight * static_cast<float>(count) - kScrollRows - kScrollMargin) * m_Screen.Get_Scale_Y();
+  Build_Rows(list.m_Count);
+  g_SERVER_CHANNEL_Count_Max = list.m_Count;
+  m_Scroll_Limit =
+      (kRowHeight * static_cast<float>(list.m_Count) - kScrollRows - kScrollMargin) * m_Screen.Get_Scale_Y();
 }
 
 void Title_Channel::Build_Rows(int count) {

@@ -13,13 +13,8 @@
 // on, 1: blocking fetch, 2/3: indicator off) and the list's fling. A channel
 // that is closed or full cannot be entered (its button is disabled).
 //
-// List lines (tab-separated): a heading; the count N (first field); then per
-// channel: number, name, IPv4 address, port, open flag, users, capacity. A
-// line fills the record of its number and row k shows record k, so a list
-// numbers its channels 0 to N-1 (a record no line filled shows closed). A
-// line whose number is outside 0..99, whose name is over 31 bytes, whose
-// address is not a dotted IPv4 address or whose port is outside 1..65535 is
-// skipped with a log line. Main thread only.
+// The list file is read by g_Parse_Channel_List (data/Channel_List.h); row k
+// shows channel record k. Main thread only.
 #pragma once
 
 #include <functional>

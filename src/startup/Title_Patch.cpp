@@ -3,15 +3,15 @@
 #include "startup/Title_Patch.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <utility>
 
 #include "base/Atomic_File.h"
 #include "base/File_Path.h"
-#include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/GAME_TEXT.h"
+#include "data/Patch_List.h"
 #include "data/Web_Services.h"
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
@@ -38,36 +38,8 @@ constexpr int kText_Patch_Running = 9;
 constexpr int kText_Patch_Failed = 10;
 constexpr int kText_No_Internet = 11;
 
-// Lines longer than this are not list lines (a name is at most 1023 bytes
-// plus four numbers); they are skipped rather than cut.
-constexpr size_t kMaxLineBytes = 2048;
-
-bool Read_Line(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-// The decimal value at the start of `text`, as the lists have always been
-// read: leading blanks skipped, digits up to the first other character, 0
-// when there are none.
-long Leading_Number(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
-
-uint32_t Field_Number(const std::string& field) {
-  return static_cast<uint32_t>(std::strtoul(field.c_str(), nullptr, 10));
-}
-
-std::vector<std::string> Split_Tabs(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (fields.size() < 8) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  return fields;
-}
+// A record that cannot even be opened counts as none (the first patch).
+bool Can_Open(const std::string& path) { return std::ifstream(path, std::ios::binary).is_open(); }
 
 const Patch_File_Entry* Find_By_Name(const Patch_File_List& list, const std::string& name) {
   for (const Patch_File_Entry& e : list.files)
@@ -148,24 +120,20 @@ void Title_Patch::Tick() {
     // A failed list download leaves status 200 for the next tick.
     if (!Download(kPatchListName, -1)) return;
 
-    long old_version = 0;
+    // Only the versions matter here; a record or list without one stops the title.
+    Patch_File_List old_list;
     const std::string check_path = g_Get_File_Path(kCheckName);
-    if (std::ifstream check(check_path, std::ios::binary); check) {
-      std::string line;
-      if (!Read_Line(check, line) || line.empty()) {
-        Stop(kText_No_Internet);
-        return;
-      }
-      old_version = Leading_Number(line);
-    }
-
-    std::ifstream list(g_Get_File_Path(kPatchListName), std::ios::binary);
-    std::string line;
-    if (!list || !Read_Line(list, line) || line.empty()) {
+    if (Can_Open(check_path) && !g_Read_Patch_List(check_path, false, old_list)) {
       Stop(kText_No_Internet);
       return;
     }
-    const long new_version = Leading_Number(line);
+    Patch_File_List new_list;
+    if (!g_Read_Patch_List(g_Get_File_Path(kPatchListName), true, new_list)) {
+      Stop(kText_No_Internet);
+      return;
+    }
+    const long old_version = old_list.version;
+    const long new_version = new_list.version;
 
     g_Log("dwVersion_Old:%d\n", static_cast<int>(old_version));
     g_Log("dwVersion_New:%d\n", static_cast<int>(new_version));
@@ -227,10 +195,8 @@ void Title_Patch::PATCH() {
 
   Patch_File_List old_list;
   const std::string check_path = g_Get_File_Path(kCheckName);
-  if (std::ifstream probe(check_path, std::ios::binary); probe) {
-    probe.close();
-    old_list = Read_List(check_path, false);
-    if (!old_list.version_read) {
+  if (Can_Open(check_path)) {
+    if (!g_Read_Patch_List(check_path, false, old_list)) {
       m_Status = PATCH_STATUS_FAILED;
       g_Log("패치 서버에 접속 할 수 없습니다 \n");
       return;
@@ -239,7 +205,8 @@ void Title_Patch::PATCH() {
     g_Log("패치 리스트 받지 못했다 \n");
   }
 
-  const Patch_File_List new_list = Read_List(g_Get_File_Path(kPatchListName), true);
+  Patch_File_List new_list;
+  g_Read_Patch_List(g_Get_File_Path(kPatchListName), true, new_list);
   const int count = static_cast<int>(new_list.files.size());
   g_Log("File_Count_Max_New -  %d", count);
 
@@ -281,62 +248,6 @@ void Title_Patch::PATCH() {
     }
   }
 
-  const std::string bytes = Format_Check(new_list);
+  const std::string bytes = g_Format_Patch_Check(new_list);
   if (!g_Write_File_Atomic(check_path, bytes.data(), bytes.size())) g_Log("파일 생성 실패.");
-}
-
-Patch_File_List Title_Patch::Read_List(const std::string& path, bool with_sizes) {
-  Patch_File_List list;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return list;
-
-  std::string line;
-  if (!Read_Line(in, line) || line.empty()) return list;
-  list.version = Leading_Number(line);
-  list.version_read = true;
-
-  if (!Read_Line(in, line)) return list;
-  long count = Leading_Number(Split_Tabs(line)[0]);
-  if (count < 0) count = 0;
-  if (count > kMaxFiles) {
-    g_Log("%s: %ld files listed, reading the first %d", path.c_str(), count, kMaxFiles);
-    count = kMaxFiles;
-  }
-
-  for (long i = 0; i < count && Read_Line(in, line); ++i) {
-    if (line.size() > kMaxLineBytes) {
-      g_Log("%s: line %ld is too long, skipped", path.c_str(), i + 3);
-      continue;
-    }
-    const std::vector<std::string> fields = Split_Tabs(line);
-    if (fields[0].empty() || fields[0].size() > static_cast<size_t>(kMaxNameLength) || fields.size() < 2) {
-      g_Log("%s: line %ld is not a file line, skipped", path.c_str(), i + 3);
-      continue;
-    }
-    Patch_File_Entry e;
-    e.name = fields[0];
-    e.version = Field_Number(fields[1]);
-    if (with_sizes) {
-      if (fields.size() > 2) e.size = Field_Number(fields[2]);
-      if (fields.size() > 3) e.value_3 = Field_Number(fields[3]);
-      if (fields.size() > 4) e.value_4 = Field_Number(fields[4]);
-    }
-    list.files.push_back(std::move(e));
-  }
-  return list;
-}
-
-std::string Title_Patch::Format_Check(const Patch_File_List& list) {
-  std::string out;
-  char line[64];
-  std::snprintf(line, sizeof line, "%ld\r\n", list.version);
-  out += line;
-  std::snprintf(line, sizeof line, "%d\r\n", static_cast<int>(list.files.size()));
-  out += line;
-  for (const Patch_File_Entry& e : list.files) {
-    std::snprintf(line, sizeof line, "\t%ld\r\n", static_cast<long>(e.version));
-    out += e.name;
-    out += line;
-  }
-  return out;
 }

@@ -17,20 +17,15 @@
 // the "show the gauge" flag (atomics); every node is touched on the main
 // thread by Tick(). The patch runs at most once per Title_Patch.
 //
-// Files (data directory): "PatchList.txt" lines: version; count (first
-// tab-separated field); then per file: name, version, size, two further
-// numbers, tab-separated. "chk.txt" lines (CR LF): version; count; per file
-// "name\tversion". Malformed lines are skipped with a log line; at most
-// kMaxFiles file lines are read from either list.
+// Files (data directory): "PatchList.txt" and "chk.txt", read and written
+// by data/Patch_List.h.
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 class Scene_Base;
 
@@ -48,27 +43,10 @@ enum Patch_Status {
   PATCH_STATUS_REPORTED = 300,
 };
 
-// One line of either file list.
-struct Patch_File_Entry {
-  std::string name;  // at most Title_Patch::kMaxNameLength bytes
-  uint32_t version = 0;
-  uint32_t size = 0;
-  uint32_t value_3 = 0;  // read, not used
-  uint32_t value_4 = 0;
-};
-
-struct Patch_File_List {
-  long version = 0;
-  bool version_read = false;  // false: the file is missing or its first line is empty
-  std::vector<Patch_File_Entry> files;
-};
-
 class Title_Patch {
  public:
   static constexpr float kGaugeWidth = 432.f;  // the full bar, in design points
   static constexpr float kGaugeHeight = 14.f;
-  static constexpr int kMaxNameLength = 1023;
-  static constexpr int kMaxFiles = 10000;
   static constexpr const char* kPatchListName = "PatchList.txt";
   static constexpr const char* kCheckName = "chk.txt";
   static constexpr const char* kPatchPath = "/Quiz/";
@@ -87,12 +65,6 @@ class Title_Patch {
   void Tick();
   // The worker's body (do_Patch runs it on the patch thread).
   void PATCH();
-
-  // Reads a list file: `with_sizes` for "PatchList.txt" (five fields per
-  // file line), without for "chk.txt" (name and version).
-  static Patch_File_List Read_List(const std::string& path, bool with_sizes);
-  // The bytes of "chk.txt" for a list.
-  static std::string Format_Check(const Patch_File_List& list);
 
   bool Is_Started() const { return m_Started; }
   int Get_Status() const { return m_Status.load(); }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "data/Global_Keys.h"
-#include "data/Records_Reset.h"
+#include "data/Game_State.h"
 #include "data/SERVER_INFO.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -360,30 +360,6 @@ TEST_F(Title_Channel_Test, AListOfNoChannelsLeavesThePopupEmptyForARefresh) {
   }
 }
 
-TEST_F(Title_Channel_Test, LinesThatDoNotFitTheTableAreSkipped) {
-  const std::string name_31(31, 'n');
-  std::string list = Channel_List({{0, "Good", "10.0.0.1", 40000, 1, 1, 10},
-                                   {1, name_31, "10.0.0.2", 40001, 1, 1, 10},
-                                   {2, std::string(32, 'x'), "10.0.0.3", 40002, 1, 1, 10},
-                                   {100, "Far", "10.0.0.4", 40003, 1, 1, 10},
-                                   {-1, "Neg", "10.0.0.5", 40004, 1, 1, 10},
-                                   {3, "Host", "game.example.com", 40005, 1, 1, 10},
-                                   {3, "Ip", "999.1.1.1", 40005, 1, 1, 10},
-                                   {3, "Port", "10.0.0.6", 0, 1, 1, 10},
-                                   {3, "Port", "10.0.0.6", 70000, 1, 1, 10}},
-                                  4);
-  list += "3\tShort\t10.0.0.7\n";
-  list += "3\t" + std::string(2000, 'L') + "\t10.0.0.8\t40000\t1\t1\t10\n";
-  Open_Popup(list);
-  ASSERT_EQ(channel->Get_Rows().size(), 4u);
-  EXPECT_EQ(channel->Get_Rows()[0].name->string(), "Good");
-  EXPECT_EQ(channel->Get_Rows()[1].name->string(), name_31);
-  // Records 2 and 3 were never filled: empty, closed.
-  EXPECT_EQ(channel->Get_Rows()[2].name->string(), "");
-  EXPECT_EQ(State_Texts(), (std::vector<std::string>{"Lancar", "Lancar", "Stop", "Stop"}));
-  EXPECT_STREQ(g_SERVER_CHANNEL_INFO[3].m_Address, g_Get_Default_Server_Address());
-}
-
 TEST_F(Title_Channel_Test, MoreThanAHundredChannelsShowAHundredRows) {
   std::vector<Channel_Line> lines = Open_Channels(100);
   Open_Popup(Channel_List(lines, 250));

@@ -146,62 +146,6 @@ TEST_F(Http_Download_Test, CancelStopsATransferInFlight) {
   EXPECT_TRUE(Other_Files(dir.path, {}).empty());
 }
 
-// ---- the list files ----
-
-TEST(Patch_List_Read, ListsAreReadWithinTheirBounds) {
-  Temp_Data_Dir dir;
-  struct Case {
-    const char* label;
-    std::string text;
-    bool with_sizes;
-    bool version_read;
-    long version;
-    std::vector<std::string> names;
-  };
-  const std::string long_name(Title_Patch::kMaxNameLength + 1, 'n');
-  const std::string max_name(Title_Patch::kMaxNameLength, 'm');
-  const std::vector<Case> cases = {
-      {"CR LF lines", "7\r\n2\r\na.txt\t1\r\nb.txt\t2\r\n", false, true, 7, {"a.txt", "b.txt"}},
-      {"count above the lines", "7\n5\na\t1\t1\t0\t0\n", true, true, 7, {"a"}},
-      {"count below the lines", "7\n1\na\t1\t1\t0\t0\nb\t1\t1\t0\t0\n", true, true, 7, {"a"}},
-      {"negative count", "7\n-3\na\t1\t1\t0\t0\n", true, true, 7, {}},
-      {"empty first line", "\n1\na\t1\t1\t0\t0\n", true, false, 0, {}},
-      {"no second line", "9\n", true, true, 9, {}},
-      {"over-long and empty names skipped", "1\n3\n" + long_name + "\t1\t1\t0\t0\n\t1\t1\nz\t1\t1\t0\t0\n", true, true,
-       1, {"z"}},
-      {"longest name kept", "1\n1\n" + max_name + "\t1\t1\t0\t0\n", true, true, 1, {max_name}},
-      {"line without a version skipped", "1\n2\nlonely\nz\t4\t1\t0\t0\n", true, true, 1, {"z"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    const Patch_File_List list = Title_Patch::Read_List(dir.Write("list.txt", c.text), c.with_sizes);
-    EXPECT_EQ(list.version_read, c.version_read);
-    EXPECT_EQ(list.version, c.version);
-    std::vector<std::string> names;
-    for (const auto& f : list.files) names.push_back(f.name);
-    EXPECT_EQ(names, c.names);
-  }
-  EXPECT_FALSE(Title_Patch::Read_List(dir.File("missing.txt"), true).version_read);
-}
-
-TEST(Patch_List_Read, PatchListFieldsAndTheCheckFileRoundTrip) {
-  Temp_Data_Dir dir;
-  const Patch_File_List list =
-      Title_Patch::Read_List(dir.Write("PatchList.txt", "12\n2\nQuiz.Pac\t5\t1000\t7\t8\nText_Data.txt\t3\t20\t0\t0\n"), true);
-  ASSERT_EQ(list.files.size(), 2u);
-  EXPECT_EQ(list.files[0].version, 5u);
-  EXPECT_EQ(list.files[0].size, 1000u);
-  EXPECT_EQ(list.files[0].value_3, 7u);
-  EXPECT_EQ(list.files[0].value_4, 8u);
-  const std::string check = Title_Patch::Format_Check(list);
-  EXPECT_EQ(check, "12\r\n2\r\nQuiz.Pac\t5\r\nText_Data.txt\t3\r\n");
-  const Patch_File_List back = Title_Patch::Read_List(dir.Write("chk.txt", check), false);
-  EXPECT_EQ(back.version, 12);
-  ASSERT_EQ(back.files.size(), 2u);
-  EXPECT_EQ(back.files[1].name, "Text_Data.txt");
-  EXPECT_EQ(back.files[1].version, 3u);
-}
-
 // ---- the patch step ----
 
 class Title_Patch_Test : public Scene_Fixture {

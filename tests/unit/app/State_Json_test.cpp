@@ -9,7 +9,7 @@
 #include "data/Global_Keys.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
-#include "data/Records_Reset.h"
+#include "data/Game_State.h"
 
 namespace {
 

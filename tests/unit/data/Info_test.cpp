@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/Records_Reset.h"
+#include "data/Game_State.h"
 
 namespace {
 

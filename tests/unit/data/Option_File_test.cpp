@@ -10,7 +10,7 @@
 
 #include "base/File_Path.h"
 #include "support/Data_Dir.h"
-#include "data/Records_Reset.h"
+#include "data/Game_State.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "data/Records_Reset.h"
+#include "data/Game_State.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "data/Records_Reset.h"
+#include "data/Game_State.h"
 
 namespace {
 

@@ -150,7 +150,9 @@ TEST_F(ResourceCatalogueTest, WholePackFillsPathsCataloguesGradesAndSettings) {
   // Start value 1, two named resources, then 1 + 1 + 1 + 2 for the entries.
   EXPECT_EQ(g_CHK_LOAD_Count, 1 + 2 + 5);
   EXPECT_EQ(g_CHK_LOAD_Count_Total, 2 + 6);
-  EXPECT_EQ(g_CHK_LOAD, 2);
+  // Reading counts the steps; only installing the tables finishes the loading.
+  EXPECT_EQ(g_CHK_LOAD, 1);
+  for (int e = 0; e < PACK_ENTRY_COUNT; ++e) EXPECT_TRUE(catalogue_.Entry_Read(e)) << e;
 }
 
 TEST_F(ResourceCatalogueTest, MissingPackReportsEveryEntryAndLeavesCataloguesEmpty) {
@@ -167,7 +169,8 @@ TEST_F(ResourceCatalogueTest, MissingPackReportsEveryEntryAndLeavesCataloguesEmp
   // The title still reaches its end: 1 + 5 of 6.
   EXPECT_EQ(g_CHK_LOAD_Count, 6);
   EXPECT_EQ(g_CHK_LOAD_Count_Total, 6);
-  EXPECT_EQ(g_CHK_LOAD, 2);
+  EXPECT_EQ(g_CHK_LOAD, 1);
+  for (int e = 0; e < PACK_ENTRY_COUNT; ++e) EXPECT_FALSE(catalogue_.Entry_Read(e)) << e;
 }
 
 TEST_F(ResourceCatalogueTest, EntriesPastTheCountAreReportedMissing) {
@@ -177,7 +180,8 @@ TEST_F(ResourceCatalogueTest, EntriesPastTheCountAreReportedMissing) {
   EXPECT_EQ(reports_, (std::vector<Report>{MISSING, MISSING}));
   EXPECT_EQ(info_.m_Female_Item[0].Get_Count(), 1);  // entries 0-2 still read
   EXPECT_EQ(info_.m_Grade_Count, 0);
-  EXPECT_EQ(g_CHK_LOAD, 2);
+  EXPECT_EQ(g_CHK_LOAD, 1);
+  for (int e = 0; e < PACK_ENTRY_COUNT; ++e) EXPECT_EQ(catalogue_.Entry_Read(e), e < 3) << e;
 }
 
 TEST_F(ResourceCatalogueTest, NoneLinesHaveNoPathAndDoNotCount) {
@@ -278,7 +282,7 @@ TEST_P(BadEntry, IsReportedAndReadOnlyWithinItsLines) {
   if (c.entry != PACK_ENTRY_FEMALE_ITEM) {
     EXPECT_EQ(info_.m_Female_Item[6].Get_Count(), 1);
   }
-  EXPECT_EQ(g_CHK_LOAD, 2);
+  EXPECT_EQ(g_CHK_LOAD, 1);
 }
 
 const std::string LONG_NAME = std::string(PACK_LINE_SIZE + 10, 'n') + ".png";
@@ -427,7 +431,7 @@ TEST_F(ResourceCatalogueTest, PackCutShortReportsEveryEntry) {
   dir_.Write("Quiz.Pac", std::string("\x01TRIVIO", 7));
   Load_File();
   EXPECT_EQ(reports_, std::vector<Report>(5, MISSING));
-  EXPECT_EQ(g_CHK_LOAD, 2);
+  EXPECT_EQ(g_CHK_LOAD, 1);
 }
 
 }  // namespace

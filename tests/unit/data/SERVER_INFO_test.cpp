@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/Records_Reset.h"
+#include "data/Game_State.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 
 namespace {

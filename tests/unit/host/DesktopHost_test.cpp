@@ -16,7 +16,7 @@
 #include "data/ACCOUNT_INFO.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
-#include "data/Records_Reset.h"
+#include "data/Game_State.h"
 #include "engine/MainThread.h"
 #include "host/Host_Entries.h"
 #include "support/Data_Dir.h"

@@ -11,7 +11,7 @@
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
-#include "data/Records_Reset.h"
+#include "data/Game_State.h"
 #include "support/Data_Dir.h"
 
 namespace {

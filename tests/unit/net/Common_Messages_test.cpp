@@ -18,7 +18,7 @@
 #include "data/Global_Keys.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
-#include "data/Records_Reset.h"
+#include "data/Game_State.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "net/NT_Socket.h"
 #include "net/Packet_Types.h"
