@@ -407,7 +407,7 @@ void Scene_Main::updateTime_Process(float dt) {
   }
 
   // 4. strips (the fashion and pet lists join the friend strip with the items)
-  Strip_Process(m_Friend_Scroll, elapsed);
+  m_Friend_Scroll.list.Tick(elapsed);
 
   // 5. avatars and the panel
   for (int i = 0; i < kFriendCards; ++i) {
@@ -452,12 +452,12 @@ void Scene_Main::onTouchesBegan(const std::vector<engine::Touch>& touches) {
       return;
     }
   }
-  if (m_Tab == TAB_FRIENDS) Strip_Began(m_Friend_Scroll, at);
+  if (m_Tab == TAB_FRIENDS) m_Friend_Scroll.list.Began(at);
 }
 
 void Scene_Main::onTouchesMoved(const std::vector<engine::Touch>& touches) {
   if (touches.empty() || m_Profile.Isvisible() || !Is_Touch_Enable()) return;
-  if (m_Tab == TAB_FRIENDS) Strip_Moved(m_Friend_Scroll, touches.front().location);
+  if (m_Tab == TAB_FRIENDS) m_Friend_Scroll.list.Moved(touches.front().location);
 }
 
 void Scene_Main::onTouchesEnded(const std::vector<engine::Touch>& touches) {
@@ -465,10 +465,8 @@ void Scene_Main::onTouchesEnded(const std::vector<engine::Touch>& touches) {
   const engine::Vec2 at = touches.front().location;
   if (m_Tab == TAB_PLAY) {
     Send_Main_Info();
-  } else if (m_Tab == TAB_FRIENDS && m_Friend_Scroll.dragging) {
-    const bool tap = m_Friend_Scroll.tap;
-    Strip_Ended(m_Friend_Scroll);
-    if (tap) Friend_Card_Tap(at);
+  } else if (m_Tab == TAB_FRIENDS && m_Friend_Scroll.list.Ended(at)) {
+    Friend_Card_Tap(at);
   }
 }
 

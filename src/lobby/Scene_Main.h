@@ -44,6 +44,7 @@
 #include "lobby/Scene_Profile.h"
 #include "lobby/Sceen_Main_Tab_Info.h"
 #include "scene/Scene_Base.h"
+#include "widgets/Scroll_List.h"
 
 class Menu_Ex;
 class TextField_Ex;
@@ -80,21 +81,14 @@ class Scene_Main : public Scene_Base {
   static constexpr int kFindMax = 12;
   static constexpr int kZ_Popup = 9000;
 
-  // Scroll state of one horizontal strip.
+  // One horizontal strip: its content width and its scrolling (the strip
+  // node is the list's content, moved along x).
   struct Strip_Scroll {
-    engine::Node* node = nullptr;  // moved by the offset (x)
-    float width = 0.f;             // content width, design units
-    float lowest = 0.f;            // lowest allowed offset (window points)
-    float begin_x = 0.f;           // touch x at touch began
-    float begin_offset = 0.f;      // strip x at touch began
-    float last_x = 0.f;
-    bool has_last = false;
-    float step = 0.f;              // last x - x of the latest move
-    float velocity = 0.f;
-    float step_timer = 0.f;
-    bool dragging = false;
-    bool tap = false;              // tap candidate
+    float width = 0.f;  // content width, design units
+    Scroll_List list;
   };
+  // The strips' drag band, tap slop and fling for a window of this size.
+  static Scroll_List::Settings Strip_Settings(engine::Size win);
 
   // One card of the friend strip.
   struct Friend_Card {
@@ -225,10 +219,6 @@ class Scene_Main : public Scene_Base {
   void Build_Friend_Cards();
   void Place_Friend_Cards();
   void Set_Strip_Width(Strip_Scroll& s, int cells);
-  void Strip_Began(Strip_Scroll& s, engine::Vec2 at);
-  void Strip_Moved(Strip_Scroll& s, engine::Vec2 at);
-  void Strip_Ended(Strip_Scroll& s);
-  void Strip_Process(Strip_Scroll& s, float dt);
   void Friend_Card_Tap(engine::Vec2 at);
   bool Back_Today();
 

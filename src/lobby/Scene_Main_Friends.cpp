@@ -1,6 +1,5 @@
-// Scene_Main: the friend strip (cards, scrolling and fling, Friend_Del),
+// Scene_Main: the friend strip (cards, its scrolling list, Friend_Del),
 // the friend search popup and the status-line input.
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -69,8 +68,10 @@ std::unique_ptr<engine::MenuItemSprite> Make_Item(const char* picture, engine::R
 
 void Scene_Main::Build_Friend_Strip() {
   engine::Node* page = m_pTab_Page[TAB_FRIENDS];
-  m_Friend_Scroll.node = page->add(engine::Node::create(), 1);
-  m_Friend_Scroll.node->setName("m_pFriend_Strip");
+  engine::Node* strip = page->add(engine::Node::create(), 1);
+  strip->setName("m_pFriend_Strip");
+  m_Friend_Scroll.list = Scroll_List(Strip_Settings(engine::Size{m_Win_Width, m_Win_Height}));
+  m_Friend_Scroll.list.Attach(strip);
   m_pLabel_No_Friend = page->add(engine::LabelTTF::create(g_TEXT.Get_Text(kText_No_Friend), "Arial", 22), 2);
   m_pLabel_No_Friend->setName("m_pLabel_No_Friend");
   m_pLabel_No_Friend->setPosition(0.5f * m_Win_Width, kStripY * m_Win_Height);
@@ -156,16 +157,28 @@ void Scene_Main::Create_Today_Field() {
 
 // ---- the strip ----
 
+Scroll_List::Settings Scene_Main::Strip_Settings(engine::Size win) {
+  Scroll_List::Settings s;
+  s.axis = Scroll_List::Axis::Horizontal;
+  s.band.high.y = kDragBelow * win.height;
+  s.tap_slop = kTapSlop * win.width;
+  s.damping = kFlingDamping;
+  s.speed_reset_seconds = kStepHold;
+  s.stop_speed = kFlingStop;
+  return s;
+}
+
 void Scene_Main::Set_Strip_Width(Strip_Scroll& s, int cells) {
   s.width = kCardSpacing * static_cast<float>(cells);
-  s.lowest = -(s.width - kDesignWidth) * m_Sx;
-  if (s.lowest > 0.f) s.lowest = 0.f;  // narrower than the screen: no scrolling
+  // Narrower than the screen: no scrolling.
+  s.list.Set_Extent(s.width, kDesignWidth, m_Sx);
 }
 
 void Scene_Main::Build_Friend_Cards() {
   // A second list replaces the cards of the first one.
+  engine::Node* strip = m_Friend_Scroll.list.Get_Content();
   for (Friend_Card& c : m_Card) {
-    if (c.card != nullptr) m_Friend_Scroll.node->removeChild(c.card);
+    if (c.card != nullptr) strip->removeChild(c.card);
     c.card = nullptr;
     c.online = nullptr;
     c.label_iq = c.label_nick = nullptr;
@@ -178,7 +191,7 @@ void Scene_Main::Build_Friend_Cards() {
     if (f.m_Player_Index < 0) continue;
     Friend_Card& c = m_Card[pos];
     c.player_index = f.m_Player_Index;
-    c.card = m_Friend_Scroll.node->add(engine::Sprite::create(kCardPicture), 1, f.m_Player_Index);
+    c.card = strip->add(engine::Sprite::create(kCardPicture), 1, f.m_Player_Index);
     c.card->setName("Card");
     c.card->setContentSize(engine::Size{150, 240});
     c.card->setScale(m_Sx, m_Sy);
@@ -203,7 +216,7 @@ void Scene_Main::Build_Friend_Cards() {
   }
   m_Friend_Card_Count = pos;
   Set_Strip_Width(m_Friend_Scroll, pos);
-  m_Friend_Scroll.node->setPosition(0, 0);
+  m_Friend_Scroll.list.Scroll_To(0.f);
   Place_Friend_Cards();
 }
 
@@ -232,60 +245,7 @@ void Scene_Main::Friend_Del(int player_index) {
   Set_Strip_Width(m_Friend_Scroll, count);
   Place_Friend_Cards();
   // A shorter strip may leave the offset past its new end.
-  engine::Node* n = m_Friend_Scroll.node;
-  float x = n->position().x;
-  if (x < m_Friend_Scroll.lowest) x = m_Friend_Scroll.lowest;
-  if (x > 0.f) x = 0.f;
-  n->setPosition(x, n->position().y);
-}
-
-void Scene_Main::Strip_Began(Strip_Scroll& s, engine::Vec2 at) {
-  if (at.y >= kDragBelow * m_Win_Height) return;
-  s.dragging = true;
-  s.begin_x = at.x;
-  s.begin_offset = s.node->position().x;
-  s.has_last = false;
-  s.step = 0.f;
-  s.velocity = 0.f;
-  s.step_timer = 0.f;
-  s.tap = true;
-}
-
-void Scene_Main::Strip_Moved(Strip_Scroll& s, engine::Vec2 at) {
-  if (!s.dragging) return;
-  if (s.width > kDesignWidth) {
-    float x = at.x - (s.begin_x - s.begin_offset);
-    if (x < s.lowest) x = s.lowest;
-    if (x > 0.f) x = 0.f;
-    s.node->setPosition(x, s.node->position().y);
-  }
-  if (s.has_last) s.step = s.last_x - at.x;
-  s.last_x = at.x;
-  s.has_last = true;
-  s.step_timer = -kStepHold;
-  if (std::fabs(at.x - s.begin_x) >= kTapSlop * m_Win_Width) s.tap = false;
-}
-
-void Scene_Main::Strip_Ended(Strip_Scroll& s) {
-  s.velocity = -s.step;
-  s.dragging = false;
-  s.tap = false;
-}
-
-void Scene_Main::Strip_Process(Strip_Scroll& s, float dt) {
-  if (s.node == nullptr) return;
-  if (s.step_timer < 0.f) {
-    s.step_timer += dt;
-    if (s.step_timer >= 0.f) s.step = 0.f;
-  }
-  if (s.velocity == 0.f || s.dragging) return;
-  const float v = s.velocity - s.velocity * kFlingDamping * dt;
-  s.velocity = (v * s.velocity <= 0.f || std::fabs(v) < kFlingStop) ? 0.f : v;
-  if (s.width <= kDesignWidth) return;
-  float x = s.node->position().x + s.velocity;
-  if (x < s.lowest) x = s.lowest;
-  if (x > 0.f) x = 0.f;
-  s.node->setPosition(x, s.node->position().y);
+  m_Friend_Scroll.list.Clamp();
 }
 
 void Scene_Main::Friend_Card_Tap(engine::Vec2 at) {

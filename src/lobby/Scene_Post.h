@@ -30,6 +30,7 @@
 #include "widgets/AVATAR_INFO.h"
 #include "lobby/Scene_Profile.h"
 #include "scene/Scene_Base.h"
+#include "widgets/Scroll_List.h"
 
 class Menu_Ex;
 class TextField_Ex;
@@ -59,6 +60,7 @@ class Scene_Post : public Scene_Base {
   static constexpr float kTapThreshold = 0.03f;
   static constexpr float kStepSeconds = 0.1f;
   static constexpr float kFlingDamping = 5.f;
+  static constexpr float kFlingStop = 0.01f;    // points per tick: a slower fling has stopped
   static constexpr int kMessageMax = 30;
   static constexpr int kFieldIndex = 0;
   // The smallest post on the wire: id, kind, attachment, amount, sender and
@@ -101,6 +103,8 @@ class Scene_Post : public Scene_Base {
   ~Scene_Post() override;
 
   static std::unique_ptr<engine::Scene> scene();
+  // The list's drag band, tap slop and fling for a window of this size.
+  static Scroll_List::Settings List_Settings(engine::Size win);
   const char* typeName() const override { return "Scene_Post"; }
 
   void Init();
@@ -142,6 +146,7 @@ class Scene_Post : public Scene_Base {
   const Sender& Get_Sender() const { return m_Sender; }
   engine::Node* Get_List() const { return m_pList; }
   float Get_Scroll_Max() const { return m_Scroll_Max; }
+  const Scroll_List& Get_Scroll() const { return m_Scroll; }
   engine::LabelTTF* Get_No_Post_Label() const { return m_pLabel_No_Post; }
   engine::Sprite* Get_Detail() const { return m_pPost_BG; }
   engine::Sprite* Get_Writing() const { return m_pWrite_BG; }
@@ -173,10 +178,10 @@ class Scene_Post : public Scene_Base {
   void Build_Writing();
   void Clear_List();
   void Add_Row(int n);
+  // After a new list: the scroll range (m_Scroll_Max) and the rows shown.
   void Place_Rows();
-  // ---- scrolling (Scene_Post.cpp) ----
-  void Scroll_To(float y);
-  void Process_Scroll(float dt);
+  // Shows only the rows inside the list well (after every move).
+  void Show_Rows_In_Well();
   // ---- detail (Scene_Post_Detail.cpp) ----
   void Show_Detail_Buttons(unsigned char kind, unsigned char attach);
   void Layout_Detail_Buttons();
@@ -207,16 +212,8 @@ class Scene_Post : public Scene_Base {
   bool m_Refresh_Pending = false;  // a rebuild waits for the box now shown
 
   // list motion
-  float m_Scroll_Max = 0.f;
-  float m_Touch_Start_Y = 0.f;
-  float m_List_Start_Y = 0.f;
-  float m_Last_Y = 0.f;
-  bool m_Has_Last_Y = false;
-  float m_Last_Step = 0.f;
-  float m_Step_Timer = 0.f;
-  float m_Velocity = 0.f;
-  bool m_Dragging = false;
-  bool m_Tap_Candidate = false;
+  float m_Scroll_Max = 0.f;  // negative when the rows fit the well
+  Scroll_List m_Scroll;      // moves m_pList up and down
 
   Menu_Ex* m_pMenu = nullptr;
   engine::Node* m_pList = nullptr;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +58,6 @@ constexpr float kDragBandHigh = 0.67f;
 // the last row.
 constexpr float kScrollRows = 296.f;
 constexpr float kScrollMargin = 20.f;
-
-constexpr float kFlingStopSpeed = 0.01f;  // points per tick
 constexpr size_t kLineBuffer = 1024;  // longer lines are not channel lines
 constexpr int kMinPort = 1;
 constexpr int kMaxPort = 65535;
@@ -137,6 +134,17 @@ Title_Channel::~Title_Channel() = default;
 
 float Title_Channel::Screen_Height() const { return Scene_Base::kDesignHeight * m_Screen.Get_Scale_Y(); }
 
+Scroll_List::Settings Title_Channel::List_Settings(engine::Size screen) {
+  Scroll_List::Settings s;
+  s.axis = Scroll_List::Axis::Vertical;
+  s.band.low.y = kDragBandLow * screen.height;
+  s.band.high.y = kDragBandHigh * screen.height;
+  s.damping = kFlingDecay;
+  s.speed_reset_seconds = kSpeedResetSeconds;
+  s.stop_speed = kFlingStopSpeed;
+  return s;
+}
+
 const char* Title_Channel::State_Text(bool open, int users, int capacity) {
   if (!open) return "Stop";
   // A capacity of 0 would make the ratio 0/0; such a channel is as full as
@@ -170,6 +178,8 @@ void Title_Channel::Build(engine::Node& parent) {
   auto list = engine::Layer::create();
   list->setName("m_pLayer_Channel_List");
   m_pList = m_pPopup->add(std::move(list), 2);
+  m_Scroll = Scroll_List(List_Settings(engine::Size{w, h}));
+  m_Scroll.Attach(m_pList);
 
   // Rows scrolled past the list window go under the panel's frame.
   auto cover = engine::Sprite::create(kCoverPicture);
@@ -206,18 +216,12 @@ void Title_Channel::Show() {
 
 void Title_Channel::Hide() {
   if (m_pPopup != nullptr) m_pPopup->setVisible(false);
-  m_Dragging = false;
+  m_Scroll.Cancel();
 }
 
 bool Title_Channel::Is_Visible() const { return m_pPopup != nullptr && m_pPopup->isVisible(); }
 
 float Title_Channel::Get_List_Height() const { return m_pList != nullptr ? m_pList->positionY() : 0.f; }
-
-void Title_Channel::Set_List_Height(float y) {
-  if (m_pList == nullptr) return;
-  const float limit = std::max(0.f, m_Scroll_Limit);
-  m_pList->setPositionY(std::clamp(y, 0.f, limit));
-}
 
 void Title_Channel::Set_Touch_Able(bool enable) {
   m_Touch_Able = enable;
@@ -247,20 +251,7 @@ void Title_Channel::Tick(float dt) {
 }
 
 void Title_Channel::Scroll_Tick(float dt) {
-  if (!Is_Visible()) return;
-  m_Speed_Reset_Timer += dt;
-  if (m_Speed_Reset_Timer >= 0.f) {
-    m_Last_Move = 0.f;
-    m_Speed_Reset_Timer = 0.f;
-  }
-  if (m_Fling_Speed != 0.f) {
-    const float next = m_Fling_Speed - m_Fling_Speed * kFlingDecay * dt;
-    // The decay is geometric, so without the floor a small step would
-    // leave the list creeping by fractions of a point forever.
-    const bool same_sign = (next > 0.f) == (m_Fling_Speed > 0.f);
-    m_Fling_Speed = same_sign && std::fabs(next) >= kFlingStopSpeed ? next : 0.f;
-    if (m_Fling_Speed != 0.f) Set_List_Height(Get_List_Height() + m_Fling_Speed);
-  }
+  if (Is_Visible()) m_Scroll.Tick(dt);
 }
 
 void Title_Channel::Clear_Rows() {
@@ -305,6 +296,7 @@ void Title_Channel::Get_Server_Channel() {
   Build_Rows(static_cast<int>(count));
   g_SERVER_CHANNEL_Count_Max = static_cast<int>(count);
   m_Scroll_Limit = (kRowHeight * static_cast<float>(count) - kScrollRows - kScrollMargin) * m_Screen.Get_Scale_Y();
+  m_Scroll.Set_Extent(kRowHeight * static_cast<float>(count), kScrollRows + kScrollMargin, m_Screen.Get_Scale_Y());
 }
 
 void Title_Channel::Build_Rows(int count) {
@@ -385,41 +377,17 @@ void Title_Channel::Callback_Button(int tag) {
 
 void Title_Channel::Callback_Channel_Reflesh() {
   Scene_Base::Play_Click_Sound();
-  m_Dragging = false;
-  m_Fling_Speed = 0.f;  // a fling left over must not move the new list
-  if (m_pList != nullptr) m_pList->setPositionY(0.f);
+  m_Scroll.Reset(0.f);  // a fling left over must not move the new list
   Clear_Rows();
   g_SERVER_CHANNEL_Show = CHANNEL_SHOW_START;
 }
 
-bool Title_Channel::Touch_Began(engine::Vec2 point) {
-  if (!Is_Visible()) return false;
-  const float h = Screen_Height();
-  const float y = point.y;
-  if (!(kDragBandLow * h < y && y < kDragBandHigh * h)) return false;
-  m_Dragging = true;
-  m_Grab_Offset = Get_List_Height() - y;
-  m_Last_Y = 0.f;
-  m_Has_Last_Y = false;
-  m_Last_Move = 0.f;
-  m_Fling_Speed = 0.f;
-  m_Start_Y = y;
-  return true;
-}
+bool Title_Channel::Touch_Began(engine::Vec2 point) { return Is_Visible() && m_Scroll.Began(point); }
 
 void Title_Channel::Touch_Moved(engine::Vec2 point) {
-  if (!m_Dragging || !Is_Visible() || g_SERVER_CHANNEL_Count_Max < kMinScrollChannels) return;
-  const float y = point.y;
-  Set_List_Height(y + m_Grab_Offset);
-  if (m_Has_Last_Y) m_Last_Move = m_Last_Y - y;
-  m_Last_Y = y;
-  m_Has_Last_Y = true;
-  m_Speed_Reset_Timer = -kSpeedResetSeconds;
+  // Fewer channels than a window full never move.
+  if (!Is_Visible() || g_SERVER_CHANNEL_Count_Max < kMinScrollChannels) return;
+  m_Scroll.Moved(point);
 }
 
-void Title_Channel::Touch_Ended(engine::Vec2 point) {
-  (void)point;
-  if (!m_Dragging) return;
-  m_Fling_Speed = -m_Last_Move;
-  m_Dragging = false;
-}
+void Title_Channel::Touch_Ended(engine::Vec2 point) { m_Scroll.Ended(point); }
