@@ -45,6 +45,7 @@
 #include "lobby/Sceen_Main_Tab_Info.h"
 #include "scene/Scene_Base.h"
 #include "widgets/Scroll_List.h"
+#include "widgets/Sheet_Button.h"
 
 class Menu_Ex;
 class TextField_Ex;
@@ -195,9 +196,9 @@ class Scene_Main : public Scene_Base {
   void Build_Avatar();
   // A button of two cells side by side (normal, pressed), named after its
   // callback; Add_Button places it at design (x, y) at the screen's scale.
-  std::unique_ptr<engine::MenuItemSprite> Make_Button(const char* picture, engine::Rect normal, const char* name,
+  std::unique_ptr<engine::MenuItemSprite> Make_Button(const Art_Sheet& sheet, Sheet_Cell normal, const char* name,
                                                       void (Scene_Main::*cb)(), int tag = -1);
-  engine::MenuItemSprite* Add_Button(Menu_Ex* menu, const char* picture, engine::Rect normal, const char* name,
+  engine::MenuItemSprite* Add_Button(Menu_Ex* menu, const Art_Sheet& sheet, Sheet_Cell normal, const char* name,
                                      void (Scene_Main::*cb)(), float x, float y, int tag = -1);
   void Open_Profile_Own();
   // Asks the registry for a screen; a refused request gives the input back.

@@ -19,18 +19,15 @@
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Alarm_Types.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 namespace {
 
-constexpr const char* kCardPicture = "main_friend_card(150x240).png";
-constexpr const char* kOnlinePicture = "main_online(20x20).png";
-constexpr const char* kFindButtonPicture = "main_btn_find(140x54).png";
-constexpr const char* kFindPopupPicture = "popup_friend_find(420x260).png";
-constexpr const char* kInputPicture = "btn_input(324x70).png";
-constexpr const char* kCommonButtonPicture = "btn_common(102x54).png";
-constexpr const char* kSmallButtonPicture = "btn_common_s(64x64).png";
+constexpr const char* kCardPicture = art::kMain_Friend_Card.picture;
+constexpr const char* kFindPopupPicture = art::kPopup_Friend_Find.picture;
 
 constexpr int kText_Find_Empty = 399;
 constexpr int kText_Own_Nick = 42;
@@ -50,17 +47,6 @@ constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
 
 
-std::unique_ptr<engine::MenuItemSprite> Make_Item(const char* picture, engine::Rect normal, const char* name,
-                                                  std::function<void()> action) {
-  engine::Rect pressed = normal;
-  pressed.origin.x += normal.size.width;
-  auto item = engine::MenuItemSprite::create(engine::Sprite::create(picture, normal),
-                                             engine::Sprite::create(picture, pressed),
-                                             [action = std::move(action)](engine::MenuItem*) { action(); });
-  item->setName(name);
-  item->setContentSize(normal.size);
-  return item;
-}
 
 }  // namespace
 
@@ -80,8 +66,8 @@ void Scene_Main::Build_Friend_Strip() {
   m_pMenu_Friends = page->add(Menu_Ex::create(), 3);
   m_pMenu_Friends->setName("m_pMenu_Friends");
   m_pMenu_Friends->Set_Scale_Base(m_Sx, m_Sy);
-  auto find = Make_Item(kFindButtonPicture, engine::sheetCell(140, 54, 0, 0), "Callback_Menu_Friend_Find",
-                        [this] { Callback_Menu_Friend_Find(); });
+  auto find = g_Sheet_Button(art::kMain_Btn_Find, Pressed_Right({0, 0}), "Callback_Menu_Friend_Find",
+                             [this] { Callback_Menu_Friend_Find(); });
   find->setPosition(kFindButtonX * m_Sx, kFindButtonY * m_Sy);
   find->setScale(m_Sx, m_Sy);
   m_pMenu_Friends->addChild(std::move(find));
@@ -102,16 +88,16 @@ void Scene_Main::Build_Friend_Find() {
   Menu_Ex* menu = popup->add(Menu_Ex::create(), 2);
   m_pMenu_Find = menu;
   menu->setPosition(0, 0);
-  auto input = Make_Item(kInputPicture, engine::sheetCell(324, 70, 0, 0), "Callback_Friend_Find_Input",
-                         [this] { Callback_Friend_Find_Input(); });
+  auto input = g_Sheet_Button(art::kBtn_Input, Pressed_Right({0, 0}), "Callback_Friend_Find_Input",
+                              [this] { Callback_Friend_Find_Input(); });
   input->setPosition(210, 140);
   menu->addChild(std::move(input));
-  auto ok = Make_Item(kCommonButtonPicture, engine::sheetCell(102, 54, 0, ALARM_BUTTON_OK), "Callback_Friend_Find_OK",
-                      [this] { Callback_Friend_Find_OK(); });
+  auto ok = g_Sheet_Button(art::kBtn_Common, Pressed_Right({0, ALARM_BUTTON_OK}), "Callback_Friend_Find_OK",
+                           [this] { Callback_Friend_Find_OK(); });
   ok->setPosition(210, 45);
   menu->addChild(std::move(ok));
-  auto close = Make_Item(kSmallButtonPicture, engine::sheetCell(64, 64, 0, 0), "Callback_Friend_Find_Close",
-                         [this] { Callback_Friend_Find_Close(); });
+  auto close = g_Sheet_Button(art::kBtn_Common_S, Pressed_Right({0, 0}), "Callback_Friend_Find_Close",
+                              [this] { Callback_Friend_Find_Close(); });
   close->setPosition(392, 232);
   close->setScale(0.8f);
   menu->addChild(std::move(close));
@@ -137,7 +123,7 @@ void Scene_Main::Build_Today() {
   m_pLayer_Today = add(engine::LayerColor::create(engine::Color3B{50, 50, 50}, 200), kZ_Popup + 2);
   m_pLayer_Today->setName("m_pLayer_Today");
   m_pLayer_Today->setVisible(false);
-  auto* plate = m_pLayer_Today->add(engine::Sprite::create(kInputPicture, engine::sheetCell(324, 70, 0, 0)), 1);
+  auto* plate = m_pLayer_Today->add(g_Sheet_Sprite(art::kBtn_Input), 1);
   plate->setPosition(0.5f * m_Win_Width, kTodayFieldY * m_Win_Height);
   plate->setScale(m_Sx * 1.4f, m_Sy);
 }
@@ -201,7 +187,7 @@ void Scene_Main::Build_Friend_Cards() {
     c.avatar.Set_Pet(0, 15, 135, 0, 0);
     c.avatar.Set_Pet_Position(30, 72);
     c.avatar.Set_Feel(f.m_Feel <= 3 ? f.m_Feel : 0, true);
-    c.online = c.card->add(engine::Sprite::create(kOnlinePicture, engine::sheetCell(20, 20, f.m_Online ? 1 : 0, 0)), 3);
+    c.online = c.card->add(g_Sheet_Sprite(art::kMain_Online, {f.m_Online ? 1 : 0, 0}), 3);
     c.online->setPosition(17, 224);
     const Grade_Info* g = g_Info.Get_Grade(f.m_Grade, nullptr);
     char iq[160];

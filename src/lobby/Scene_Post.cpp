@@ -17,18 +17,16 @@
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Scene_Registry.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 namespace {
 
-constexpr const char* kBackgroundPicture = "post_bg(480x800).png";
-constexpr const char* kRowPicture = "post_row(440x70).png";
-constexpr const char* kOpenPicture = "post_btn_open(84x48).png";
-
-constexpr engine::Rect kOpenNormal{{0, 0}, {84, 48}};
-constexpr engine::Rect kOpenSelected{{84, 0}, {84, 48}};
-constexpr engine::Size kRowSize{440, 70};
+constexpr const char* kBackgroundPicture = art::kPost_Bg.picture;
+constexpr const char* kRowPicture = art::kPost_Row.picture;
+constexpr engine::Size kRowSize = art::kPost_Row.cell;
 
 constexpr int kText_No_Post = 76;
 constexpr int kText_Auto_Delete = 78;
@@ -224,12 +222,8 @@ void Scene_Post::Add_Row(int n) {
   Fit_Width(post.m_pLabel_Second, kRowTextWidth);
 
   const int id = post.m_Id;
-  auto open = engine::MenuItemSprite::create(engine::Sprite::create(kOpenPicture, kOpenNormal),
-                                             engine::Sprite::create(kOpenPicture, kOpenSelected),
-                                             [this, id](engine::MenuItem*) { Callback_Post_Read(id); });
-  open->setName("Callback_Post_Read");
-  open->setTag(id);
-  open->setContentSize(kOpenNormal.size);
+  auto open = g_Sheet_Button(art::kPost_Btn_Open, Pressed_Right({0, 0}), "Callback_Post_Read",
+                             [this, id] { Callback_Post_Read(id); }, id);
   open->setPosition(x + kOpenShift * m_Sx, y);
   open->setScale(m_Sx, m_Sy);
   post.m_pButton = static_cast<engine::MenuItem*>(m_pList_Menu->addChild(std::move(open), 0, id));

@@ -18,24 +18,19 @@
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Alarm_Types.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 namespace {
 
-constexpr const char* kDetailPicture = "popup_post(420x540).png";
-constexpr const char* kPresentPicture = "post_present(120x120).png";
-constexpr const char* kButtonPicture = "post_btn(120x54).png";
-constexpr const char* kAttachPicture = "post_attach_icon(32x32).png";
-constexpr const char* kWritePicture = "popup_post_write(420x420).png";
-constexpr const char* kWriteButtonPicture = "post_btn_write(120x54).png";
-constexpr const char* kInputPicture = "btn_input(324x70).png";
+constexpr const char* kDetailPicture = art::kPopup_Post.picture;
+constexpr const char* kPresentPicture = art::kPost_Present.picture;
+constexpr const char* kWritePicture = art::kPopup_Post_Write.picture;
 
-constexpr engine::Size kDetailSize{420, 540};
-constexpr engine::Size kWriteSize{420, 420};
-constexpr engine::Size kButtonSize{120, 54};
-constexpr engine::Size kInputSize{324, 70};
-constexpr float kAttachCell = 32.f;
+constexpr engine::Size kDetailSize = art::kPopup_Post.cell;
+constexpr engine::Size kWriteSize = art::kPopup_Post_Write.cell;
 
 constexpr int kText_Greeting = 306;
 constexpr int kText_Attach_First = 307;  // 307 gems, 308 gold, 309 hearts
@@ -115,7 +110,7 @@ void Scene_Post::Build_Detail() {
   present->setVisible(false);
   m_pPresent = m_pPost_BG->add(std::move(present), 2);
 
-  auto icon = engine::Sprite::create(kAttachPicture, engine::Rect{{0, 0}, {kAttachCell, kAttachCell}});
+  auto icon = g_Sheet_Sprite(art::kPost_Attach_Icon);
   icon->setName("m_pAttach_Icon");
   icon->setPosition(212, 170);
   icon->setVisible(false);
@@ -136,14 +131,8 @@ void Scene_Post::Build_Detail() {
                                          &Scene_Post::Callback_Post_Accept,  &Scene_Post::Callback_Post_OK,
                                          &Scene_Post::Callback_Send_Post,    &Scene_Post::Callback_Post_DELETE};
   for (int b = 0; b < BTN_COUNT; ++b) {
-    const float row = kButtonSize.height * static_cast<float>(b);
     Callback cb = callbacks[b];
-    auto item = engine::MenuItemSprite::create(
-        engine::Sprite::create(kButtonPicture, engine::Rect{{0, row}, kButtonSize}),
-        engine::Sprite::create(kButtonPicture, engine::Rect{{kButtonSize.width, row}, kButtonSize}),
-        [this, cb](engine::MenuItem*) { (this->*cb)(); });
-    item->setName(kButtonName[b]);
-    item->setContentSize(kButtonSize);
+    auto item = g_Sheet_Button(art::kPost_Btn, Pressed_Right({0, b}), kButtonName[b], [this, cb] { (this->*cb)(); });
     m_pDetail_Button[b] = static_cast<engine::MenuItem*>(m_pDetail_Menu->addChild(std::move(item)));
   }
 }
@@ -169,9 +158,8 @@ void Scene_Post::Build_Writing() {
   name->setColor(kBlack);
   m_pLabel_Write_Name = m_pWrite_BG->add(std::move(name), 2);
 
-  auto area = engine::Sprite::create(kInputPicture, engine::Rect{{0, 0}, kInputSize});
+  auto area = g_Sheet_Sprite(art::kBtn_Input);
   area->setName("Field_Area_Post");
-  area->setContentSize(kInputSize);
   area->setPosition(210, 190);
   m_pField_Area = m_pWrite_BG->add(std::move(area), 1);
 
@@ -191,20 +179,15 @@ void Scene_Post::Build_Writing() {
   m_pWrite_Menu = m_pWrite_BG->add(std::move(menu), 3);
   struct Button {
     const char* name;
-    float row, x;
+    int row;
+    float x;
     void (Scene_Post::*cb)();
   };
   const Button buttons[] = {{"Callback_Post_Cancle", 0, 120, &Scene_Post::Callback_Post_Cancle},
                             {"Callback_Post_Send_Post", 1, 300, &Scene_Post::Callback_Post_Send_Post}};
   for (const Button& b : buttons) {
-    const float y = kButtonSize.height * b.row;
     auto cb = b.cb;
-    auto item = engine::MenuItemSprite::create(
-        engine::Sprite::create(kWriteButtonPicture, engine::Rect{{0, y}, kButtonSize}),
-        engine::Sprite::create(kWriteButtonPicture, engine::Rect{{kButtonSize.width, y}, kButtonSize}),
-        [this, cb](engine::MenuItem*) { (this->*cb)(); });
-    item->setName(b.name);
-    item->setContentSize(kButtonSize);
+    auto item = g_Sheet_Button(art::kPost_Btn_Write, Pressed_Right({0, b.row}), b.name, [this, cb] { (this->*cb)(); });
     item->setPosition(b.x, 60);
     m_pWrite_Menu->addChild(std::move(item));
   }
@@ -277,8 +260,7 @@ void Scene_Post::Post_Info(int position) {
   // 3. and 4. buttons and the attachment line
   if (post.m_Attach >= 1 && post.m_Attach <= 3) {
     m_pLabel_Attach->setString(Fill_Number(kText_Attach_First + post.m_Attach - 1, post.m_Amount));
-    m_pAttach_Icon->setTextureRect(
-        engine::Rect{{kAttachCell * static_cast<float>(post.m_Attach - 1), 0}, {kAttachCell, kAttachCell}});
+    m_pAttach_Icon->setTextureRect(art::kPost_Attach_Icon.Cell(post.m_Attach - 1, 0));
     m_pLabel_Attach->setVisible(true);
     m_pAttach_Icon->setVisible(true);
   } else {

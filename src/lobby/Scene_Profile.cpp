@@ -23,7 +23,9 @@
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Alarm_Types.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 #include <SDL.h>
@@ -75,7 +77,7 @@ void Scene_Profile::Create_Panel() {
   m_pDark = static_cast<engine::LayerColor*>(
       m_pOwner->addChild(engine::LayerColor::create(engine::Color3B{0, 0, 0}, 200), kZ_Dark));
   m_pDark->setName("Profile_Dark");
-  m_pPanel = static_cast<engine::Sprite*>(m_pOwner->addChild(engine::Sprite::create("popup_profile.png"), kZ_Panel));
+  m_pPanel = static_cast<engine::Sprite*>(m_pOwner->addChild(engine::Sprite::create(art::kPopup_Profile.picture), kZ_Panel));
   m_pPanel->setName("Profile_Panel");
   m_pPanel->setAnchorPoint({0, 0});
   m_pPanel->setScale(m_Sx_Owner, m_Sy_Owner);
@@ -92,7 +94,7 @@ void Scene_Profile::Create_Panel() {
   m_pIq = label(16, 300, 610);
   m_pWins = label(16, 300, 580);
   m_pGrade = label(16, 300, 550);
-  m_pBubble = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create("profile_bubble.png"), 1));
+  m_pBubble = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Bubble.picture), 1));
   m_pBubble->setPosition(300, 462);
   m_pStatus = static_cast<engine::LabelTTF*>(m_pBubble->addChild(engine::LabelTTF::create("", "Arial", 20), 1));
   m_pStatus->setColor(engine::Color3B{0, 0, 0});
@@ -112,28 +114,28 @@ void Scene_Profile::Create_Panel() {
 
   m_pMenu = static_cast<Menu_Ex*>(m_pPanel->addChild(Menu_Ex::create(), 2));
   m_pMenu->setPosition(0, 0);
-  Add_Button(BTN_CLOSE, "Callback_Close", "profile_btn_close.png", &Scene_Profile::Callback_Close, 440, 740);
-  Add_Button(BTN_HEART, "Callback_Send_Heart", "profile_btn_heart.png", &Scene_Profile::Callback_Send_Heart, 80, 160);
-  Add_Button(BTN_INVITE, "Callback_Invite_Friend", "profile_btn_friend.png", &Scene_Profile::Callback_Invite_Friend,
+  Add_Button(BTN_CLOSE, "Callback_Close", art::kProfile_Btn_Close.picture, &Scene_Profile::Callback_Close, 440, 740);
+  Add_Button(BTN_HEART, "Callback_Send_Heart", art::kProfile_Btn_Heart.picture, &Scene_Profile::Callback_Send_Heart, 80, 160);
+  Add_Button(BTN_INVITE, "Callback_Invite_Friend", art::kProfile_Btn_Friend.picture, &Scene_Profile::Callback_Invite_Friend,
              240, 160);
-  Add_Button(BTN_DELETE, "Callback_Delete_Friend", "profile_btn_delete.png", &Scene_Profile::Callback_Delete_Friend,
+  Add_Button(BTN_DELETE, "Callback_Delete_Friend", art::kProfile_Btn_Delete.picture, &Scene_Profile::Callback_Delete_Friend,
              240, 160);
-  Add_Button(BTN_PRESENT, "Callback_Send_Present", "profile_btn_present.png", &Scene_Profile::Callback_Send_Present,
+  Add_Button(BTN_PRESENT, "Callback_Send_Present", art::kProfile_Btn_Present.picture, &Scene_Profile::Callback_Send_Present,
              320, 160);
-  Add_Button(BTN_MESSAGE, "Callback_Send_Post", "profile_btn_message.png", &Scene_Profile::Callback_Send_Post, 400,
+  Add_Button(BTN_MESSAGE, "Callback_Send_Post", art::kProfile_Btn_Message.picture, &Scene_Profile::Callback_Send_Post, 400,
              160);
-  Add_Button(BTN_COUPLE, "Callback_Couple_Invite", "profile_btn_couple.png", &Scene_Profile::Callback_Couple_Invite,
+  Add_Button(BTN_COUPLE, "Callback_Couple_Invite", art::kProfile_Btn_Couple.picture, &Scene_Profile::Callback_Couple_Invite,
              160, 100);
-  m_pHeart_Icon = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create("profile_timer.png"), 3));
+  m_pHeart_Icon = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Timer.picture), 3));
   m_pHeart_Icon->setPosition(60, 120);
   m_pHeart_Timer = label(14, 95, 120);
-  m_pCouple_Icon = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create("profile_timer.png"), 3));
+  m_pCouple_Icon = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Timer.picture), 3));
   m_pCouple_Icon->setPosition(140, 60);
   m_pCouple_Timer = label(14, 175, 60);
 }
 
 void Scene_Profile::Create_Writing() {
-  m_pWriting = static_cast<engine::Sprite*>(m_pOwner->addChild(engine::Sprite::create("popup_memo.png"), kZ_Writing));
+  m_pWriting = static_cast<engine::Sprite*>(m_pOwner->addChild(engine::Sprite::create(art::kPopup_Memo.picture), kZ_Writing));
   m_pWriting->setName("Profile_Writing");
   m_pWriting->setPosition(240 * m_Sx_Owner, 400 * m_Sy_Owner);
   m_pWriting->setVisible(false);
@@ -141,8 +143,7 @@ void Scene_Profile::Create_Writing() {
   // Children sit relative to the memo's lower left corner (its layout: avatar
   // at the upper left, the field plate in the middle, the buttons below).
   m_Writing_Avatar.Set_Position(80, 260);
-  m_pField_Area = static_cast<engine::Sprite*>(m_pWriting->addChild(
-      engine::Sprite::create("btn_input(324x70).png", engine::Rect{{0, 0}, {324, 70}}), 1));
+  m_pField_Area = static_cast<engine::Sprite*>(m_pWriting->addChild(g_Sheet_Sprite(art::kBtn_Input), 1));
   m_pField_Area->setPosition(210, 190);
   m_pField_Area->setName("Profile_Field_Area");
   auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(kText_Placeholder), engine::Size{300, 30},
@@ -152,18 +153,13 @@ void Scene_Profile::Create_Writing() {
   m_pField = static_cast<TextField_Ex*>(m_pWriting->addChild(std::move(field), 2));
   m_pField->setPosition(210, 190);
   m_pWriting_Menu = static_cast<Menu_Ex*>(m_pWriting->addChild(Menu_Ex::create(), 3));
-  // The common button sheet has one 102 x 54 row per button (Alarm_Button).
-  auto sheet_row = [](int row) {
-    return engine::Sprite::create("btn_common(102x54).png", engine::Rect{{0, 54.f * row}, {102, 54}});
-  };
-  auto cancel = engine::MenuItemSprite::create(sheet_row(ALARM_BUTTON_NO), sheet_row(ALARM_BUTTON_NO),
-                                               [this](engine::MenuItem*) { Callback_Post_Cancle(); });
-  cancel->setName("Callback_Post_Cancle");
+  // The common button sheet has one row per button (Alarm_Button).
+  auto cancel = g_Sheet_Button(art::kBtn_Common, One_Cell({0, ALARM_BUTTON_NO}), "Callback_Post_Cancle",
+                               [this] { Callback_Post_Cancle(); });
   cancel->setPosition(120, 60);
   m_pWriting_Menu->addChild(std::move(cancel));
-  auto send = engine::MenuItemSprite::create(sheet_row(ALARM_BUTTON_OK), sheet_row(ALARM_BUTTON_OK),
-                                             [this](engine::MenuItem*) { Callback_Post_Send_Post(); });
-  send->setName("Callback_Post_Send_Post");
+  auto send = g_Sheet_Button(art::kBtn_Common, One_Cell({0, ALARM_BUTTON_OK}), "Callback_Post_Send_Post",
+                             [this] { Callback_Post_Send_Post(); });
   send->setPosition(300, 60);
   m_pWriting_Menu->addChild(std::move(send));
 }

@@ -22,14 +22,13 @@
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Base.h"
 #include "scene/Scene_Registry.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 
 namespace {
 
-constexpr const char* kBackgroundPicture = "popup_common(408x246).png";
-constexpr const char* kButtonPicture = "btn_common(102x54).png";
-constexpr float kButtonWidth = 102.f;
-constexpr float kButtonHeight = 54.f;
+constexpr const Art_Sheet& kButtonSheet = art::kBtn_Common;  // one row per Alarm_Button
 constexpr float kButtonRowY = 0.41f;    // of the window height
 constexpr float kLabelY = 0.54f;        // of the window height
 constexpr float kLabelWidth = 350.f;
@@ -112,7 +111,7 @@ void Scene_Base::Create_Alarm_Box() {
   box->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
   box->setPosition(0.5f * w, 0.5f * h);
 
-  auto background = engine::Sprite::create(kBackgroundPicture);
+  auto background = engine::Sprite::create(art::kPopup_Common.picture);
   background->setPosition(0.5f * w, 0.5f * h);
   background->setScale(m_Sx, m_Sy);
   m_pAlarm_Background = box->add(std::move(background));
@@ -138,18 +137,10 @@ void Scene_Base::Create_Alarm_Box() {
   menu->Set_Scale_Base(m_Sx, m_Sy);
   menu->setTouchPriority(kAlarmMenuPriority);
   for (int b = 0; b < ALARM_BUTTON_COUNT; ++b) {
-    const float row = static_cast<float>(b) * kButtonHeight;
-    auto normal = engine::Sprite::create(kButtonPicture, engine::Rect{{0.f, row}, {kButtonWidth, kButtonHeight}});
-    auto selected =
-        engine::Sprite::create(kButtonPicture, engine::Rect{{kButtonWidth, row}, {kButtonWidth, kButtonHeight}});
     const Handler handler = kHandlers[b];
-    auto item = engine::MenuItemSprite::create(std::move(normal), std::move(selected), [this, handler](engine::MenuItem*) {
+    auto item = g_Sheet_Button(kButtonSheet, Pressed_Right({0, b}), kButtonNames[b], [this, handler] {
       if (handler != nullptr) (this->*handler)();
     });
-    item->setName(kButtonNames[b]);
-    // The cell's size even while the picture is missing, so the button can
-    // still be pressed.
-    item->setContentSize(engine::Size{kButtonWidth, kButtonHeight});
     item->setPosition(0.5f * w, kButtonRowY * h);
     item->setScale(m_Sx, m_Sy);
     item->setVisible(false);

@@ -14,18 +14,17 @@
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Scene_Registry.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 
 namespace {
 
-constexpr const char* kBackgroundPicture = "sub_bg(480x800).png";
+constexpr const char* kBackgroundPicture = art::kSub_Bg.picture;
 // sub_bg with the list window cut out: rows scrolled out of the window
 // hide under it instead of drawing over the header.
-constexpr const char* kCoverPicture = "sub_list_cover(480x800).png";
-constexpr const char* kTitlePicture = "sub_title(210x30).png";
-constexpr const char* kRowPicture = "btn_input(324x70).png";
-
-constexpr engine::Rect kRowRect{{0, 0}, {324, 70}};
+constexpr const char* kCoverPicture = art::kSub_List_Cover.picture;
+constexpr const Art_Sheet& kRowSheet = art::kBtn_Input;
 constexpr float kTitleX = 0.5f, kTitleY = 0.93f;
 constexpr float kQuitX = 0.89f, kQuitY = 0.93f;
 constexpr float kRowLabelWidth = 300.f;  // longest names shrink to stay on the box
@@ -76,8 +75,7 @@ void Scene_CHAR_Area_0::Init() {
   cover->setScale(m_Sx, m_Sy);
   add(std::move(cover), kZ_Cover);
 
-  auto title =
-      engine::Sprite::create(kTitlePicture, engine::Rect{{0, 30.f * static_cast<float>(Title_Row())}, {210, 30}});
+  auto title = g_Sheet_Sprite(art::kSub_Title, {0, Title_Row()});
   title->setName("Title_Bar");
   title->setPosition(kTitleX * w, kTitleY * h);
   title->setScale(m_Sx, m_Sy);
@@ -101,16 +99,15 @@ void Scene_CHAR_Area_0::Build_List() {
   m_Rows.clear();
   m_Rows.reserve(static_cast<size_t>(m_Row_Count));
   for (int i = 0; i < m_Row_Count; ++i) {
-    auto row = engine::Sprite::create(kRowPicture, kRowRect);
+    auto row = g_Sheet_Sprite(kRowSheet);  // measures the cell even without the picture
     row->setName("Row");
     row->setTag(i);
-    row->setContentSize(kRowRect.size);  // hit tests work even without the picture
     row->setPosition(0.5f * m_Win_Width, kFirstRowY * m_Win_Height - kRowHeight * static_cast<float>(i) * m_Sy);
     row->setScale(m_Sx, m_Sy);
 
     auto label = engine::LabelTTF::create(Row_Text(i), "Arial", kRowFontSize);
     label->setName("Row_Label");
-    label->setPosition(0.5f * kRowRect.size.width, 0.5f * kRowRect.size.height);
+    label->setPosition(0.5f * kRowSheet.cell.width, 0.5f * kRowSheet.cell.height);
     label->setColor(engine::Color3B{0, 0, 0});
     const float text_width = label->contentSize().width;
     if (text_width > kRowLabelWidth) label->setScale(kRowLabelWidth / text_width);

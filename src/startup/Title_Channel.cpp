@@ -25,23 +25,24 @@
 #include "engine/Sprite.h"
 #include "scene/Scene_Base.h"
 #include "startup/Http_File_Download.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 
 namespace {
 
-constexpr const char* kRowPicture = "channel_btn.png";
-constexpr const char* kBackgroundPicture = "popup_channel_bg.png";
-constexpr const char* kCoverPicture = "popup_channel_cover.png";
-constexpr const char* kEnterPicture = "btn_common(102x54).png";
-constexpr const char* kRefreshPicture = "btn_common_s(64x64).png";
+constexpr const char* kRowPicture = art::kChannel_Btn.picture;
+constexpr const char* kBackgroundPicture = art::kPopup_Channel_Bg.picture;
+constexpr const char* kCoverPicture = art::kPopup_Channel_Cover.picture;
 
-constexpr engine::Rect kEnterNormal{{0, 0}, {102, 54}};
-constexpr engine::Rect kEnterDisabled{{102, 0}, {102, 54}};
-constexpr engine::Rect kRefreshNormal{{0, 64}, {64, 64}};
-constexpr engine::Rect kRefreshSelected{{64, 64}, {64, 64}};
-// The disabled cell of the sheet is the pressed "Ya"; greyed so a full or
-// closed channel reads as such.
-constexpr engine::Color3B kDisabledTint{150, 150, 150};
+// "Ya" of the common sheet; its disabled cell is the pressed "Ya", greyed
+// so a full or closed channel reads as such.
+constexpr Sheet_States Enter_States() {
+  Sheet_States s = One_Cell({0, 0});
+  s.disabled = Sheet_Cell{1, 0};
+  s.disabled_tint = engine::Color3B{150, 150, 150};
+  return s;
+}
 constexpr engine::Color3B kBlack{0, 0, 0};
 
 constexpr float kRowTopY = 0.6f;      // of the screen height, row 0's centre
@@ -190,11 +191,8 @@ void Title_Channel::Build(engine::Node& parent) {
   // The picture's bottom-left corner, in window points.
   const engine::Vec2 origin{0.5f * w - 0.5f * Scene_Base::kDesignWidth * sx,
                             0.5f * h - 0.5f * Scene_Base::kDesignHeight * sy};
-  auto refresh = engine::MenuItemSprite::create(engine::Sprite::create(kRefreshPicture, kRefreshNormal),
-                                                engine::Sprite::create(kRefreshPicture, kRefreshSelected),
-                                                [this](engine::MenuItem*) { Callback_Channel_Reflesh(); });
-  refresh->setName("Callback_Channel_Reflesh");
-  refresh->setContentSize(kRefreshNormal.size);
+  auto refresh = g_Sheet_Button(art::kBtn_Common_S, Pressed_Right({0, 1}), "Callback_Channel_Reflesh",
+                                [this] { Callback_Channel_Reflesh(); });
   refresh->setPosition(origin.x + kRefreshAt.x * sx, origin.y + kRefreshAt.y * sy);
   refresh->setScale(sx, sy);
   m_pRefresh = refresh.get();
@@ -333,17 +331,9 @@ void Title_Channel::Build_Rows(int count) {
     state->setPosition(kStateAt);
     row.state = row.button->add(std::move(state), 1);
 
-    auto disabled = engine::Sprite::create(kEnterPicture, kEnterDisabled);
-    disabled->setColor(kDisabledTint);
-    const int channel = info.m_Channel;
-    auto enter = engine::MenuItemSprite::create(engine::Sprite::create(kEnterPicture, kEnterNormal),
-                                                engine::Sprite::create(kEnterPicture, kEnterNormal),
-                                                std::move(disabled), [this](engine::MenuItem* sender) {
-                                                  Callback_Button(sender != nullptr ? sender->tag() : -1);
-                                                });
-    enter->setName("Callback_Button");
-    enter->setTag(channel);
-    enter->setContentSize(kEnterNormal.size);
+    auto enter = g_Sheet_Button(
+        art::kBtn_Common, Enter_States(), "Callback_Button",
+        [this](engine::MenuItem* sender) { Callback_Button(sender != nullptr ? sender->tag() : -1); }, info.m_Channel);
     enter->setPosition(kEnterAt);
     enter->setEnabled(info.m_Open != 0 && info.m_Capacity > info.m_Users);
     row.enter = enter.get();
