@@ -290,6 +290,7 @@ void Scene_Main::Build_Popups() {
   m_pPopup_Mode->setPosition(240 * m_Sx, 420 * m_Sy);
   m_pPopup_Mode->setScale(m_Sx, m_Sy);
   m_pPopup_Mode->setVisible(false);
+  m_Mode_Popup = Popup(m_pPopup_Mode, {m_Sx, m_Sy});
   m_pMenu_Mode = m_pPopup_Mode->add(Menu_Ex::create(), 1);
   m_pMenu_Mode->setPosition(0, 0);
   // Inside the popup, which carries the screen's scale itself.
@@ -423,7 +424,7 @@ void Scene_Main::onTouchesBegan(const std::vector<engine::Touch>& touches) {
     return;
   }
   // The mode popup is modal; its choice switched only the two menus off.
-  if (!Is_Touch_Enable() || m_pPopup_Mode->isVisible()) return;
+  if (!Is_Touch_Enable() || m_Mode_Popup.Is_Open()) return;
   for (int t : kTabTouchOrder) {
     if (m_pTab[t]->isVisibleInTree() && m_pTab[t]->worldBoundingBox().containsPoint(at)) {
       Play_Click_Sound();
@@ -440,7 +441,7 @@ void Scene_Main::onTouchesMoved(const std::vector<engine::Touch>& touches) {
 }
 
 void Scene_Main::onTouchesEnded(const std::vector<engine::Touch>& touches) {
-  if (touches.empty() || m_Profile.Isvisible() || !Is_Touch_Enable() || m_pPopup_Mode->isVisible()) return;
+  if (touches.empty() || m_Profile.Isvisible() || !Is_Touch_Enable() || m_Mode_Popup.Is_Open()) return;
   const engine::Vec2 at = touches.front().location;
   if (m_Tab == TAB_PLAY) {
     Send_Main_Info();
@@ -453,7 +454,7 @@ void Scene_Main::onTouchesEnded(const std::vector<engine::Touch>& touches) {
 
 void Scene_Main::keyBackClicked() {
   // 1. the mode popup closes as by its close button
-  if (m_pPopup_Mode->isVisible()) {
+  if (m_Mode_Popup.Is_Open()) {
     Callback_Menu_MultipleChoice_Close();
     return;
   }

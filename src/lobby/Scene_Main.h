@@ -44,6 +44,7 @@
 #include "lobby/Scene_Profile.h"
 #include "lobby/Sceen_Main_Tab_Info.h"
 #include "scene/Scene_Base.h"
+#include "widgets/Popup.h"
 #include "widgets/Scroll_List.h"
 #include "widgets/Sheet_Button.h"
 
@@ -271,7 +272,9 @@ class Scene_Main : public Scene_Base {
   engine::Sprite* m_pEvent_Icon = nullptr;
   engine::Sprite* m_pFly_Effect = nullptr;
   engine::Sprite* m_pPopup_Mode = nullptr;
+  Popup m_Mode_Popup;  // grows m_pPopup_Mode in
   engine::Sprite* m_pPopup_Friend_Find = nullptr;
+  Popup m_Find_Popup;  // grows m_pPopup_Friend_Find in
   engine::LayerColor* m_pLayer_Today = nullptr;
   TextField_Ex* m_pField_Today = nullptr;
   TextField_Ex* m_pField_Find = nullptr;

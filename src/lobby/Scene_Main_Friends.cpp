@@ -81,6 +81,7 @@ void Scene_Main::Build_Friend_Find() {
   popup->setPosition(240 * m_Sx, 430 * m_Sy);
   popup->setScale(m_Sx, m_Sy);
   popup->setVisible(false);
+  m_Find_Popup = Popup(popup, {m_Sx, m_Sy});
   auto* title = popup->add(engine::LabelTTF::create(g_TEXT.Get_Text(kText_Find_Title), "Arial", 22), 1);
   title->setPosition(210, 225);
   title->setColor(kBlack);
@@ -253,10 +254,7 @@ void Scene_Main::Callback_Menu_Friend_Find() {
   Play_Click_Sound();
   if (m_Profile.Isvisible() || Is_Alarm_Box()) return;
   m_pField_Find->setString("");
-  m_pPopup_Friend_Find->stopAllActions();
-  m_pPopup_Friend_Find->setVisible(true);
-  m_pPopup_Friend_Find->setScale(0.f);
-  m_pPopup_Friend_Find->runAction(engine::ScaleTo(kPopupSeconds, m_Sx, m_Sy));
+  m_Find_Popup.Open();
   CHK_Touch_Able(false);
 }
 
@@ -270,7 +268,7 @@ void Scene_Main::Callback_Friend_Find_Input() {
 
 void Scene_Main::Callback_Friend_Find_Close() {
   Play_Click_Sound();
-  m_pPopup_Friend_Find->setVisible(false);
+  m_Find_Popup.Hide();
   CHK_Touch_Able(true);
   if (m_Find_Input) {
     m_pField_Find->detachWithIME();
@@ -284,7 +282,7 @@ void Scene_Main::Callback_Friend_Find_OK() {
     m_pField_Find->detachWithIME();
     m_Find_Input = false;
   }
-  m_pPopup_Friend_Find->setVisible(false);
+  m_Find_Popup.Hide();
   m_Find_Nick = m_pField_Find->string();
   if (m_Find_Nick.empty()) {
     Show_Box(kText_Find_Empty);

@@ -279,13 +279,10 @@ void Scene_Post::onTouchesEnded(const std::vector<engine::Touch>& touches) {
 
 void Scene_Post::Touch_Began(engine::Vec2 point) {
   g_Log("Touch_Began 1");
-  if (m_pWrite_BG == nullptr || !m_pWrite_BG->isVisible()) return;
+  if (!m_Composer.Is_Open()) return;
   g_Log("Touch_Began 2");
-  if (!m_pField_Area->worldBoundingBox().containsPoint(point)) return;
+  if (!m_Composer.Touch_Field(point)) return;
   g_Log("Touch_Began 3");
-  m_pField->attachWithIME();
-  m_pField->Set_CHAR_Count_Max(kFieldIndex, kMessageMax);
-  m_pField->Set_CHAR_Count_Index(kFieldIndex);
   g_Log("Touch_Began 4");
 }
 

@@ -30,6 +30,8 @@
 #include "widgets/AVATAR_INFO.h"
 #include "lobby/Scene_Profile.h"
 #include "scene/Scene_Base.h"
+#include "widgets/Message_Composer.h"
+#include "widgets/Popup.h"
 #include "widgets/Scroll_List.h"
 
 class Menu_Ex;
@@ -61,8 +63,8 @@ class Scene_Post : public Scene_Base {
   static constexpr float kStepSeconds = 0.1f;
   static constexpr float kFlingDamping = 5.f;
   static constexpr float kFlingStop = 0.01f;    // points per tick: a slower fling has stopped
-  static constexpr int kMessageMax = 30;
-  static constexpr int kFieldIndex = 0;
+  static constexpr int kMessageMax = Message_Composer::kMessageMax;
+  static constexpr int kFieldIndex = Message_Composer::kFieldIndex;
   // The smallest post on the wire: id, kind, attachment, amount, sender and
   // three empty texts.
   static constexpr int kMinPostBytes = 4 + 1 + 1 + 4 + 4 + 3;
@@ -186,7 +188,8 @@ class Scene_Post : public Scene_Base {
   void Show_Detail_Buttons(unsigned char kind, unsigned char attach);
   void Layout_Detail_Buttons();
   void Hide_Detail();
-  void Close_Popup(engine::Node* popup, void (Scene_Post::*end)());
+  // Shrinks a popup out (click sound first), then runs `end`.
+  void Close_Popup(Popup& popup, void (Scene_Post::*end)());
   void Callback_Post_Reject_End();
   void Callback_Post_Accept_End();
   void Callback_Post_OK_End();
@@ -222,6 +225,7 @@ class Scene_Post : public Scene_Base {
 
   engine::LayerColor* m_pDark = nullptr;  // behind the detail and writing popups
   engine::Sprite* m_pPost_BG = nullptr;
+  Popup m_Detail;  // grows m_pPost_BG in and out
   Menu_Ex* m_pDetail_Menu = nullptr;
   std::array<engine::MenuItem*, BTN_COUNT> m_pDetail_Button{};
   engine::LabelTTF* m_pLabel_Greeting = nullptr;
@@ -232,11 +236,10 @@ class Scene_Post : public Scene_Base {
   engine::Sprite* m_pPresent = nullptr;
   AVATAR_INFO m_Avatar;
 
-  engine::Sprite* m_pWrite_BG = nullptr;
-  Menu_Ex* m_pWrite_Menu = nullptr;
+  Message_Composer m_Composer;            // the writing popup
+  engine::Sprite* m_pWrite_BG = nullptr;  // its plate
+  TextField_Ex* m_pField = nullptr;       // its field
   engine::LabelTTF* m_pLabel_Write_Name = nullptr;
-  engine::Sprite* m_pField_Area = nullptr;
-  TextField_Ex* m_pField = nullptr;
   AVATAR_INFO m_Write_Avatar;
 
   // Declared last: its widgets live in this screen's tree, and it goes

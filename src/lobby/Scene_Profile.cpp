@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "data/Area_Tables.h"
-#include "data/BANNED_WORD.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "data/Global_Keys.h"
@@ -25,6 +24,7 @@
 #include "scene/Alarm_Types.h"
 #include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Message_Composer.h"
 #include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
@@ -135,33 +135,30 @@ void Scene_Profile::Create_Panel() {
 }
 
 void Scene_Profile::Create_Writing() {
-  m_pWriting = static_cast<engine::Sprite*>(m_pOwner->addChild(engine::Sprite::create(art::kPopup_Memo.picture), kZ_Writing));
-  m_pWriting->setName("Profile_Writing");
-  m_pWriting->setPosition(240 * m_Sx_Owner, 400 * m_Sy_Owner);
-  m_pWriting->setVisible(false);
-  m_Writing_Avatar.Init_AVATAR_INFO(m_pWriting, m_Sx_Owner * 0.6f, m_Sy_Owner * 0.6f, m_Gender, m_Items.data(), 0);
-  // Children sit relative to the memo's lower left corner (its layout: avatar
-  // at the upper left, the field plate in the middle, the buttons below).
-  m_Writing_Avatar.Set_Position(80, 260);
-  m_pField_Area = static_cast<engine::Sprite*>(m_pWriting->addChild(g_Sheet_Sprite(art::kBtn_Input), 1));
-  m_pField_Area->setPosition(210, 190);
-  m_pField_Area->setName("Profile_Field_Area");
-  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(kText_Placeholder), engine::Size{300, 30},
-                                                      engine::TextAlignH::Left, "arial", 22);
-  field->Set_Scene_Base(m_pOwner);
-  field->setName("TextField_Message");
-  m_pField = static_cast<TextField_Ex*>(m_pWriting->addChild(std::move(field), 2));
-  m_pField->setPosition(210, 190);
-  m_pWriting_Menu = static_cast<Menu_Ex*>(m_pWriting->addChild(Menu_Ex::create(), 3));
+  Message_Composer::Look look;
+  look.plate_picture = art::kPopup_Memo.picture;
+  look.plate_name = "Profile_Writing";
+  look.position = {240 * m_Sx_Owner, 400 * m_Sy_Owner};
+  look.area_name = "Profile_Field_Area";
+  look.field_name = "TextField_Message";
+  look.placeholder = g_TEXT.Get_Text(kText_Placeholder);
   // The common button sheet has one row per button (Alarm_Button).
-  auto cancel = g_Sheet_Button(art::kBtn_Common, One_Cell({0, ALARM_BUTTON_NO}), "Callback_Post_Cancle",
-                               [this] { Callback_Post_Cancle(); });
-  cancel->setPosition(120, 60);
-  m_pWriting_Menu->addChild(std::move(cancel));
-  auto send = g_Sheet_Button(art::kBtn_Common, One_Cell({0, ALARM_BUTTON_OK}), "Callback_Post_Send_Post",
-                             [this] { Callback_Post_Send_Post(); });
-  send->setPosition(300, 60);
-  m_pWriting_Menu->addChild(std::move(send));
+  look.button_sheet = art::kBtn_Common;
+  look.cancel_states = One_Cell({0, ALARM_BUTTON_NO});
+  look.send_states = One_Cell({0, ALARM_BUTTON_OK});
+  m_Composer.Build(
+      *m_pOwner, kZ_Writing, look, m_pOwner,
+      [this](engine::Sprite* plate) {
+        // Children sit relative to the memo's lower left corner (its layout:
+        // avatar at the upper left, the field plate in the middle, the
+        // buttons below).
+        m_Writing_Avatar.Init_AVATAR_INFO(plate, m_Sx_Owner * 0.6f, m_Sy_Owner * 0.6f, m_Gender, m_Items.data(), 0);
+        m_Writing_Avatar.Set_Position(80, 260);
+      },
+      [this] { Callback_Post_Cancle(); }, [this] { Callback_Post_Send_Post(); });
+  m_pWriting = m_Composer.Get_Plate();
+  m_pField = m_Composer.Get_Field();
+  m_pField_Area = m_Composer.Get_Field_Area();
 }
 
 void Scene_Profile::Init_Profile(Scene_Base* owner, engine::Size screen, float sx, float sy, unsigned char mode,
@@ -337,13 +334,10 @@ void Scene_Profile::Touch_Able(bool enable) {
 
 void Scene_Profile::Touch_Began(engine::Vec2 point) {
   g_Log("Scene_Profile Touch_Began 1");
-  if (!Is_Writing() || m_pField_Area == nullptr || !m_pField_Area->isVisible()) return;
+  if (!Is_Writing()) return;
   g_Log("Scene_Profile Touch_Began 2");
-  if (!m_pField_Area->worldBoundingBox().containsPoint(point)) return;
+  if (!m_Composer.Touch_Field(point)) return;
   g_Log("Scene_Profile Touch_Began 3");
-  m_pField->attachWithIME();
-  m_pField->Set_CHAR_Count_Max(0, kMessageMax);
-  m_pField->Set_CHAR_Count_Index(0);
   g_Log("Scene_Profile Touch_Began 4");
 }
 
@@ -425,11 +419,7 @@ void Scene_Profile::Callback_Send_Post() {
   m_Writing_Avatar.Set_Gender(m_Gender);
   m_Writing_Avatar.Set_Avatar(m_Items.data());
   m_Writing_Avatar.Set_Feel(m_Feel, false);
-  m_pField->setString("");
-  m_pWriting->stopAllActions();
-  m_pWriting->setVisible(true);
-  m_pWriting->setScale(0.f);
-  m_pWriting->runAction(engine::ScaleTo(0.2f, 1.f));
+  m_Composer.Open();
   m_pOwner->reorderChild(m_pDark, kZ_Dark_Writing);
   Touch_Able(false);
 }
@@ -441,32 +431,28 @@ void Scene_Profile::End_Writing() {
 
 void Scene_Profile::Callback_Post_Cancle() {
   Play_Click_Sound();
-  m_pWriting->stopAllActions();
-  m_pWriting->runAction(engine::Sequence({engine::ScaleTo(0.2f, 0.f), engine::CallFunc([this] {
-                                            End_Writing();
-                                            Touch_Able(true);
-                                          })}));
+  m_Composer.Close([this] {
+    End_Writing();
+    Touch_Able(true);
+  });
 }
 
 void Scene_Profile::Callback_Post_Send_Post() {
   Play_Click_Sound();
   char text[256];
   Copy_Text(text, sizeof text, m_pField->string());
-  m_pWriting->stopAllActions();
-  m_pWriting->runAction(engine::Sequence({engine::ScaleTo(0.2f, 0.f), engine::CallFunc([this, msg = std::string(text)] {
-                                            End_Writing();
-                                            g_PLAYER_INFO.s_Post = 0;
-                                            char buf[256];
-                                            Copy_Text(buf, sizeof buf, msg);
-                                            if (g_BANNED_WORD.CHK_Text(buf, sizeof buf)) {
-                                              char alarm[256];
-                                              std::snprintf(alarm, sizeof alarm, g_TEXT.Get_Text(kText_Banned), "");
-                                              m_pOwner->Call_Alarm_Box(ALARM_TYPE_CHK, alarm, kAlarmFontSize);
-                                              return;
-                                            }
-                                            Close(0);
-                                            Send_Post_Write(4, 0, 0, msg.c_str());
-                                          })}));
+  m_Composer.Close([this, msg = std::string(text)] {
+    End_Writing();
+    g_PLAYER_INFO.s_Post = 0;
+    if (Message_Composer::Has_Banned_Word(msg)) {
+      char alarm[256];
+      std::snprintf(alarm, sizeof alarm, g_TEXT.Get_Text(kText_Banned), "");
+      m_pOwner->Call_Alarm_Box(ALARM_TYPE_CHK, alarm, kAlarmFontSize);
+      return;
+    }
+    Close(0);
+    Send_Post_Write(4, 0, 0, msg.c_str());
+  });
 }
 
 void Scene_Profile::Callback_Couple_Invite() {

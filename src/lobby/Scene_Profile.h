@@ -18,6 +18,7 @@
 #include "widgets/AVATAR_INFO.h"
 #include "engine/Geometry.h"
 #include "scene/Scene_Base.h"
+#include "widgets/Message_Composer.h"
 
 class Menu_Ex;
 class TextField_Ex;
@@ -46,7 +47,7 @@ class Scene_Profile : public Scene_Base {
   static constexpr int kZ_Panel = 9990;
   static constexpr int kZ_Dark_Writing = 9993;
   static constexpr int kZ_Writing = 9994;
-  static constexpr int kMessageMax = 30;
+  static constexpr int kMessageMax = Message_Composer::kMessageMax;
 
   Scene_Profile() { setVisible(false); }
   ~Scene_Profile() override = default;
@@ -140,8 +141,8 @@ class Scene_Profile : public Scene_Base {
   engine::LabelTTF* m_pHeart_Timer = nullptr;
   engine::Sprite* m_pCouple_Icon = nullptr;
   engine::LabelTTF* m_pCouple_Timer = nullptr;
-  engine::Sprite* m_pWriting = nullptr;
-  Menu_Ex* m_pWriting_Menu = nullptr;
+  Message_Composer m_Composer;          // the message popup
+  engine::Sprite* m_pWriting = nullptr;  // its plate, field and well
   TextField_Ex* m_pField = nullptr;
   engine::Sprite* m_pField_Area = nullptr;
   engine::Sprite* m_pPicture = nullptr;
