@@ -320,6 +320,7 @@ void Scene_Title::Build_Notice_Popup() {
   m_pMenu_Notice = popup->add(std::move(menu));
 
   m_pNotice_Popup = add(std::move(popup), kZ_Notice + 1);
+  m_Notice = Popup(m_pNotice_Popup, {1.f, 1.f}, m_pNotice_Black);
 }
 
 // ---- the intro ----
@@ -552,25 +553,21 @@ void Scene_Title::Callback_Fan() {
 void Scene_Title::Show_Notice(int index) {
   if (index < 0 || index >= NOTICE_TEXT_MAX) return;
   m_pLabel_Notice->setString(g_NOTICE_TEXT_INFO.m_Notice[index]);
-  m_pNotice_Popup->stopAllActions();
-  m_pNotice_Popup->setScale(0.f);
-  m_pNotice_Popup->runAction(engine::ScaleTo(kPopupSeconds, 1.f));
+  m_Notice.Open();
 }
 
 void Scene_Title::Callback_Notice_Yes() {
   Play_Click_Sound();
   m_pMenu_Notice->setEnabled(false);  // one press per notice
-  m_pNotice_Popup->stopAllActions();
-  m_pNotice_Popup->runAction(engine::Sequence({engine::ScaleTo(kPopupSeconds, 0.f), engine::CallFunc([this] {
-                                                 m_pMenu_Notice->setEnabled(true);
-                                                 Notice_Text_Info& notices = g_NOTICE_TEXT_INFO;
-                                                 if (notices.m_Index >= notices.m_Count) {
-                                                   m_pNotice_Black->setVisible(false);
-                                                   m_pNotice_Popup->setVisible(false);
-                                                   m_nStep = 7;
-                                                   return;
-                                                 }
-                                                 Show_Notice(notices.m_Index);
-                                                 ++notices.m_Index;
-                                               })}));
+  // Shrinks out and hides; the next notice, if any, grows in at once.
+  m_Notice.Close([this] {
+    m_pMenu_Notice->setEnabled(true);
+    Notice_Text_Info& notices = g_NOTICE_TEXT_INFO;
+    if (notices.m_Index >= notices.m_Count) {
+      m_nStep = 7;
+      return;
+    }
+    Show_Notice(notices.m_Index);
+    ++notices.m_Index;
+  });
 }
