@@ -215,7 +215,8 @@ void Scene_Main::Build_Top_Bar() {
     m_pEvent_Icon->setPosition((kJewelX + 60.f) * m_Sx, (kCounterY + 14.f) * m_Sy);
     m_pEvent_Icon->setScale(0.7f * m_Sx, 0.7f * m_Sy);
     std::vector<engine::SpriteFrame> frames;
-    for (int i = 0; i < 4; ++i) frames.push_back(engine::SpriteFrame{art::kMain_Event_Icon.picture, art::kMain_Event_Icon.Cell(i, 0)});
+    for (int i = 0; i < 4; ++i)
+      frames.push_back(engine::SpriteFrame{art::kMain_Event_Icon.picture, art::kMain_Event_Icon.Cell(i, 0)});
     m_pEvent_Icon->runAction(engine::RepeatForever(engine::Animate(frames, 0.15f)));
   }
 }

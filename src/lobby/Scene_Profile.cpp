@@ -62,9 +62,9 @@ void Copy_Text(char* dst, size_t capacity, const std::string& src) {
 
 }  // namespace
 
-void Scene_Profile::Add_Button(Button b, const char* name, const char* picture, void (Scene_Profile::*cb)(), float x,
-                               float y) {
-  auto item = engine::MenuItemImage::create(picture, picture, [this, cb](engine::MenuItem*) {
+void Scene_Profile::Add_Button(Button b, const char* name, const Art_Sheet& picture, void (Scene_Profile::*cb)(),
+                               float x, float y) {
+  auto item = engine::MenuItemImage::create(picture.picture, picture.picture, [this, cb](engine::MenuItem*) {
     Play_Click_Sound();
     (this->*cb)();
   });
@@ -77,7 +77,8 @@ void Scene_Profile::Create_Panel() {
   m_pDark = static_cast<engine::LayerColor*>(
       m_pOwner->addChild(engine::LayerColor::create(engine::Color3B{0, 0, 0}, 200), kZ_Dark));
   m_pDark->setName("Profile_Dark");
-  m_pPanel = static_cast<engine::Sprite*>(m_pOwner->addChild(engine::Sprite::create(art::kPopup_Profile.picture), kZ_Panel));
+  m_pPanel = static_cast<engine::Sprite*>(
+      m_pOwner->addChild(engine::Sprite::create(art::kPopup_Profile.picture), kZ_Panel));
   m_pPanel->setName("Profile_Panel");
   m_pPanel->setAnchorPoint({0, 0});
   m_pPanel->setScale(m_Sx_Owner, m_Sy_Owner);
@@ -114,22 +115,24 @@ void Scene_Profile::Create_Panel() {
 
   m_pMenu = static_cast<Menu_Ex*>(m_pPanel->addChild(Menu_Ex::create(), 2));
   m_pMenu->setPosition(0, 0);
-  Add_Button(BTN_CLOSE, "Callback_Close", art::kProfile_Btn_Close.picture, &Scene_Profile::Callback_Close, 440, 740);
-  Add_Button(BTN_HEART, "Callback_Send_Heart", art::kProfile_Btn_Heart.picture, &Scene_Profile::Callback_Send_Heart, 80, 160);
-  Add_Button(BTN_INVITE, "Callback_Invite_Friend", art::kProfile_Btn_Friend.picture, &Scene_Profile::Callback_Invite_Friend,
+  Add_Button(BTN_CLOSE, "Callback_Close", art::kProfile_Btn_Close, &Scene_Profile::Callback_Close, 440, 740);
+  Add_Button(BTN_HEART, "Callback_Send_Heart", art::kProfile_Btn_Heart, &Scene_Profile::Callback_Send_Heart, 80, 160);
+  Add_Button(BTN_INVITE, "Callback_Invite_Friend", art::kProfile_Btn_Friend, &Scene_Profile::Callback_Invite_Friend,
              240, 160);
-  Add_Button(BTN_DELETE, "Callback_Delete_Friend", art::kProfile_Btn_Delete.picture, &Scene_Profile::Callback_Delete_Friend,
+  Add_Button(BTN_DELETE, "Callback_Delete_Friend", art::kProfile_Btn_Delete, &Scene_Profile::Callback_Delete_Friend,
              240, 160);
-  Add_Button(BTN_PRESENT, "Callback_Send_Present", art::kProfile_Btn_Present.picture, &Scene_Profile::Callback_Send_Present,
+  Add_Button(BTN_PRESENT, "Callback_Send_Present", art::kProfile_Btn_Present, &Scene_Profile::Callback_Send_Present,
              320, 160);
-  Add_Button(BTN_MESSAGE, "Callback_Send_Post", art::kProfile_Btn_Message.picture, &Scene_Profile::Callback_Send_Post, 400,
+  Add_Button(BTN_MESSAGE, "Callback_Send_Post", art::kProfile_Btn_Message, &Scene_Profile::Callback_Send_Post, 400,
              160);
-  Add_Button(BTN_COUPLE, "Callback_Couple_Invite", art::kProfile_Btn_Couple.picture, &Scene_Profile::Callback_Couple_Invite,
+  Add_Button(BTN_COUPLE, "Callback_Couple_Invite", art::kProfile_Btn_Couple, &Scene_Profile::Callback_Couple_Invite,
              160, 100);
-  m_pHeart_Icon = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Timer.picture), 3));
+  m_pHeart_Icon =
+      static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Timer.picture), 3));
   m_pHeart_Icon->setPosition(60, 120);
   m_pHeart_Timer = label(14, 95, 120);
-  m_pCouple_Icon = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Timer.picture), 3));
+  m_pCouple_Icon =
+      static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Timer.picture), 3));
   m_pCouple_Icon->setPosition(140, 60);
   m_pCouple_Timer = label(14, 175, 60);
 }

@@ -102,7 +102,8 @@ class Scene_Profile : public Scene_Base {
  private:
   void Create_Panel();
   void Create_Writing();
-  void Add_Button(Button b, const char* name, const char* picture, void (Scene_Profile::*cb)(), float x, float y);
+  void Add_Button(Button b, const char* name, const Art_Sheet& picture, void (Scene_Profile::*cb)(), float x,
+                  float y);
   void Show_Cool_Down(float seconds, Button b, engine::Sprite* icon, engine::LabelTTF* label);
   void Run_Cool_Down(float& seconds, float dt, Button b, engine::Sprite* icon, engine::LabelTTF* label);
   void End_Writing();

@@ -79,8 +79,8 @@ int Scene_Account_Form::Add_Field(const Field_Layout& layout, std::function<void
   const engine::Vec2 at{0.5f * m_Win_Width, layout.y * m_Win_Height};
   Field entry;
   entry.host_index = layout.host_index;
-  entry.button = Add_Button(g_Sheet_Button(kInputPicture, Pressed_Right({0, 0}), layout.button_name, std::move(callback)),
-                            layout.button_name, at);
+  auto button = g_Sheet_Button(kInputPicture, Pressed_Right({0, 0}), layout.button_name, std::move(callback));
+  entry.button = Add_Button(std::move(button), layout.button_name, at);
 
   auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(layout.placeholder_text),
                                                       engine::Size{kFieldWidth, kFieldHeight},

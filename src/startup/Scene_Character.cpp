@@ -154,7 +154,8 @@ void Scene_Character::Build_Form() {
 
   Add_Quit_Button(*m_pMenu, kQuitX * w, kQuitY * h, [this] { Callback_Menu_Quit(); });
 
-  auto ok = g_Sheet_Button(art::kBtn_Common, Pressed_Right(kOkCell), "Callback_Menu_OK", [this] { Callback_Menu_OK(); });
+  auto ok =
+      g_Sheet_Button(art::kBtn_Common, Pressed_Right(kOkCell), "Callback_Menu_OK", [this] { Callback_Menu_OK(); });
   ok->setPosition(kOkX * w, kOkY * h);
   ok->setScale(m_Sx, m_Sy);
   m_pMenu->addItem(std::move(ok));
@@ -207,7 +208,8 @@ void Scene_Character::Build_Gender_Row(float y) {
 void Scene_Character::Build_Nick_Row(float y) {
   const engine::Vec2 at{0.5f * m_Win_Width, y};
   auto button =
-      g_Sheet_Button(art::kBtn_Input, Pressed_Right(kInputCell), "Callback_Menu_Nick", [this] { Callback_Menu_Nick(); });
+      g_Sheet_Button(art::kBtn_Input, Pressed_Right(kInputCell), "Callback_Menu_Nick",
+                     [this] { Callback_Menu_Nick(); });
   button->setPosition(at);
   button->setScale(m_Sx, m_Sy);
   m_pMenu->addItem(std::move(button));

@@ -260,8 +260,8 @@ void Scene_Title::Build_Login_Menu() {
     menu->addItem(std::move(item));
   }
 
-  auto agree =
-      g_Sheet_Button(art::kT_Btn_Agreement_Ok, Pressed_Right({0, 0}), "Callback_Terms_CHK", [this] { Callback_Terms_CHK(); });
+  auto agree = g_Sheet_Button(art::kT_Btn_Agreement_Ok, Pressed_Right({0, 0}), "Callback_Terms_CHK",
+                              [this] { Callback_Terms_CHK(); });
   agree->setPosition(0.38f * w, kAgreementRowY * h);
   agree->setScale(m_Sx, m_Sy);
   menu->addItem(std::move(agree));

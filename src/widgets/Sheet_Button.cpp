@@ -20,8 +20,9 @@ std::unique_ptr<engine::MenuItemSprite> g_Sheet_Button(const Art_Sheet& sheet, c
     disabled = g_Sheet_Sprite(sheet, *states.disabled);
     disabled->setColor(states.disabled_tint);
   }
-  auto item = engine::MenuItemSprite::create(g_Sheet_Sprite(sheet, states.normal), g_Sheet_Sprite(sheet, states.selected),
-                                             std::move(disabled), std::move(on_press));
+  auto item = engine::MenuItemSprite::create(g_Sheet_Sprite(sheet, states.normal),
+                                             g_Sheet_Sprite(sheet, states.selected), std::move(disabled),
+                                             std::move(on_press));
   item->setName(name);
   item->setTag(tag);
   // Pressable while the picture is missing.
