@@ -6,12 +6,13 @@
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "widgets/Art_Catalogue.h"
 
 namespace {
 
-constexpr const char* kIconPicture = "main_tab_info_icon(40x40).png";
-constexpr const char* kPlatePicture = "main_info_line(460x40).png";
-constexpr float kIconCell = 40.f;
+constexpr const char* kIconPicture = art::kMain_Tab_Info_Icon.picture;
+constexpr const char* kPlatePicture = art::kMain_Info_Line.picture;
+constexpr float kIconCell = art::kMain_Tab_Info_Icon.cell.width;
 constexpr float kIconX = 0.08f, kLabelX = 0.13f, kLineY = 0.04f;
 constexpr float kLabelWidth = 400.f;
 constexpr float kFontSize = 16.f;

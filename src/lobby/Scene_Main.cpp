@@ -24,28 +24,20 @@
 #include "net/messages/Lobby_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Registry.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 namespace {
 
 constexpr const char* kMusicLobby = "MUSIC_winter.mp3";
-constexpr const char* kBackgroundPicture = "main_bg(480x800).png";
-constexpr const char* kTopBarPicture = "main_top_bar(480x96).png";
-constexpr const char* kCounterPicture = "main_counter(136x40).png";
-constexpr const char* kTopButtonPicture = "main_btn_top(60x60).png";
-constexpr const char* kFeelPicture = "main_feel(60x60).png";
-constexpr const char* kBadgePicture = "main_post_badge(28x28).png";
-constexpr const char* kEventPicture = "main_event_icon(48x48).png";
-constexpr const char* kTabPicture = "main_tab(120x52).png";
-constexpr const char* kOXPicture = "main_btn_ox(200x180).png";
-constexpr const char* kQuizPicture = "main_btn_quiz(200x180).png";
-constexpr const char* kRoomCountPicture = "main_room_count(170x32).png";
-constexpr const char* kFlyPicture = "main_fly_effect(96x96).png";
-constexpr const char* kModePopupPicture = "popup_mode(400x320).png";
-constexpr const char* kModeButtonPicture = "main_btn_mode(170x150).png";
-constexpr const char* kSmallButtonPicture = "btn_common_s(64x64).png";
-constexpr const char* kPartIconPicture = "main_tab_info_icon(40x40).png";
+constexpr const char* kBackgroundPicture = art::kMain_Bg.picture;
+constexpr const char* kTopBarPicture = art::kMain_Top_Bar.picture;
+constexpr const char* kBadgePicture = art::kMain_Post_Badge.picture;
+constexpr const char* kRoomCountPicture = art::kMain_Room_Count.picture;
+constexpr const char* kFlyPicture = art::kMain_Fly_Effect.picture;
+constexpr const char* kModePopupPicture = art::kPopup_Mode.picture;
 
 constexpr int kText_Quit = 18;
 constexpr int kText_Friend_Deleted = 360;
@@ -72,7 +64,7 @@ constexpr int kTabTouchOrder[Scene_Main::TAB_COUNT] = {Scene_Main::TAB_FASHION, 
 constexpr const char* kTabName[Scene_Main::TAB_COUNT] = {"Tab_Play", "Tab_Friends", "Tab_Fashion", "Tab_Pet"};
 
 // Icon cells of the six fashion parts in the info-line icon picture.
-constexpr engine::Vec2 kPartCell[6] = {{40, 0}, {80, 0}, {0, 40}, {40, 40}, {80, 40}, {0, 80}};
+constexpr Sheet_Cell kPartCell[6] = {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}};  // of art::kMain_Tab_Info_Icon
 
 }  // namespace
 
@@ -85,24 +77,15 @@ Scene_Main::~Scene_Main() {
   m_pPopup = nullptr;
 }
 
-std::unique_ptr<engine::MenuItemSprite> Scene_Main::Make_Button(const char* picture, engine::Rect normal,
+std::unique_ptr<engine::MenuItemSprite> Scene_Main::Make_Button(const Art_Sheet& sheet, Sheet_Cell normal,
                                                                 const char* name, void (Scene_Main::*cb)(), int tag) {
-  engine::Rect pressed = normal;
-  pressed.origin.x += normal.size.width;
-  auto item = engine::MenuItemSprite::create(engine::Sprite::create(picture, normal),
-                                             engine::Sprite::create(picture, pressed),
-                                             [this, cb](engine::MenuItem*) { (this->*cb)(); });
-  item->setName(name);
-  item->setTag(tag);
-  // The cell's size even while the picture is missing, so it can be pressed.
-  item->setContentSize(normal.size);
-  return item;
+  return g_Sheet_Button(sheet, Pressed_Right(normal), name, [this, cb] { (this->*cb)(); }, tag);
 }
 
-engine::MenuItemSprite* Scene_Main::Add_Button(Menu_Ex* menu, const char* picture, engine::Rect normal,
+engine::MenuItemSprite* Scene_Main::Add_Button(Menu_Ex* menu, const Art_Sheet& sheet, Sheet_Cell normal,
                                                const char* name, void (Scene_Main::*cb)(), float x, float y,
                                                int tag) {
-  auto item = Make_Button(picture, normal, name, cb, tag);
+  auto item = Make_Button(sheet, normal, name, cb, tag);
   item->setPosition(x * m_Sx, y * m_Sy);
   item->setScale(m_Sx, m_Sy);
   return static_cast<engine::MenuItemSprite*>(menu->addChild(std::move(item)));
@@ -174,11 +157,11 @@ void Scene_Main::Build_Top_Bar() {
   m_pMenu_Top = add(Menu_Ex::create(), 5);
   m_pMenu_Top->setName("m_pMenu_Top");
   m_pMenu_Top->Set_Scale_Base(m_Sx, m_Sy);
-  Add_Button(m_pMenu_Top, kCounterPicture, engine::sheetCell(136, 40, 0, 2), "Callback_Menu_Heart", &Scene_Main::Callback_Menu_Heart,
+  Add_Button(m_pMenu_Top, art::kMain_Counter, {0, 2}, "Callback_Menu_Heart", &Scene_Main::Callback_Menu_Heart,
              kHeartX, kCounterY);
-  Add_Button(m_pMenu_Top, kCounterPicture, engine::sheetCell(136, 40, 0, 0), "Callback_Menu_Jewel", &Scene_Main::Callback_Menu_Jewel,
+  Add_Button(m_pMenu_Top, art::kMain_Counter, {0, 0}, "Callback_Menu_Jewel", &Scene_Main::Callback_Menu_Jewel,
              kJewelX, kCounterY);
-  Add_Button(m_pMenu_Top, kCounterPicture, engine::sheetCell(136, 40, 0, 1), "Callback_Menu_Money", &Scene_Main::Callback_Menu_Money,
+  Add_Button(m_pMenu_Top, art::kMain_Counter, {0, 1}, "Callback_Menu_Money", &Scene_Main::Callback_Menu_Money,
              kMoneyX, kCounterY);
 
   struct Top_Button {
@@ -197,13 +180,13 @@ void Scene_Main::Build_Top_Bar() {
   };
   float x = kTopButtonX0;
   for (const Top_Button& b : buttons) {
-    auto* item = Add_Button(m_pMenu_Top, kTopButtonPicture, engine::sheetCell(60, 60, 0, b.row), b.name, b.cb, x, kTopButtonY);
+    auto* item = Add_Button(m_pMenu_Top, art::kMain_Btn_Top, {0, b.row}, b.name, b.cb, x, kTopButtonY);
     if (b.row == 6) m_pCoupon_Button = item;
     x += kTopButtonDX;
   }
-  m_pFeel_Button = Add_Button(m_pMenu_Top, kFeelPicture, engine::sheetCell(60, 60, 0, 0), "Callback_Menu_Feel",
+  m_pFeel_Button = Add_Button(m_pMenu_Top, art::kMain_Feel, {0, 0}, "Callback_Menu_Feel",
                               &Scene_Main::Callback_Menu_Feel, kFeelX, kSideButtonY);
-  Add_Button(m_pMenu_Top, kTopButtonPicture, engine::sheetCell(60, 60, 0, 7), "Callback_Menu_Today", &Scene_Main::Callback_Menu_Today,
+  Add_Button(m_pMenu_Top, art::kMain_Btn_Top, {0, 7}, "Callback_Menu_Today", &Scene_Main::Callback_Menu_Today,
              kTodayX, kSideButtonY);
 
   auto counter_label = [this](const char* name, float x, float y, float size) {
@@ -231,12 +214,13 @@ void Scene_Main::Build_Top_Bar() {
                                               engine::ScaleTo(0.4f, m_Sx, m_Sy)})));
 
   if (g_EVENT_INFO.m_Jewel_Bonus > 0) {
-    m_pEvent_Icon = add(engine::Sprite::create(kEventPicture, engine::sheetCell(48, 48, 0, 0)), 7);
+    m_pEvent_Icon = add(g_Sheet_Sprite(art::kMain_Event_Icon), 7);
     m_pEvent_Icon->setName("m_pEvent_Icon");
     m_pEvent_Icon->setPosition((kJewelX + 60.f) * m_Sx, (kCounterY + 14.f) * m_Sy);
     m_pEvent_Icon->setScale(0.7f * m_Sx, 0.7f * m_Sy);
     std::vector<engine::SpriteFrame> frames;
-    for (int i = 0; i < 4; ++i) frames.push_back(engine::SpriteFrame{kEventPicture, engine::sheetCell(48, 48, i, 0)});
+    for (int i = 0; i < 4; ++i)
+      frames.push_back(engine::SpriteFrame{art::kMain_Event_Icon.picture, art::kMain_Event_Icon.Cell(i, 0)});
     m_pEvent_Icon->runAction(engine::RepeatForever(engine::Animate(frames, 0.15f)));
   }
 }
@@ -244,7 +228,7 @@ void Scene_Main::Build_Top_Bar() {
 void Scene_Main::Build_Tabs() {
   for (int t = 0; t < TAB_COUNT; ++t) {
     m_pTab_Page[t] = add(engine::Node::create(), 2);
-    m_pTab[t] = add(engine::Sprite::create(kTabPicture, engine::sheetCell(120, 52, 0, t)), 3);
+    m_pTab[t] = add(g_Sheet_Sprite(art::kMain_Tab, {0, t}), 3);
     m_pTab[t]->setName(kTabName[t]);
     m_pTab[t]->setContentSize(engine::Size{120, 52});
     m_pTab[t]->setPosition((60.f + 120.f * t) * m_Sx, kTabY * m_Sy);
@@ -261,9 +245,9 @@ void Scene_Main::Build_Play_Tab() {
   m_pMenu_Play = page->add(Menu_Ex::create(), 1);
   m_pMenu_Play->setName("m_pMenu_Play");
   m_pMenu_Play->Set_Scale_Base(m_Sx, m_Sy);
-  Add_Button(m_pMenu_Play, kOXPicture, engine::sheetCell(200, 180, 0, 0), "Callback_Menu_OX", &Scene_Main::Callback_Menu_OX, kOXX,
+  Add_Button(m_pMenu_Play, art::kMain_Btn_Ox, {0, 0}, "Callback_Menu_OX", &Scene_Main::Callback_Menu_OX, kOXX,
              kPlayY);
-  Add_Button(m_pMenu_Play, kQuizPicture, engine::sheetCell(200, 180, 0, 0), "Callback_Menu_MultipleChoice_Select",
+  Add_Button(m_pMenu_Play, art::kMain_Btn_Quiz, {0, 0}, "Callback_Menu_MultipleChoice_Select",
              &Scene_Main::Callback_Menu_MultipleChoice_Select, kQuizX, kPlayY);
   auto room_label = [this, page](const char* name, float x) {
     auto* plate = page->add(engine::Sprite::create(kRoomCountPicture), 2);
@@ -290,17 +274,13 @@ void Scene_Main::Build_Fashion_Tab() {
   m_pMenu_Fashion->setName("m_pMenu_Fashion");
   m_pMenu_Fashion->Set_Scale_Base(1.2f * m_Sx, 1.2f * m_Sy);
   for (int part = 0; part < 6; ++part) {
-    const engine::Rect cell{kPartCell[part], {40, 40}};
-    auto item = engine::MenuItemSprite::create(engine::Sprite::create(kPartIconPicture, cell),
-                                               engine::Sprite::create(kPartIconPicture, cell),
-                                               [this, part](engine::MenuItem*) {
-                                                 Play_Click_Sound();
-                                                 m_Fashion_Part = part;
-                                                 Set_Tap(TAB_FASHION);
-                                               });
-    item->setName("Callback_Menu_Fashion_Part");
-    item->setTag(part);
-    item->setContentSize(engine::Size{40, 40});
+    auto item = g_Sheet_Button(art::kMain_Tab_Info_Icon, One_Cell(kPartCell[part]), "Callback_Menu_Fashion_Part",
+                               [this, part] {
+                                 Play_Click_Sound();
+                                 m_Fashion_Part = part;
+                                 Set_Tap(TAB_FASHION);
+                               },
+                               part);
     item->setPosition((kPartButtonX0 + kPartButtonDX * part) * m_Sx, kPartButtonY * m_Sy);
     item->setScale(1.2f * m_Sx, 1.2f * m_Sy);
     m_pPart_Button[part] = static_cast<engine::MenuItemSprite*>(m_pMenu_Fashion->addChild(std::move(item)));
@@ -315,20 +295,21 @@ void Scene_Main::Build_Popups() {
   m_pPopup_Mode->setPosition(240 * m_Sx, 420 * m_Sy);
   m_pPopup_Mode->setScale(m_Sx, m_Sy);
   m_pPopup_Mode->setVisible(false);
+  m_Mode_Popup = Popup(m_pPopup_Mode, {m_Sx, m_Sy});
   m_pMenu_Mode = m_pPopup_Mode->add(Menu_Ex::create(), 1);
   m_pMenu_Mode->setPosition(0, 0);
   // Inside the popup, which carries the screen's scale itself.
-  auto mode_button = [this](const char* picture, engine::Rect normal, const char* name, void (Scene_Main::*cb)(),
+  auto mode_button = [this](const Art_Sheet& sheet, Sheet_Cell normal, const char* name, void (Scene_Main::*cb)(),
                             float x, float y) {
-    auto item = Make_Button(picture, normal, name, cb);
+    auto item = Make_Button(sheet, normal, name, cb);
     item->setPosition(x, y);
     m_pMenu_Mode->addChild(std::move(item));
   };
-  mode_button(kModeButtonPicture, engine::sheetCell(170, 150, 0, 0), "Callback_Menu_MultipleChoice_Single",
+  mode_button(art::kMain_Btn_Mode, {0, 0}, "Callback_Menu_MultipleChoice_Single",
               &Scene_Main::Callback_Menu_MultipleChoice_Single, 108, 130);
-  mode_button(kModeButtonPicture, engine::sheetCell(170, 150, 0, 1), "Callback_Menu_MultipleChoice_Team",
+  mode_button(art::kMain_Btn_Mode, {0, 1}, "Callback_Menu_MultipleChoice_Team",
               &Scene_Main::Callback_Menu_MultipleChoice_Team, 292, 130);
-  mode_button(kSmallButtonPicture, engine::sheetCell(64, 64, 0, 0), "Callback_Menu_MultipleChoice_Close",
+  mode_button(art::kBtn_Common_S, {0, 0}, "Callback_Menu_MultipleChoice_Close",
               &Scene_Main::Callback_Menu_MultipleChoice_Close, 370, 290);
 
   // the fly-in effect
@@ -346,8 +327,8 @@ void Scene_Main::Build_Avatar() {
 }
 
 void Scene_Main::Show_Feel(unsigned char feel) {
-  m_pFeel_Button->setNormalImage(engine::Sprite::create(kFeelPicture, engine::sheetCell(60, 60, feel, 0)));
-  m_pFeel_Button->setSelectedImage(engine::Sprite::create(kFeelPicture, engine::sheetCell(60, 60, feel, 0)));
+  m_pFeel_Button->setNormalImage(g_Sheet_Sprite(art::kMain_Feel, {feel, 0}));
+  m_pFeel_Button->setSelectedImage(g_Sheet_Sprite(art::kMain_Feel, {feel, 0}));
   m_Avatar.Set_Feel(feel, true);
 }
 
@@ -358,7 +339,7 @@ void Scene_Main::Set_Tap(int tab) {
   m_Tab = tab;
   for (int t = 0; t < TAB_COUNT; ++t) {
     m_pTab_Page[t]->setVisible(t == tab);
-    m_pTab[t]->setTextureRect(engine::sheetCell(120, 52, t == tab ? 1 : 0, t));
+    m_pTab[t]->setTextureRect(art::kMain_Tab.Cell(t == tab ? 1 : 0, t));
   }
   switch (tab) {
     case TAB_PLAY:
@@ -409,7 +390,7 @@ void Scene_Main::updateTime_Process(float dt) {
   }
 
   // 4. strips (the fashion and pet lists join the friend strip with the items)
-  Strip_Process(m_Friend_Scroll, elapsed);
+  m_Friend_Scroll.list.Tick(elapsed);
 
   // 5. avatars and the panel
   for (int i = 0; i < kFriendCards; ++i) {
@@ -446,7 +427,7 @@ void Scene_Main::onTouchesBegan(const std::vector<engine::Touch>& touches) {
     return;
   }
   // The mode popup is modal; its choice switched only the two menus off.
-  if (!Is_Touch_Enable() || m_pPopup_Mode->isVisible()) return;
+  if (!Is_Touch_Enable() || m_Mode_Popup.Is_Open()) return;
   for (int t : kTabTouchOrder) {
     if (m_pTab[t]->isVisibleInTree() && m_pTab[t]->worldBoundingBox().containsPoint(at)) {
       Play_Click_Sound();
@@ -454,23 +435,21 @@ void Scene_Main::onTouchesBegan(const std::vector<engine::Touch>& touches) {
       return;
     }
   }
-  if (m_Tab == TAB_FRIENDS) Strip_Began(m_Friend_Scroll, at);
+  if (m_Tab == TAB_FRIENDS) m_Friend_Scroll.list.Began(at);
 }
 
 void Scene_Main::onTouchesMoved(const std::vector<engine::Touch>& touches) {
   if (touches.empty() || m_Profile.Isvisible() || !Is_Touch_Enable()) return;
-  if (m_Tab == TAB_FRIENDS) Strip_Moved(m_Friend_Scroll, touches.front().location);
+  if (m_Tab == TAB_FRIENDS) m_Friend_Scroll.list.Moved(touches.front().location);
 }
 
 void Scene_Main::onTouchesEnded(const std::vector<engine::Touch>& touches) {
-  if (touches.empty() || m_Profile.Isvisible() || !Is_Touch_Enable() || m_pPopup_Mode->isVisible()) return;
+  if (touches.empty() || m_Profile.Isvisible() || !Is_Touch_Enable() || m_Mode_Popup.Is_Open()) return;
   const engine::Vec2 at = touches.front().location;
   if (m_Tab == TAB_PLAY) {
     Send_Main_Info();
-  } else if (m_Tab == TAB_FRIENDS && m_Friend_Scroll.dragging) {
-    const bool tap = m_Friend_Scroll.tap;
-    Strip_Ended(m_Friend_Scroll);
-    if (tap) Friend_Card_Tap(at);
+  } else if (m_Tab == TAB_FRIENDS && m_Friend_Scroll.list.Ended(at)) {
+    Friend_Card_Tap(at);
   }
 }
 
@@ -478,7 +457,7 @@ void Scene_Main::onTouchesEnded(const std::vector<engine::Touch>& touches) {
 
 void Scene_Main::keyBackClicked() {
   // 1. the mode popup closes as by its close button
-  if (m_pPopup_Mode->isVisible()) {
+  if (m_Mode_Popup.Is_Open()) {
     Callback_Menu_MultipleChoice_Close();
     return;
   }

@@ -44,6 +44,9 @@
 #include "lobby/Scene_Profile.h"
 #include "lobby/Sceen_Main_Tab_Info.h"
 #include "scene/Scene_Base.h"
+#include "widgets/Popup.h"
+#include "widgets/Scroll_List.h"
+#include "widgets/Sheet_Button.h"
 
 class Menu_Ex;
 class TextField_Ex;
@@ -84,21 +87,14 @@ class Scene_Main : public Scene_Base {
   static constexpr int kFindMax = 12;
   static constexpr int kZ_Popup = 9000;
 
-  // Scroll state of one horizontal strip.
+  // One horizontal strip: its content width and its scrolling (the strip
+  // node is the list's content, moved along x).
   struct Strip_Scroll {
-    engine::Node* node = nullptr;  // moved by the offset (x)
-    float width = 0.f;             // content width, design units
-    float lowest = 0.f;            // lowest allowed offset (window points)
-    float begin_x = 0.f;           // touch x at touch began
-    float begin_offset = 0.f;      // strip x at touch began
-    float last_x = 0.f;
-    bool has_last = false;
-    float step = 0.f;              // last x - x of the latest move
-    float velocity = 0.f;
-    float step_timer = 0.f;
-    bool dragging = false;
-    bool tap = false;              // tap candidate
+    float width = 0.f;  // content width, design units
+    Scroll_List list;
   };
+  // The strips' drag band, tap slop and fling for a window of this size.
+  static Scroll_List::Settings Strip_Settings(engine::Size win);
 
   // One card of the friend strip.
   struct Friend_Card {
@@ -205,9 +201,9 @@ class Scene_Main : public Scene_Base {
   void Build_Avatar();
   // A button of two cells side by side (normal, pressed), named after its
   // callback; Add_Button places it at design (x, y) at the screen's scale.
-  std::unique_ptr<engine::MenuItemSprite> Make_Button(const char* picture, engine::Rect normal, const char* name,
+  std::unique_ptr<engine::MenuItemSprite> Make_Button(const Art_Sheet& sheet, Sheet_Cell normal, const char* name,
                                                       void (Scene_Main::*cb)(), int tag = -1);
-  engine::MenuItemSprite* Add_Button(Menu_Ex* menu, const char* picture, engine::Rect normal, const char* name,
+  engine::MenuItemSprite* Add_Button(Menu_Ex* menu, const Art_Sheet& sheet, Sheet_Cell normal, const char* name,
                                      void (Scene_Main::*cb)(), float x, float y, int tag = -1);
   void Open_Profile_Own();
   // Asks the registry for a screen; a refused request gives the input back.
@@ -229,10 +225,6 @@ class Scene_Main : public Scene_Base {
   void Build_Friend_Cards();
   void Place_Friend_Cards();
   void Set_Strip_Width(Strip_Scroll& s, int cells);
-  void Strip_Began(Strip_Scroll& s, engine::Vec2 at);
-  void Strip_Moved(Strip_Scroll& s, engine::Vec2 at);
-  void Strip_Ended(Strip_Scroll& s);
-  void Strip_Process(Strip_Scroll& s, float dt);
   void Friend_Card_Tap(engine::Vec2 at);
   bool Back_Today();
 
@@ -286,7 +278,9 @@ class Scene_Main : public Scene_Base {
   engine::Sprite* m_pEvent_Icon = nullptr;
   engine::Sprite* m_pFly_Effect = nullptr;
   engine::Sprite* m_pPopup_Mode = nullptr;
+  Popup m_Mode_Popup;  // grows m_pPopup_Mode in
   engine::Sprite* m_pPopup_Friend_Find = nullptr;
+  Popup m_Find_Popup;  // grows m_pPopup_Friend_Find in
   engine::LayerColor* m_pLayer_Today = nullptr;
   TextField_Ex* m_pField_Today = nullptr;
   TextField_Ex* m_pField_Find = nullptr;

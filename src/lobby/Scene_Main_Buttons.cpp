@@ -151,10 +151,7 @@ void Scene_Main::Callback_Menu_MultipleChoice_Select() {
   Play_Click_Sound();
   m_pMenu_Top->setEnabled(false);
   m_pMenu_Play->setEnabled(false);
-  m_pPopup_Mode->stopAllActions();
-  m_pPopup_Mode->setVisible(true);
-  m_pPopup_Mode->setScale(0.f);
-  m_pPopup_Mode->runAction(engine::ScaleTo(kPopupSeconds, m_Sx, m_Sy));
+  m_Mode_Popup.Open();
 }
 
 void Scene_Main::Callback_Menu_MultipleChoice_Single() { Choose_Quiz_Mode(0); }
@@ -163,7 +160,7 @@ void Scene_Main::Callback_Menu_MultipleChoice_Team() { Choose_Quiz_Mode(1); }
 
 void Scene_Main::Choose_Quiz_Mode(int mode) {
   Play_Click_Sound();
-  m_pPopup_Mode->setVisible(false);
+  m_Mode_Popup.Hide();
   g_Get_Host().couple_start();
   if (g_PLAYER_INFO.s_Heart <= 0) {
     m_pMenu_Top->setEnabled(true);
@@ -179,7 +176,7 @@ void Scene_Main::Callback_Menu_MultipleChoice_Close() {
   Play_Click_Sound();
   m_pMenu_Top->setEnabled(true);
   m_pMenu_Play->setEnabled(true);
-  m_pPopup_Mode->setVisible(false);
+  m_Mode_Popup.Hide();
   Send_Main_Info();
 }
 

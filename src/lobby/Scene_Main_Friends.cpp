@@ -1,6 +1,5 @@
-// Scene_Main: the friend strip (cards, scrolling and fling, Friend_Del),
+// Scene_Main: the friend strip (cards, its scrolling list, Friend_Del),
 // the friend search popup and the status-line input.
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,18 +21,15 @@
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 namespace {
 
-constexpr const char* kCardPicture = "main_friend_card(150x240).png";
-constexpr const char* kOnlinePicture = "main_online(20x20).png";
-constexpr const char* kFindButtonPicture = "main_btn_find(140x54).png";
-constexpr const char* kFindPopupPicture = "popup_friend_find(420x260).png";
-constexpr const char* kInputPicture = "btn_input(324x70).png";
-constexpr const char* kCommonButtonPicture = "btn_common(102x54).png";
-constexpr const char* kSmallButtonPicture = "btn_common_s(64x64).png";
+constexpr const char* kCardPicture = art::kMain_Friend_Card.picture;
+constexpr const char* kFindPopupPicture = art::kPopup_Friend_Find.picture;
 
 constexpr int kText_Find_Empty = 399;
 constexpr int kText_Own_Nick = 42;
@@ -53,17 +49,6 @@ constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
 
 
-std::unique_ptr<engine::MenuItemSprite> Make_Item(const char* picture, engine::Rect normal, const char* name,
-                                                  std::function<void()> action) {
-  engine::Rect pressed = normal;
-  pressed.origin.x += normal.size.width;
-  auto item = engine::MenuItemSprite::create(engine::Sprite::create(picture, normal),
-                                             engine::Sprite::create(picture, pressed),
-                                             [action = std::move(action)](engine::MenuItem*) { action(); });
-  item->setName(name);
-  item->setContentSize(normal.size);
-  return item;
-}
 
 }  // namespace
 
@@ -71,8 +56,10 @@ std::unique_ptr<engine::MenuItemSprite> Make_Item(const char* picture, engine::R
 
 void Scene_Main::Build_Friend_Strip() {
   engine::Node* page = m_pTab_Page[TAB_FRIENDS];
-  m_Friend_Scroll.node = page->add(engine::Node::create(), 1);
-  m_Friend_Scroll.node->setName("m_pFriend_Strip");
+  engine::Node* strip = page->add(engine::Node::create(), 1);
+  strip->setName("m_pFriend_Strip");
+  m_Friend_Scroll.list = Scroll_List(Strip_Settings(engine::Size{m_Win_Width, m_Win_Height}));
+  m_Friend_Scroll.list.Attach(strip);
   m_pLabel_No_Friend = page->add(engine::LabelTTF::create(g_TEXT.Get_Text(kText_No_Friend), "Arial", 22), 2);
   m_pLabel_No_Friend->setName("m_pLabel_No_Friend");
   m_pLabel_No_Friend->setPosition(0.5f * m_Win_Width, kStripY * m_Win_Height);
@@ -81,8 +68,8 @@ void Scene_Main::Build_Friend_Strip() {
   m_pMenu_Friends = page->add(Menu_Ex::create(), 3);
   m_pMenu_Friends->setName("m_pMenu_Friends");
   m_pMenu_Friends->Set_Scale_Base(m_Sx, m_Sy);
-  auto find = Make_Item(kFindButtonPicture, engine::sheetCell(140, 54, 0, 0), "Callback_Menu_Friend_Find",
-                        [this] { Callback_Menu_Friend_Find(); });
+  auto find = g_Sheet_Button(art::kMain_Btn_Find, Pressed_Right({0, 0}), "Callback_Menu_Friend_Find",
+                             [this] { Callback_Menu_Friend_Find(); });
   find->setPosition(kFindButtonX * m_Sx, kFindButtonY * m_Sy);
   find->setScale(m_Sx, m_Sy);
   m_pMenu_Friends->addChild(std::move(find));
@@ -96,6 +83,7 @@ void Scene_Main::Build_Friend_Find() {
   popup->setPosition(240 * m_Sx, 430 * m_Sy);
   popup->setScale(m_Sx, m_Sy);
   popup->setVisible(false);
+  m_Find_Popup = Popup(popup, {m_Sx, m_Sy});
   auto* title = popup->add(engine::LabelTTF::create(g_TEXT.Get_Text(kText_Find_Title), "Arial", 22), 1);
   title->setPosition(210, 225);
   title->setColor(kBlack);
@@ -103,16 +91,16 @@ void Scene_Main::Build_Friend_Find() {
   Menu_Ex* menu = popup->add(Menu_Ex::create(), 2);
   m_pMenu_Find = menu;
   menu->setPosition(0, 0);
-  auto input = Make_Item(kInputPicture, engine::sheetCell(324, 70, 0, 0), "Callback_Friend_Find_Input",
-                         [this] { Callback_Friend_Find_Input(); });
+  auto input = g_Sheet_Button(art::kBtn_Input, Pressed_Right({0, 0}), "Callback_Friend_Find_Input",
+                              [this] { Callback_Friend_Find_Input(); });
   input->setPosition(210, 140);
   menu->addChild(std::move(input));
-  auto ok = Make_Item(kCommonButtonPicture, engine::sheetCell(102, 54, 0, ALARM_BUTTON_OK), "Callback_Friend_Find_OK",
-                      [this] { Callback_Friend_Find_OK(); });
+  auto ok = g_Sheet_Button(art::kBtn_Common, Pressed_Right({0, ALARM_BUTTON_OK}), "Callback_Friend_Find_OK",
+                           [this] { Callback_Friend_Find_OK(); });
   ok->setPosition(210, 45);
   menu->addChild(std::move(ok));
-  auto close = Make_Item(kSmallButtonPicture, engine::sheetCell(64, 64, 0, 0), "Callback_Friend_Find_Close",
-                         [this] { Callback_Friend_Find_Close(); });
+  auto close = g_Sheet_Button(art::kBtn_Common_S, Pressed_Right({0, 0}), "Callback_Friend_Find_Close",
+                              [this] { Callback_Friend_Find_Close(); });
   close->setPosition(392, 232);
   close->setScale(0.8f);
   menu->addChild(std::move(close));
@@ -138,7 +126,7 @@ void Scene_Main::Build_Today() {
   m_pLayer_Today = add(engine::LayerColor::create(engine::Color3B{50, 50, 50}, 200), kZ_Popup + 2);
   m_pLayer_Today->setName("m_pLayer_Today");
   m_pLayer_Today->setVisible(false);
-  auto* plate = m_pLayer_Today->add(engine::Sprite::create(kInputPicture, engine::sheetCell(324, 70, 0, 0)), 1);
+  auto* plate = m_pLayer_Today->add(g_Sheet_Sprite(art::kBtn_Input), 1);
   plate->setPosition(0.5f * m_Win_Width, kTodayFieldY * m_Win_Height);
   plate->setScale(m_Sx * 1.4f, m_Sy);
 }
@@ -158,16 +146,28 @@ void Scene_Main::Create_Today_Field() {
 
 // ---- the strip ----
 
+Scroll_List::Settings Scene_Main::Strip_Settings(engine::Size win) {
+  Scroll_List::Settings s;
+  s.axis = Scroll_List::Axis::Horizontal;
+  s.band.high.y = kDragBelow * win.height;
+  s.tap_slop = kTapSlop * win.width;
+  s.damping = kFlingDamping;
+  s.speed_reset_seconds = kStepHold;
+  s.stop_speed = kFlingStop;
+  return s;
+}
+
 void Scene_Main::Set_Strip_Width(Strip_Scroll& s, int cells) {
   s.width = kCardSpacing * static_cast<float>(cells);
-  s.lowest = -(s.width - kDesignWidth) * m_Sx;
-  if (s.lowest > 0.f) s.lowest = 0.f;  // narrower than the screen: no scrolling
+  // Narrower than the screen: no scrolling.
+  s.list.Set_Extent(s.width, kDesignWidth, m_Sx);
 }
 
 void Scene_Main::Build_Friend_Cards() {
   // A second list replaces the cards of the first one.
+  engine::Node* strip = m_Friend_Scroll.list.Get_Content();
   for (Friend_Card& c : m_Card) {
-    if (c.card != nullptr) m_Friend_Scroll.node->removeChild(c.card);
+    if (c.card != nullptr) strip->removeChild(c.card);
     c.card = nullptr;
     c.online = nullptr;
     c.label_iq = c.label_nick = nullptr;
@@ -180,7 +180,7 @@ void Scene_Main::Build_Friend_Cards() {
     if (f.m_Player_Index < 0) continue;
     Friend_Card& c = m_Card[pos];
     c.player_index = f.m_Player_Index;
-    c.card = m_Friend_Scroll.node->add(engine::Sprite::create(kCardPicture), 1, f.m_Player_Index);
+    c.card = strip->add(engine::Sprite::create(kCardPicture), 1, f.m_Player_Index);
     c.card->setName("Card");
     c.card->setContentSize(engine::Size{150, 240});
     c.card->setScale(m_Sx, m_Sy);
@@ -190,7 +190,7 @@ void Scene_Main::Build_Friend_Cards() {
     c.avatar.Set_Pet(0, 15, 135, 0, 0);
     c.avatar.Set_Pet_Position(30, 72);
     c.avatar.Set_Feel(f.m_Feel <= 3 ? f.m_Feel : 0, true);
-    c.online = c.card->add(engine::Sprite::create(kOnlinePicture, engine::sheetCell(20, 20, f.m_Online ? 1 : 0, 0)), 3);
+    c.online = c.card->add(g_Sheet_Sprite(art::kMain_Online, {f.m_Online ? 1 : 0, 0}), 3);
     c.online->setPosition(17, 224);
     const Grade_Info* g = g_Info.Get_Grade(f.m_Grade, nullptr);
     char iq[160];
@@ -205,7 +205,7 @@ void Scene_Main::Build_Friend_Cards() {
   }
   m_Friend_Card_Count = pos;
   Set_Strip_Width(m_Friend_Scroll, pos);
-  m_Friend_Scroll.node->setPosition(0, 0);
+  m_Friend_Scroll.list.Scroll_To(0.f);
   Place_Friend_Cards();
 }
 
@@ -234,60 +234,7 @@ void Scene_Main::Friend_Del(int player_index) {
   Set_Strip_Width(m_Friend_Scroll, count);
   Place_Friend_Cards();
   // A shorter strip may leave the offset past its new end.
-  engine::Node* n = m_Friend_Scroll.node;
-  float x = n->position().x;
-  if (x < m_Friend_Scroll.lowest) x = m_Friend_Scroll.lowest;
-  if (x > 0.f) x = 0.f;
-  n->setPosition(x, n->position().y);
-}
-
-void Scene_Main::Strip_Began(Strip_Scroll& s, engine::Vec2 at) {
-  if (at.y >= kDragBelow * m_Win_Height) return;
-  s.dragging = true;
-  s.begin_x = at.x;
-  s.begin_offset = s.node->position().x;
-  s.has_last = false;
-  s.step = 0.f;
-  s.velocity = 0.f;
-  s.step_timer = 0.f;
-  s.tap = true;
-}
-
-void Scene_Main::Strip_Moved(Strip_Scroll& s, engine::Vec2 at) {
-  if (!s.dragging) return;
-  if (s.width > kDesignWidth) {
-    float x = at.x - (s.begin_x - s.begin_offset);
-    if (x < s.lowest) x = s.lowest;
-    if (x > 0.f) x = 0.f;
-    s.node->setPosition(x, s.node->position().y);
-  }
-  if (s.has_last) s.step = s.last_x - at.x;
-  s.last_x = at.x;
-  s.has_last = true;
-  s.step_timer = -kStepHold;
-  if (std::fabs(at.x - s.begin_x) >= kTapSlop * m_Win_Width) s.tap = false;
-}
-
-void Scene_Main::Strip_Ended(Strip_Scroll& s) {
-  s.velocity = -s.step;
-  s.dragging = false;
-  s.tap = false;
-}
-
-void Scene_Main::Strip_Process(Strip_Scroll& s, float dt) {
-  if (s.node == nullptr) return;
-  if (s.step_timer < 0.f) {
-    s.step_timer += dt;
-    if (s.step_timer >= 0.f) s.step = 0.f;
-  }
-  if (s.velocity == 0.f || s.dragging) return;
-  const float v = s.velocity - s.velocity * kFlingDamping * dt;
-  s.velocity = (v * s.velocity <= 0.f || std::fabs(v) < kFlingStop) ? 0.f : v;
-  if (s.width <= kDesignWidth) return;
-  float x = s.node->position().x + s.velocity;
-  if (x < s.lowest) x = s.lowest;
-  if (x > 0.f) x = 0.f;
-  s.node->setPosition(x, s.node->position().y);
+  m_Friend_Scroll.list.Clamp();
 }
 
 void Scene_Main::Friend_Card_Tap(engine::Vec2 at) {
@@ -309,10 +256,7 @@ void Scene_Main::Callback_Menu_Friend_Find() {
   Play_Click_Sound();
   if (m_Profile.Isvisible() || Is_Alarm_Box()) return;
   m_pField_Find->setString("");
-  m_pPopup_Friend_Find->stopAllActions();
-  m_pPopup_Friend_Find->setVisible(true);
-  m_pPopup_Friend_Find->setScale(0.f);
-  m_pPopup_Friend_Find->runAction(engine::ScaleTo(kPopupSeconds, m_Sx, m_Sy));
+  m_Find_Popup.Open();
   CHK_Touch_Able(false);
 }
 
@@ -326,7 +270,7 @@ void Scene_Main::Callback_Friend_Find_Input() {
 
 void Scene_Main::Callback_Friend_Find_Close() {
   Play_Click_Sound();
-  m_pPopup_Friend_Find->setVisible(false);
+  m_Find_Popup.Hide();
   CHK_Touch_Able(true);
   if (m_Find_Input) {
     m_pField_Find->detachWithIME();
@@ -340,7 +284,7 @@ void Scene_Main::Callback_Friend_Find_OK() {
     m_pField_Find->detachWithIME();
     m_Find_Input = false;
   }
-  m_pPopup_Friend_Find->setVisible(false);
+  m_Find_Popup.Hide();
   m_Find_Nick = m_pField_Find->string();
   if (m_Find_Nick.empty()) {
     Show_Box(kText_Find_Empty);

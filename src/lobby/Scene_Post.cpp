@@ -3,7 +3,6 @@
 #include "lobby/Scene_Post.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "data/GAME_TEXT.h"
@@ -20,18 +19,16 @@
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "scene/Scene_Registry.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 namespace {
 
-constexpr const char* kBackgroundPicture = "post_bg(480x800).png";
-constexpr const char* kRowPicture = "post_row(440x70).png";
-constexpr const char* kOpenPicture = "post_btn_open(84x48).png";
-
-constexpr engine::Rect kOpenNormal{{0, 0}, {84, 48}};
-constexpr engine::Rect kOpenSelected{{84, 0}, {84, 48}};
-constexpr engine::Size kRowSize{440, 70};
+constexpr const char* kBackgroundPicture = art::kPost_Bg.picture;
+constexpr const char* kRowPicture = art::kPost_Row.picture;
+constexpr engine::Size kRowSize = art::kPost_Row.cell;
 
 constexpr int kText_No_Post = 76;
 constexpr int kText_Auto_Delete = 78;
@@ -75,6 +72,19 @@ void Fit_Width(engine::LabelTTF* label, float width) {
 }  // namespace
 
 std::unique_ptr<engine::Scene> Scene_Post::scene() { return g_Screen_Scene<Scene_Post>(); }
+
+Scroll_List::Settings Scene_Post::List_Settings(engine::Size win) {
+  Scroll_List::Settings s;
+  s.axis = Scroll_List::Axis::Vertical;
+  s.band.low.y = kDragLow * win.height;
+  s.band.high.y = kDragHigh * win.height;
+  s.band.edges_inside = true;
+  s.tap_slop = kTapThreshold * win.height;
+  s.damping = kFlingDamping;
+  s.speed_reset_seconds = kStepSeconds;
+  s.stop_speed = kFlingStop;
+  return s;
+}
 
 Scene_Post::~Scene_Post() {
   // The panel's widgets live in this screen's tree, which goes after it.
@@ -165,6 +175,9 @@ void Scene_Post::Build_Screen() {
   rows_menu->Set_Scale_Base(m_Sx, m_Sy);
   rows_menu->Set_Box(2, kDragLow * h, kDragHigh * h);
   m_pList_Menu = m_pList->add(std::move(rows_menu), 1);
+  m_Scroll = Scroll_List(List_Settings(engine::Size{w, h}));
+  m_Scroll.Attach(m_pList);
+  m_Scroll.Set_On_Move([this] { Show_Rows_In_Well(); });
 }
 
 // ---- the list ----
@@ -175,9 +188,7 @@ void Scene_Post::Clear_List() {
     if (post.m_pButton) m_pList_Menu->removeChild(post.m_pButton);
   }
   m_Posts.clear();
-  m_pList->setPosition(0, 0);
-  m_Velocity = 0.f;
-  m_Dragging = false;
+  m_Scroll.Reset(0.f);
 }
 
 void Scene_Post::Add_Row(int n) {
@@ -211,12 +222,8 @@ void Scene_Post::Add_Row(int n) {
   Fit_Width(post.m_pLabel_Second, kRowTextWidth);
 
   const int id = post.m_Id;
-  auto open = engine::MenuItemSprite::create(engine::Sprite::create(kOpenPicture, kOpenNormal),
-                                             engine::Sprite::create(kOpenPicture, kOpenSelected),
-                                             [this, id](engine::MenuItem*) { Callback_Post_Read(id); });
-  open->setName("Callback_Post_Read");
-  open->setTag(id);
-  open->setContentSize(kOpenNormal.size);
+  auto open = g_Sheet_Button(art::kPost_Btn_Open, Pressed_Right({0, 0}), "Callback_Post_Read",
+                             [this, id] { Callback_Post_Read(id); }, id);
   open->setPosition(x + kOpenShift * m_Sx, y);
   open->setScale(m_Sx, m_Sy);
   post.m_pButton = static_cast<engine::MenuItem*>(m_pList_Menu->addChild(std::move(open), 0, id));
@@ -224,6 +231,12 @@ void Scene_Post::Add_Row(int n) {
 }
 
 void Scene_Post::Place_Rows() {
+  // Fewer rows than the well holds leave a negative m_Scroll_Max: no scrolling.
+  m_Scroll.Set_Extent(m_Scroll_Max, 0.f);
+  Show_Rows_In_Well();
+}
+
+void Scene_Post::Show_Rows_In_Well() {
   // Rows that have scrolled out of the list well are not drawn over the
   // title band or the footer (and cannot be pressed there).
   const float low = kDragLow * m_Win_Height;
@@ -236,33 +249,6 @@ void Scene_Post::Place_Rows() {
     const bool inside = y - half >= low - 2.f * m_Sy && y + half <= high + 2.f * m_Sy;
     post.m_pRow->setVisible(inside);
     if (post.m_pButton) post.m_pButton->setVisible(inside);
-  }
-}
-
-// ---- scrolling ----
-
-void Scene_Post::Scroll_To(float y) {
-  const float top = std::max(0.f, m_Scroll_Max);
-  m_pList->setPosition(0, std::clamp(y, 0.f, top));
-  Place_Rows();
-}
-
-void Scene_Post::Process_Scroll(float dt) {
-  if (m_Step_Timer < 0.f) {
-    m_Step_Timer += dt;
-    if (m_Step_Timer >= 0.f) {
-      m_Step_Timer = 0.f;
-      m_Last_Step = 0.f;
-    }
-  }
-  if (m_Velocity != 0.f && !m_Dragging) {
-    const float before = m_Velocity;
-    m_Velocity -= m_Velocity * kFlingDamping * dt;
-    if ((before > 0.f) != (m_Velocity > 0.f) || m_Velocity == 0.f) {
-      m_Velocity = 0.f;
-      return;
-    }
-    Scroll_To(m_pList->position().y + m_Velocity);
   }
 }
 
@@ -279,44 +265,24 @@ void Scene_Post::onTouchesBegan(const std::vector<engine::Touch>& touches) {
   }
   Touch_Began(point);
   if (!Is_Touch_Enable() || m_pPost_BG->isVisible() || m_pWrite_BG->isVisible()) return;
-  if (point.y < kDragLow * m_Win_Height || point.y > kDragHigh * m_Win_Height) return;
-  m_Dragging = true;
-  m_Touch_Start_Y = point.y;
-  m_List_Start_Y = m_pList->position().y;
-  m_Has_Last_Y = false;
-  m_Last_Step = 0.f;
-  m_Velocity = 0.f;
-  m_Step_Timer = 0.f;
-  m_Tap_Candidate = true;
+  m_Scroll.Began(point);
 }
 
 void Scene_Post::onTouchesMoved(const std::vector<engine::Touch>& touches) {
-  if (touches.empty() || !m_Dragging) return;
-  const float y = touches.front().location.y;
-  if (static_cast<int>(m_Posts.size()) >= kScrollRows) Scroll_To(y + (m_List_Start_Y - m_Touch_Start_Y));
-  if (m_Has_Last_Y) m_Last_Step = m_Last_Y - y;
-  m_Last_Y = y;
-  m_Has_Last_Y = true;
-  m_Step_Timer = -kStepSeconds;
-  if (std::abs(y - m_Touch_Start_Y) >= kTapThreshold * m_Win_Height) m_Tap_Candidate = false;
+  if (!touches.empty()) m_Scroll.Moved(touches.front().location);
 }
 
 void Scene_Post::onTouchesEnded(const std::vector<engine::Touch>& touches) {
-  (void)touches;
-  if (!m_Dragging) return;
-  m_Dragging = false;
-  m_Velocity = static_cast<int>(m_Posts.size()) >= kScrollRows ? -m_Last_Step : 0.f;
+  // Rows are opened by their buttons, so a tap needs nothing more here.
+  if (!touches.empty()) m_Scroll.Ended(touches.front().location);
 }
 
 void Scene_Post::Touch_Began(engine::Vec2 point) {
   g_Log("Touch_Began 1");
-  if (m_pWrite_BG == nullptr || !m_pWrite_BG->isVisible()) return;
+  if (!m_Composer.Is_Open()) return;
   g_Log("Touch_Began 2");
-  if (!m_pField_Area->worldBoundingBox().containsPoint(point)) return;
+  if (!m_Composer.Touch_Field(point)) return;
   g_Log("Touch_Began 3");
-  m_pField->attachWithIME();
-  m_pField->Set_CHAR_Count_Max(kFieldIndex, kMessageMax);
-  m_pField->Set_CHAR_Count_Index(kFieldIndex);
   g_Log("Touch_Began 4");
 }
 
@@ -341,7 +307,7 @@ void Scene_Post::updateTime_Process(float dt) {
   (void)dt;
   Packet_Process();
   const float elapsed = Get_Time_Delta();
-  Process_Scroll(elapsed);
+  m_Scroll.Tick(elapsed);
   if (m_Avatar.Is_Used() && m_pPost_BG->isVisible()) m_Avatar.Process(elapsed);
   if (m_Write_Avatar.Is_Used() && m_pWrite_BG->isVisible()) m_Write_Avatar.Process(elapsed);
   if (m_Profile.Isvisible()) m_Profile.Process(elapsed);

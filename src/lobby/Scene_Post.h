@@ -30,6 +30,9 @@
 #include "widgets/AVATAR_INFO.h"
 #include "lobby/Scene_Profile.h"
 #include "scene/Scene_Base.h"
+#include "widgets/Message_Composer.h"
+#include "widgets/Popup.h"
+#include "widgets/Scroll_List.h"
 
 class Menu_Ex;
 class TextField_Ex;
@@ -64,8 +67,9 @@ class Scene_Post : public Scene_Base {
   static constexpr float kTapThreshold = 0.03f;
   static constexpr float kStepSeconds = 0.1f;
   static constexpr float kFlingDamping = 5.f;
-  static constexpr int kMessageMax = 30;
-  static constexpr int kFieldIndex = 0;
+  static constexpr float kFlingStop = 0.01f;    // points per tick: a slower fling has stopped
+  static constexpr int kMessageMax = Message_Composer::kMessageMax;
+  static constexpr int kFieldIndex = Message_Composer::kFieldIndex;
 
   // One post of the received list.
   struct Post {
@@ -103,6 +107,8 @@ class Scene_Post : public Scene_Base {
   ~Scene_Post() override;
 
   static std::unique_ptr<engine::Scene> scene();
+  // The list's drag band, tap slop and fling for a window of this size.
+  static Scroll_List::Settings List_Settings(engine::Size win);
   const char* typeName() const override { return "Scene_Post"; }
 
   void Init();
@@ -144,6 +150,7 @@ class Scene_Post : public Scene_Base {
   const Sender& Get_Sender() const { return m_Sender; }
   engine::Node* Get_List() const { return m_pList; }
   float Get_Scroll_Max() const { return m_Scroll_Max; }
+  const Scroll_List& Get_Scroll() const { return m_Scroll; }
   engine::LabelTTF* Get_No_Post_Label() const { return m_pLabel_No_Post; }
   engine::Sprite* Get_Detail() const { return m_pPost_BG; }
   engine::Sprite* Get_Writing() const { return m_pWrite_BG; }
@@ -175,15 +182,16 @@ class Scene_Post : public Scene_Base {
   void Build_Writing();
   void Clear_List();
   void Add_Row(int n);
+  // After a new list: the scroll range (m_Scroll_Max) and the rows shown.
   void Place_Rows();
-  // ---- scrolling (Scene_Post.cpp) ----
-  void Scroll_To(float y);
-  void Process_Scroll(float dt);
+  // Shows only the rows inside the list well (after every move).
+  void Show_Rows_In_Well();
   // ---- detail (Scene_Post_Detail.cpp) ----
   void Show_Detail_Buttons(unsigned char kind, unsigned char attach);
   void Layout_Detail_Buttons();
   void Hide_Detail();
-  void Close_Popup(engine::Node* popup, void (Scene_Post::*end)());
+  // Shrinks a popup out (click sound first), then runs `end`.
+  void Close_Popup(Popup& popup, void (Scene_Post::*end)());
   void Callback_Post_Reject_End();
   void Callback_Post_Accept_End();
   void Callback_Post_OK_End();
@@ -209,16 +217,8 @@ class Scene_Post : public Scene_Base {
   bool m_Refresh_Pending = false;  // a rebuild waits for the box now shown
 
   // list motion
-  float m_Scroll_Max = 0.f;
-  float m_Touch_Start_Y = 0.f;
-  float m_List_Start_Y = 0.f;
-  float m_Last_Y = 0.f;
-  bool m_Has_Last_Y = false;
-  float m_Last_Step = 0.f;
-  float m_Step_Timer = 0.f;
-  float m_Velocity = 0.f;
-  bool m_Dragging = false;
-  bool m_Tap_Candidate = false;
+  float m_Scroll_Max = 0.f;  // negative when the rows fit the well
+  Scroll_List m_Scroll;      // moves m_pList up and down
 
   Menu_Ex* m_pMenu = nullptr;
   engine::Node* m_pList = nullptr;
@@ -227,6 +227,7 @@ class Scene_Post : public Scene_Base {
 
   engine::LayerColor* m_pDark = nullptr;  // behind the detail and writing popups
   engine::Sprite* m_pPost_BG = nullptr;
+  Popup m_Detail;  // grows m_pPost_BG in and out
   Menu_Ex* m_pDetail_Menu = nullptr;
   std::array<engine::MenuItem*, BTN_COUNT> m_pDetail_Button{};
   engine::LabelTTF* m_pLabel_Greeting = nullptr;
@@ -237,11 +238,10 @@ class Scene_Post : public Scene_Base {
   engine::Sprite* m_pPresent = nullptr;
   AVATAR_INFO m_Avatar;
 
-  engine::Sprite* m_pWrite_BG = nullptr;
-  Menu_Ex* m_pWrite_Menu = nullptr;
+  Message_Composer m_Composer;            // the writing popup
+  engine::Sprite* m_pWrite_BG = nullptr;  // its plate
+  TextField_Ex* m_pField = nullptr;       // its field
   engine::LabelTTF* m_pLabel_Write_Name = nullptr;
-  engine::Sprite* m_pField_Area = nullptr;
-  TextField_Ex* m_pField = nullptr;
   AVATAR_INFO m_Write_Avatar;
 
   // Declared last: its widgets live in this screen's tree, and it goes

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/BANNED_WORD.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "data/Global_Keys.h"
@@ -21,24 +20,20 @@
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Message_Composer.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 namespace {
 
-constexpr const char* kDetailPicture = "popup_post(420x540).png";
-constexpr const char* kPresentPicture = "post_present(120x120).png";
-constexpr const char* kButtonPicture = "post_btn(120x54).png";
-constexpr const char* kAttachPicture = "post_attach_icon(32x32).png";
-constexpr const char* kWritePicture = "popup_post_write(420x420).png";
-constexpr const char* kWriteButtonPicture = "post_btn_write(120x54).png";
-constexpr const char* kInputPicture = "btn_input(324x70).png";
+constexpr const char* kDetailPicture = art::kPopup_Post.picture;
+constexpr const char* kPresentPicture = art::kPost_Present.picture;
+constexpr const char* kWritePicture = art::kPopup_Post_Write.picture;
 
-constexpr engine::Size kDetailSize{420, 540};
-constexpr engine::Size kWriteSize{420, 420};
-constexpr engine::Size kButtonSize{120, 54};
-constexpr engine::Size kInputSize{324, 70};
-constexpr float kAttachCell = 32.f;
+constexpr engine::Size kDetailSize = art::kPopup_Post.cell;
+constexpr engine::Size kWriteSize = art::kPopup_Post_Write.cell;
 
 constexpr int kText_Greeting = 306;
 constexpr int kText_Attach_First = 307;  // 307 gems, 308 gold, 309 hearts
@@ -92,6 +87,7 @@ void Scene_Post::Build_Detail() {
   popup->setScale(m_Sx, m_Sy);
   popup->setVisible(false);
   m_pPost_BG = add(std::move(popup), kZ_Detail);
+  m_Detail = Popup(m_pPost_BG, {m_Sx, m_Sy});
 
   auto label = [this](const char* name, float size, float x, float y, engine::Vec2 anchor) {
     auto l = engine::LabelTTF::create("", "Arial", size);
@@ -118,7 +114,7 @@ void Scene_Post::Build_Detail() {
   present->setVisible(false);
   m_pPresent = m_pPost_BG->add(std::move(present), 2);
 
-  auto icon = engine::Sprite::create(kAttachPicture, engine::Rect{{0, 0}, {kAttachCell, kAttachCell}});
+  auto icon = g_Sheet_Sprite(art::kPost_Attach_Icon);
   icon->setName("m_pAttach_Icon");
   icon->setPosition(212, 170);
   icon->setVisible(false);
@@ -139,78 +135,47 @@ void Scene_Post::Build_Detail() {
                                          &Scene_Post::Callback_Post_Accept,  &Scene_Post::Callback_Post_OK,
                                          &Scene_Post::Callback_Send_Post,    &Scene_Post::Callback_Post_DELETE};
   for (int b = 0; b < BTN_COUNT; ++b) {
-    const float row = kButtonSize.height * static_cast<float>(b);
     Callback cb = callbacks[b];
-    auto item = engine::MenuItemSprite::create(
-        engine::Sprite::create(kButtonPicture, engine::Rect{{0, row}, kButtonSize}),
-        engine::Sprite::create(kButtonPicture, engine::Rect{{kButtonSize.width, row}, kButtonSize}),
-        [this, cb](engine::MenuItem*) { (this->*cb)(); });
-    item->setName(kButtonName[b]);
-    item->setContentSize(kButtonSize);
+    auto item = g_Sheet_Button(art::kPost_Btn, Pressed_Right({0, b}), kButtonName[b], [this, cb] { (this->*cb)(); });
     m_pDetail_Button[b] = static_cast<engine::MenuItem*>(m_pDetail_Menu->addChild(std::move(item)));
   }
 }
 
 void Scene_Post::Build_Writing() {
-  auto popup = engine::Sprite::create(kWritePicture);
-  if (popup->contentSize().width <= 0.f) popup->setContentSize(kWriteSize);
-  popup->setName("m_pWrite_BG");
-  popup->setPosition(0.5f * m_Win_Width, 0.5f * m_Win_Height);
-  popup->setScale(m_Sx, m_Sy);
-  popup->setVisible(false);
-  m_pWrite_BG = add(std::move(popup), kZ_Write);
+  Message_Composer::Look look;
+  look.plate_picture = kWritePicture;
+  look.plate_size = kWriteSize;
+  look.plate_name = "m_pWrite_BG";
+  look.position = {0.5f * m_Win_Width, 0.5f * m_Win_Height};
+  look.scale = {m_Sx, m_Sy};
+  look.area_name = "Field_Area_Post";
+  look.field_name = "TextField_Post";
+  look.placeholder = g_TEXT.Get_Text(kText_Placeholder);
+  look.ink = kBlack;
+  look.limit_at_build = true;
+  look.menu_name = "Menu_Post_Write";
+  look.menu_size = kWriteSize;
+  look.button_sheet = art::kPost_Btn_Write;
+  look.cancel_states = Pressed_Right({0, 0});
+  look.send_states = Pressed_Right({0, 1});
+  m_Composer.Build(
+      *this, kZ_Write, look, this,
+      [this](engine::Sprite* plate) {
+        const unsigned char no_items[kItemCount] = {};
+        m_Write_Avatar.Init_AVATAR_INFO(plate, 0.55f, 0.55f, 0, no_items, 0);
+        m_Write_Avatar.Set_Position(80, 260);
+        m_Write_Avatar.Set_ZOrder(1);
 
-  const unsigned char no_items[kItemCount] = {};
-  m_Write_Avatar.Init_AVATAR_INFO(m_pWrite_BG, 0.55f, 0.55f, 0, no_items, 0);
-  m_Write_Avatar.Set_Position(80, 260);
-  m_Write_Avatar.Set_ZOrder(1);
-
-  auto name = engine::LabelTTF::create("", "Arial", 22);
-  name->setName("m_pLabel_Write_Name");
-  name->setAnchorPoint({0.f, 0.5f});
-  name->setPosition(150, 330);
-  name->setColor(kBlack);
-  m_pLabel_Write_Name = m_pWrite_BG->add(std::move(name), 2);
-
-  auto area = engine::Sprite::create(kInputPicture, engine::Rect{{0, 0}, kInputSize});
-  area->setName("Field_Area_Post");
-  area->setContentSize(kInputSize);
-  area->setPosition(210, 190);
-  m_pField_Area = m_pWrite_BG->add(std::move(area), 1);
-
-  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(kText_Placeholder), engine::Size{300, 30},
-                                                      engine::TextAlignH::Left, "arial", 22);
-  field->setName("TextField_Post");
-  field->setPosition(210, 190);
-  field->setColor(kBlack);
-  field->Set_Scene_Base(this);
-  field->Set_CHAR_Count_Max(kFieldIndex, kMessageMax);
-  m_pField = m_pWrite_BG->add(std::move(field), 2);
-
-  auto menu = Menu_Ex::create();
-  menu->setName("Menu_Post_Write");
-  menu->setPosition(0, 0);
-  menu->setContentSize(kWriteSize);
-  m_pWrite_Menu = m_pWrite_BG->add(std::move(menu), 3);
-  struct Button {
-    const char* name;
-    float row, x;
-    void (Scene_Post::*cb)();
-  };
-  const Button buttons[] = {{"Callback_Post_Cancle", 0, 120, &Scene_Post::Callback_Post_Cancle},
-                            {"Callback_Post_Send_Post", 1, 300, &Scene_Post::Callback_Post_Send_Post}};
-  for (const Button& b : buttons) {
-    const float y = kButtonSize.height * b.row;
-    auto cb = b.cb;
-    auto item = engine::MenuItemSprite::create(
-        engine::Sprite::create(kWriteButtonPicture, engine::Rect{{0, y}, kButtonSize}),
-        engine::Sprite::create(kWriteButtonPicture, engine::Rect{{kButtonSize.width, y}, kButtonSize}),
-        [this, cb](engine::MenuItem*) { (this->*cb)(); });
-    item->setName(b.name);
-    item->setContentSize(kButtonSize);
-    item->setPosition(b.x, 60);
-    m_pWrite_Menu->addChild(std::move(item));
-  }
+        auto name = engine::LabelTTF::create("", "Arial", 22);
+        name->setName("m_pLabel_Write_Name");
+        name->setAnchorPoint({0.f, 0.5f});
+        name->setPosition(150, 330);
+        name->setColor(kBlack);
+        m_pLabel_Write_Name = plate->add(std::move(name), 2);
+      },
+      [this] { Callback_Post_Cancle(); }, [this] { Callback_Post_Send_Post(); });
+  m_pWrite_BG = m_Composer.Get_Plate();
+  m_pField = m_Composer.Get_Field();
 }
 
 // ---- the detail ----
@@ -280,8 +245,7 @@ void Scene_Post::Post_Info(int position) {
   // 3. and 4. buttons and the attachment line
   if (post.m_Attach >= 1 && post.m_Attach <= 3) {
     m_pLabel_Attach->setString(Fill_Number(kText_Attach_First + post.m_Attach - 1, post.m_Amount));
-    m_pAttach_Icon->setTextureRect(
-        engine::Rect{{kAttachCell * static_cast<float>(post.m_Attach - 1), 0}, {kAttachCell, kAttachCell}});
+    m_pAttach_Icon->setTextureRect(art::kPost_Attach_Icon.Cell(post.m_Attach - 1, 0));
     m_pLabel_Attach->setVisible(true);
     m_pAttach_Icon->setVisible(true);
   } else {
@@ -291,33 +255,25 @@ void Scene_Post::Post_Info(int position) {
   Show_Detail_Buttons(post.m_Kind, post.m_Attach);
   // 5. the popup grows in; the list below takes no input
   m_pDark->setVisible(true);
-  m_pPost_BG->stopAllActions();
-  m_pPost_BG->setVisible(true);
-  m_pPost_BG->setScale(0.f);
-  m_pPost_BG->runAction(engine::ScaleTo(kPopupSeconds, m_Sx, m_Sy));
+  m_Detail.Open();
   CHK_Touch_Able(false);
 }
 
 void Scene_Post::Hide_Detail() {
-  m_pPost_BG->stopAllActions();
-  m_pPost_BG->setVisible(false);
+  m_Detail.Hide();
   m_pDark->setVisible(m_pWrite_BG->isVisible());
 }
 
 void Scene_Post::Close(int enable) {
   Hide_Detail();
-  m_pWrite_BG->stopAllActions();
-  m_pWrite_BG->setVisible(false);
+  m_Composer.Hide();
   m_pDark->setVisible(false);
   CHK_Touch_Able(enable == 1);
 }
 
-void Scene_Post::Close_Popup(engine::Node* popup, void (Scene_Post::*end)()) {
+void Scene_Post::Close_Popup(Popup& popup, void (Scene_Post::*end)()) {
   Play_Click_Sound();
-  popup->stopAllActions();
-  popup->runAction(engine::Sequence({engine::ScaleTo(kPopupSeconds, 0.f), engine::CallFunc([this, end] {
-                                       (this->*end)();
-                                     })}));
+  popup.Close([this, end] { (this->*end)(); });
 }
 
 // ---- the list's open button ----
@@ -344,12 +300,12 @@ void Scene_Post::Callback_Post_Read(int post_id) {
 
 // ---- the detail's buttons ----
 
-void Scene_Post::Callback_Post_OK() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Post_OK_End); }
-void Scene_Post::Callback_Post_DELETE() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Post_DELETE_End); }
-void Scene_Post::Callback_Post_Reject() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Post_Reject_End); }
-void Scene_Post::Callback_Post_Accept() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Post_Accept_End); }
-void Scene_Post::Callback_Post_Profile() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Post_Profile_End); }
-void Scene_Post::Callback_Send_Post() { Close_Popup(m_pPost_BG, &Scene_Post::Callback_Send_Post_End); }
+void Scene_Post::Callback_Post_OK() { Close_Popup(m_Detail, &Scene_Post::Callback_Post_OK_End); }
+void Scene_Post::Callback_Post_DELETE() { Close_Popup(m_Detail, &Scene_Post::Callback_Post_DELETE_End); }
+void Scene_Post::Callback_Post_Reject() { Close_Popup(m_Detail, &Scene_Post::Callback_Post_Reject_End); }
+void Scene_Post::Callback_Post_Accept() { Close_Popup(m_Detail, &Scene_Post::Callback_Post_Accept_End); }
+void Scene_Post::Callback_Post_Profile() { Close_Popup(m_Detail, &Scene_Post::Callback_Post_Profile_End); }
+void Scene_Post::Callback_Send_Post() { Close_Popup(m_Detail, &Scene_Post::Callback_Send_Post_End); }
 
 void Scene_Post::Callback_Post_OK_End() {
   Hide_Detail();
@@ -430,19 +386,17 @@ void Scene_Post::Callback_Send_Post_End() {
   m_Write_Avatar.Set_Gender(m_Sender.m_Gender);
   m_Write_Avatar.Set_Avatar(m_Sender.m_Items);
   m_Write_Avatar.Set_Feel(m_Sender.m_Feel, false);
-  m_pField->setString("");
   m_pDark->setVisible(true);
-  m_pWrite_BG->stopAllActions();
-  m_pWrite_BG->setVisible(true);
-  m_pWrite_BG->setScale(0.f);
-  m_pWrite_BG->runAction(engine::ScaleTo(kPopupSeconds, m_Sx, m_Sy));
+  m_Composer.Open();
   CHK_Touch_Able(false);
 }
 
 // ---- the writing popup ----
 
-void Scene_Post::Callback_Post_Cancle() { Close_Popup(m_pWrite_BG, &Scene_Post::Callback_Post_Cancle_End); }
-void Scene_Post::Callback_Post_Send_Post() { Close_Popup(m_pWrite_BG, &Scene_Post::Callback_Post_Send_Post_End); }
+void Scene_Post::Callback_Post_Cancle() { Close_Popup(m_Composer.Get_Popup(), &Scene_Post::Callback_Post_Cancle_End); }
+void Scene_Post::Callback_Post_Send_Post() {
+  Close_Popup(m_Composer.Get_Popup(), &Scene_Post::Callback_Post_Send_Post_End);
+}
 
 void Scene_Post::Callback_Post_Cancle_End() {
   m_pField->detachWithIME();
@@ -459,9 +413,7 @@ void Scene_Post::Callback_Post_Send_Post_End() {
   char text[kTextSize];
   Copy_Text(text, m_pField->string());
   // The check masks a copy: a refused text stays in the field as typed.
-  char checked[kTextSize];
-  std::memcpy(checked, text, sizeof checked);
-  if (g_BANNED_WORD.CHK_Text(checked, sizeof checked)) {
+  if (Message_Composer::Has_Banned_Word(text)) {
     Call_Alarm_Box(ALARM_TYPE_CHK, Fill_Text(kText_Banned, "").c_str(), kAlarmFontSize);
     return;
   }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "data/Area_Tables.h"
-#include "data/BANNED_WORD.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "data/Global_Keys.h"
@@ -26,7 +25,10 @@
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Message_Composer.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 #include <SDL.h>
@@ -63,9 +65,9 @@ void Copy_Text(char* dst, size_t capacity, const std::string& src) {
 
 }  // namespace
 
-void Scene_Profile::Add_Button(Button b, const char* name, const char* picture, void (Scene_Profile::*cb)(), float x,
-                               float y) {
-  auto item = engine::MenuItemImage::create(picture, picture, [this, cb](engine::MenuItem*) {
+void Scene_Profile::Add_Button(Button b, const char* name, const Art_Sheet& picture, void (Scene_Profile::*cb)(),
+                               float x, float y) {
+  auto item = engine::MenuItemImage::create(picture.picture, picture.picture, [this, cb](engine::MenuItem*) {
     Play_Click_Sound();
     (this->*cb)();
   });
@@ -78,7 +80,8 @@ void Scene_Profile::Create_Panel() {
   m_pDark = static_cast<engine::LayerColor*>(
       m_pOwner->addChild(engine::LayerColor::create(engine::Color3B{0, 0, 0}, 200), kZ_Dark));
   m_pDark->setName("Profile_Dark");
-  m_pPanel = static_cast<engine::Sprite*>(m_pOwner->addChild(engine::Sprite::create("popup_profile.png"), kZ_Panel));
+  m_pPanel = static_cast<engine::Sprite*>(
+      m_pOwner->addChild(engine::Sprite::create(art::kPopup_Profile.picture), kZ_Panel));
   m_pPanel->setName("Profile_Panel");
   m_pPanel->setAnchorPoint({0, 0});
   m_pPanel->setScale(m_Sx_Owner, m_Sy_Owner);
@@ -95,7 +98,7 @@ void Scene_Profile::Create_Panel() {
   m_pIq = label(16, 300, 610);
   m_pWins = label(16, 300, 580);
   m_pGrade = label(16, 300, 550);
-  m_pBubble = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create("profile_bubble.png"), 1));
+  m_pBubble = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Bubble.picture), 1));
   m_pBubble->setPosition(300, 462);
   m_pStatus = static_cast<engine::LabelTTF*>(m_pBubble->addChild(engine::LabelTTF::create("", "Arial", 20), 1));
   m_pStatus->setColor(engine::Color3B{0, 0, 0});
@@ -115,60 +118,53 @@ void Scene_Profile::Create_Panel() {
 
   m_pMenu = static_cast<Menu_Ex*>(m_pPanel->addChild(Menu_Ex::create(), 2));
   m_pMenu->setPosition(0, 0);
-  Add_Button(BTN_CLOSE, "Callback_Close", "profile_btn_close.png", &Scene_Profile::Callback_Close, 440, 740);
-  Add_Button(BTN_HEART, "Callback_Send_Heart", "profile_btn_heart.png", &Scene_Profile::Callback_Send_Heart, 80, 160);
-  Add_Button(BTN_INVITE, "Callback_Invite_Friend", "profile_btn_friend.png", &Scene_Profile::Callback_Invite_Friend,
+  Add_Button(BTN_CLOSE, "Callback_Close", art::kProfile_Btn_Close, &Scene_Profile::Callback_Close, 440, 740);
+  Add_Button(BTN_HEART, "Callback_Send_Heart", art::kProfile_Btn_Heart, &Scene_Profile::Callback_Send_Heart, 80, 160);
+  Add_Button(BTN_INVITE, "Callback_Invite_Friend", art::kProfile_Btn_Friend, &Scene_Profile::Callback_Invite_Friend,
              240, 160);
-  Add_Button(BTN_DELETE, "Callback_Delete_Friend", "profile_btn_delete.png", &Scene_Profile::Callback_Delete_Friend,
+  Add_Button(BTN_DELETE, "Callback_Delete_Friend", art::kProfile_Btn_Delete, &Scene_Profile::Callback_Delete_Friend,
              240, 160);
-  Add_Button(BTN_PRESENT, "Callback_Send_Present", "profile_btn_present.png", &Scene_Profile::Callback_Send_Present,
+  Add_Button(BTN_PRESENT, "Callback_Send_Present", art::kProfile_Btn_Present, &Scene_Profile::Callback_Send_Present,
              320, 160);
-  Add_Button(BTN_MESSAGE, "Callback_Send_Post", "profile_btn_message.png", &Scene_Profile::Callback_Send_Post, 400,
+  Add_Button(BTN_MESSAGE, "Callback_Send_Post", art::kProfile_Btn_Message, &Scene_Profile::Callback_Send_Post, 400,
              160);
-  Add_Button(BTN_COUPLE, "Callback_Couple_Invite", "profile_btn_couple.png", &Scene_Profile::Callback_Couple_Invite,
+  Add_Button(BTN_COUPLE, "Callback_Couple_Invite", art::kProfile_Btn_Couple, &Scene_Profile::Callback_Couple_Invite,
              160, 100);
-  m_pHeart_Icon = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create("profile_timer.png"), 3));
+  m_pHeart_Icon =
+      static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Timer.picture), 3));
   m_pHeart_Icon->setPosition(60, 120);
   m_pHeart_Timer = label(14, 95, 120);
-  m_pCouple_Icon = static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create("profile_timer.png"), 3));
+  m_pCouple_Icon =
+      static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Timer.picture), 3));
   m_pCouple_Icon->setPosition(140, 60);
   m_pCouple_Timer = label(14, 175, 60);
 }
 
 void Scene_Profile::Create_Writing() {
-  m_pWriting = static_cast<engine::Sprite*>(m_pOwner->addChild(engine::Sprite::create("popup_memo.png"), kZ_Writing));
-  m_pWriting->setName("Profile_Writing");
-  m_pWriting->setPosition(240 * m_Sx_Owner, 400 * m_Sy_Owner);
-  m_pWriting->setVisible(false);
-  m_Writing_Avatar.Init_AVATAR_INFO(m_pWriting, m_Sx_Owner * 0.6f, m_Sy_Owner * 0.6f, m_Gender, m_Items.data(), 0);
-  // Children sit relative to the memo's lower left corner (its layout: avatar
-  // at the upper left, the field plate in the middle, the buttons below).
-  m_Writing_Avatar.Set_Position(80, 260);
-  m_pField_Area = static_cast<engine::Sprite*>(m_pWriting->addChild(
-      engine::Sprite::create("btn_input(324x70).png", engine::Rect{{0, 0}, {324, 70}}), 1));
-  m_pField_Area->setPosition(210, 190);
-  m_pField_Area->setName("Profile_Field_Area");
-  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(kText_Placeholder), engine::Size{300, 30},
-                                                      engine::TextAlignH::Left, "arial", 22);
-  field->Set_Scene_Base(m_pOwner);
-  field->setName("TextField_Message");
-  m_pField = static_cast<TextField_Ex*>(m_pWriting->addChild(std::move(field), 2));
-  m_pField->setPosition(210, 190);
-  m_pWriting_Menu = static_cast<Menu_Ex*>(m_pWriting->addChild(Menu_Ex::create(), 3));
-  // The common button sheet has one 102 x 54 row per button (Alarm_Button).
-  auto sheet_row = [](int row) {
-    return engine::Sprite::create("btn_common(102x54).png", engine::Rect{{0, 54.f * row}, {102, 54}});
-  };
-  auto cancel = engine::MenuItemSprite::create(sheet_row(ALARM_BUTTON_NO), sheet_row(ALARM_BUTTON_NO),
-                                               [this](engine::MenuItem*) { Callback_Post_Cancle(); });
-  cancel->setName("Callback_Post_Cancle");
-  cancel->setPosition(120, 60);
-  m_pWriting_Menu->addChild(std::move(cancel));
-  auto send = engine::MenuItemSprite::create(sheet_row(ALARM_BUTTON_OK), sheet_row(ALARM_BUTTON_OK),
-                                             [this](engine::MenuItem*) { Callback_Post_Send_Post(); });
-  send->setName("Callback_Post_Send_Post");
-  send->setPosition(300, 60);
-  m_pWriting_Menu->addChild(std::move(send));
+  Message_Composer::Look look;
+  look.plate_picture = art::kPopup_Memo.picture;
+  look.plate_name = "Profile_Writing";
+  look.position = {240 * m_Sx_Owner, 400 * m_Sy_Owner};
+  look.area_name = "Profile_Field_Area";
+  look.field_name = "TextField_Message";
+  look.placeholder = g_TEXT.Get_Text(kText_Placeholder);
+  // The common button sheet has one row per button (Alarm_Button).
+  look.button_sheet = art::kBtn_Common;
+  look.cancel_states = One_Cell({0, ALARM_BUTTON_NO});
+  look.send_states = One_Cell({0, ALARM_BUTTON_OK});
+  m_Composer.Build(
+      *m_pOwner, kZ_Writing, look, m_pOwner,
+      [this](engine::Sprite* plate) {
+        // Children sit relative to the memo's lower left corner (its layout:
+        // avatar at the upper left, the field plate in the middle, the
+        // buttons below).
+        m_Writing_Avatar.Init_AVATAR_INFO(plate, m_Sx_Owner * 0.6f, m_Sy_Owner * 0.6f, m_Gender, m_Items.data(), 0);
+        m_Writing_Avatar.Set_Position(80, 260);
+      },
+      [this] { Callback_Post_Cancle(); }, [this] { Callback_Post_Send_Post(); });
+  m_pWriting = m_Composer.Get_Plate();
+  m_pField = m_Composer.Get_Field();
+  m_pField_Area = m_Composer.Get_Field_Area();
 }
 
 void Scene_Profile::Init_Profile(const Profile_Record& r) {
@@ -335,13 +331,10 @@ void Scene_Profile::Touch_Able(bool enable) {
 
 void Scene_Profile::Touch_Began(engine::Vec2 point) {
   g_Log("Scene_Profile Touch_Began 1");
-  if (!Is_Writing() || m_pField_Area == nullptr || !m_pField_Area->isVisible()) return;
+  if (!Is_Writing()) return;
   g_Log("Scene_Profile Touch_Began 2");
-  if (!m_pField_Area->worldBoundingBox().containsPoint(point)) return;
+  if (!m_Composer.Touch_Field(point)) return;
   g_Log("Scene_Profile Touch_Began 3");
-  m_pField->attachWithIME();
-  m_pField->Set_CHAR_Count_Max(0, kMessageMax);
-  m_pField->Set_CHAR_Count_Index(0);
   g_Log("Scene_Profile Touch_Began 4");
 }
 
@@ -425,11 +418,7 @@ void Scene_Profile::Callback_Send_Post() {
   m_Writing_Avatar.Set_Gender(m_Gender);
   m_Writing_Avatar.Set_Avatar(m_Items.data());
   m_Writing_Avatar.Set_Feel(m_Feel, false);
-  m_pField->setString("");
-  m_pWriting->stopAllActions();
-  m_pWriting->setVisible(true);
-  m_pWriting->setScale(0.f);
-  m_pWriting->runAction(engine::ScaleTo(0.2f, 1.f));
+  m_Composer.Open();
   m_pOwner->reorderChild(m_pDark, kZ_Dark_Writing);
   Touch_Able(false);
 }
@@ -441,32 +430,28 @@ void Scene_Profile::End_Writing() {
 
 void Scene_Profile::Callback_Post_Cancle() {
   Play_Click_Sound();
-  m_pWriting->stopAllActions();
-  m_pWriting->runAction(engine::Sequence({engine::ScaleTo(0.2f, 0.f), engine::CallFunc([this] {
-                                            End_Writing();
-                                            Touch_Able(true);
-                                          })}));
+  m_Composer.Close([this] {
+    End_Writing();
+    Touch_Able(true);
+  });
 }
 
 void Scene_Profile::Callback_Post_Send_Post() {
   Play_Click_Sound();
   char text[256];
   Copy_Text(text, sizeof text, m_pField->string());
-  m_pWriting->stopAllActions();
-  m_pWriting->runAction(engine::Sequence({engine::ScaleTo(0.2f, 0.f), engine::CallFunc([this, msg = std::string(text)] {
-                                            End_Writing();
-                                            g_PLAYER_INFO.s_Post = 0;
-                                            char buf[256];
-                                            Copy_Text(buf, sizeof buf, msg);
-                                            if (g_BANNED_WORD.CHK_Text(buf, sizeof buf)) {
-                                              char alarm[256];
-                                              std::snprintf(alarm, sizeof alarm, g_TEXT.Get_Text(kText_Banned), "");
-                                              m_pOwner->Call_Alarm_Box(ALARM_TYPE_CHK, alarm, kAlarmFontSize);
-                                              return;
-                                            }
-                                            Close(0);
-                                            Send_Post_Write(4, 0, 0, msg.c_str());
-                                          })}));
+  m_Composer.Close([this, msg = std::string(text)] {
+    End_Writing();
+    g_PLAYER_INFO.s_Post = 0;
+    if (Message_Composer::Has_Banned_Word(msg)) {
+      char alarm[256];
+      std::snprintf(alarm, sizeof alarm, g_TEXT.Get_Text(kText_Banned), "");
+      m_pOwner->Call_Alarm_Box(ALARM_TYPE_CHK, alarm, kAlarmFontSize);
+      return;
+    }
+    Close(0);
+    Send_Post_Write(4, 0, 0, msg.c_str());
+  });
 }
 
 void Scene_Profile::Callback_Couple_Invite() {

@@ -21,6 +21,7 @@
 #include "engine/Geometry.h"
 #include "scene/Embedded_Panel.h"
 #include "scene/Scene_Base.h"
+#include "widgets/Message_Composer.h"
 
 class Menu_Ex;
 class TextField_Ex;
@@ -72,7 +73,7 @@ class Scene_Profile : public Embedded_Panel {
   static constexpr int kZ_Panel = 9990;
   static constexpr int kZ_Dark_Writing = 9993;
   static constexpr int kZ_Writing = 9994;
-  static constexpr int kMessageMax = 30;
+  static constexpr int kMessageMax = Message_Composer::kMessageMax;
 
   Scene_Profile() { setVisible(false); }
   ~Scene_Profile() override = default;
@@ -124,7 +125,8 @@ class Scene_Profile : public Embedded_Panel {
  private:
   void Create_Panel();
   void Create_Writing();
-  void Add_Button(Button b, const char* name, const char* picture, void (Scene_Profile::*cb)(), float x, float y);
+  void Add_Button(Button b, const char* name, const Art_Sheet& picture, void (Scene_Profile::*cb)(), float x,
+                  float y);
   void Show_Cool_Down(float seconds, Button b, engine::Sprite* icon, engine::LabelTTF* label);
   void Run_Cool_Down(float& seconds, float dt, Button b, engine::Sprite* icon, engine::LabelTTF* label);
   void End_Writing();
@@ -160,8 +162,8 @@ class Scene_Profile : public Embedded_Panel {
   engine::LabelTTF* m_pHeart_Timer = nullptr;
   engine::Sprite* m_pCouple_Icon = nullptr;
   engine::LabelTTF* m_pCouple_Timer = nullptr;
-  engine::Sprite* m_pWriting = nullptr;
-  Menu_Ex* m_pWriting_Menu = nullptr;
+  Message_Composer m_Composer;          // the message popup
+  engine::Sprite* m_pWriting = nullptr;  // its plate, field and well
   TextField_Ex* m_pField = nullptr;
   engine::Sprite* m_pField_Area = nullptr;
   engine::Sprite* m_pPicture = nullptr;

@@ -6,14 +6,12 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "scene/Alarm_Types.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 
 namespace {
 
-constexpr const char* kBackgroundPicture = "popup_common(408x246).png";
-constexpr const char* kButtonPicture = "btn_common(102x54).png";
-constexpr float kButtonWidth = 102.f;
-constexpr float kButtonHeight = 54.f;
 constexpr float kButtonRowY = 0.41f;    // of the window height
 constexpr float kLabelY = 0.54f;        // of the window height
 constexpr float kLabelWidth = 350.f;
@@ -93,7 +91,7 @@ void Alarm_Box::Create(engine::Layer& owner, engine::Size window, float sx, floa
   box->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
   box->setPosition(0.5f * w, 0.5f * h);
 
-  auto background = engine::Sprite::create(kBackgroundPicture);
+  auto background = engine::Sprite::create(art::kPopup_Common.picture);
   background->setPosition(0.5f * w, 0.5f * h);
   background->setScale(sx, sy);
   box->add(std::move(background));
@@ -113,18 +111,10 @@ void Alarm_Box::Create(engine::Layer& owner, engine::Size window, float sx, floa
   menu->Set_Scale_Base(sx, sy);
   menu->setTouchPriority(kMenuPriority);
   for (int b = 0; b < ALARM_BUTTON_COUNT; ++b) {
-    const float row = static_cast<float>(b) * kButtonHeight;
-    auto normal = engine::Sprite::create(kButtonPicture, engine::Rect{{0.f, row}, {kButtonWidth, kButtonHeight}});
-    auto selected =
-        engine::Sprite::create(kButtonPicture, engine::Rect{{kButtonWidth, row}, {kButtonWidth, kButtonHeight}});
-    auto item = engine::MenuItemSprite::create(std::move(normal), std::move(selected),
-                                               [handler = std::move(handlers[b])](engine::MenuItem*) {
-                                                 if (handler) handler();
-                                               });
-    item->setName(kButtonNames[b]);
-    // The cell's size even while the picture is missing, so the button can
-    // still be pressed.
-    item->setContentSize(engine::Size{kButtonWidth, kButtonHeight});
+    auto item = g_Sheet_Button(art::kBtn_Common, Pressed_Right({0, b}), kButtonNames[b],
+                               [handler = std::move(handlers[b])] {
+                                 if (handler) handler();
+                               });
     item->setPosition(0.5f * w, kButtonRowY * h);
     item->setScale(sx, sy);
     item->setVisible(false);

@@ -20,6 +20,7 @@
 #include "net/NT_Socket.h"
 #include "net/PN_Packet.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 
 Scene_Base* gp_Scene_Base = nullptr;
 
@@ -178,15 +179,7 @@ engine::Sprite* Scene_Base::Add_Background(const char* picture, int z) {
 }
 
 engine::MenuItem* Scene_Base::Add_Quit_Button(Menu_Ex& menu, float x, float y, std::function<void()> on_tap) {
-  constexpr const char* kPicture = "btn_common_s(64x64).png";
-  constexpr engine::Rect kNormal{{0, 0}, {64, 64}};
-  constexpr engine::Rect kSelected{{64, 0}, {64, 64}};
-  auto quit = engine::MenuItemSprite::create(engine::Sprite::create(kPicture, kNormal),
-                                             engine::Sprite::create(kPicture, kSelected),
-                                             [on_tap = std::move(on_tap)](engine::MenuItem*) { on_tap(); });
-  quit->setName("Callback_Menu_Quit");
-  // The cell's size even while the picture is missing, so it can be pressed.
-  quit->setContentSize(kNormal.size);
+  auto quit = g_Sheet_Button(art::kBtn_Common_S, Pressed_Right({0, 0}), "Callback_Menu_Quit", std::move(on_tap));
   quit->setPosition(x, y);
   quit->setScale(m_Sx, m_Sy);
   return menu.addItem(std::move(quit));

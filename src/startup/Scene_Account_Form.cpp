@@ -11,15 +11,10 @@
 #include "net/Packet_Types.h"
 #include "scene/Alarm_Types.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 namespace {
-
-// Cell sizes of the pictures (the numbers in their names).
-constexpr engine::Size kTitleCell{210.f, 30.f};
-constexpr engine::Size kOKCell{102.f, 54.f};
-constexpr engine::Size kInputCell{324.f, 70.f};
-constexpr engine::Size kFindCell{168.f, 54.f};
 
 // Where the cells sit in their sheets.
 constexpr int kOKRow = 4;    // the "OK" row of the alarm box's button sheet
@@ -35,20 +30,6 @@ constexpr int kZ_Menu = 2;
 constexpr int kZ_Field = 3;
 constexpr int kZ_Label = 3;
 
-// Normal picture in column 0 of a row, pressed in column 1.
-std::unique_ptr<engine::MenuItemSprite> Cell_Button(const char* picture, engine::Size cell, int row,
-                                                    std::function<void()> callback) {
-  auto normal = engine::Sprite::create(picture, engine::Rect{{0.f, static_cast<float>(row) * cell.height}, cell});
-  auto pressed = engine::Sprite::create(picture, engine::Rect{{cell.width, static_cast<float>(row) * cell.height}, cell});
-  auto item = engine::MenuItemSprite::create(std::move(normal), std::move(pressed),
-                                             [callback = std::move(callback)](engine::MenuItem*) {
-                                               if (callback) callback();
-                                             });
-  // The cell's size even while a picture is missing, so the button still
-  // takes presses.
-  item->setContentSize(cell);
-  return item;
-}
 
 }  // namespace
 
@@ -72,7 +53,7 @@ void Scene_Account_Form::Init_Form(Scene_Kind kind, Title_Cell title) {
 
   Add_Background(kBackgroundPicture, kZ_Background);
 
-  auto bar = engine::Sprite::create(kTitlePicture, engine::Rect{{0.f, static_cast<float>(title) * kTitleCell.height}, kTitleCell});
+  auto bar = g_Sheet_Sprite(kTitlePicture, {0, static_cast<int>(title)});
   bar->setName("Title_Bar");
   bar->setPosition(0.5f * w, kTitleY * h);
   bar->setScale(m_Sx, m_Sy);
@@ -98,7 +79,8 @@ int Scene_Account_Form::Add_Field(const Field_Layout& layout, std::function<void
   const engine::Vec2 at{0.5f * m_Win_Width, layout.y * m_Win_Height};
   Field entry;
   entry.host_index = layout.host_index;
-  entry.button = Add_Button(Cell_Button(kInputPicture, kInputCell, 0, std::move(callback)), layout.button_name, at);
+  auto button = g_Sheet_Button(kInputPicture, Pressed_Right({0, 0}), layout.button_name, std::move(callback));
+  entry.button = Add_Button(std::move(button), layout.button_name, at);
 
   auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(layout.placeholder_text),
                                                       engine::Size{kFieldWidth, kFieldHeight},
@@ -117,13 +99,14 @@ int Scene_Account_Form::Add_Field(const Field_Layout& layout, std::function<void
 }
 
 engine::MenuItem* Scene_Account_Form::Add_OK_Button(float y, std::function<void()> callback) {
-  return Add_Button(Cell_Button(kOKPicture, kOKCell, kOKRow, std::move(callback)), "Callback_Menu_OK",
+  return Add_Button(g_Sheet_Button(kOKPicture, Pressed_Right({0, kOKRow}), "Callback_Menu_OK", std::move(callback)),
+                    "Callback_Menu_OK",
                     engine::Vec2{0.5f * m_Win_Width, y * m_Win_Height});
 }
 
 engine::MenuItem* Scene_Account_Form::Add_Find_Button(const char* name, int cell, float y,
                                                       std::function<void()> callback) {
-  return Add_Button(Cell_Button(kFindPicture, kFindCell, cell, std::move(callback)), name,
+  return Add_Button(g_Sheet_Button(kFindPicture, Pressed_Right({0, cell}), name, std::move(callback)), name,
                     engine::Vec2{0.5f * m_Win_Width, y * m_Win_Height});
 }
 

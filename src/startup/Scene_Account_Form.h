@@ -37,6 +37,7 @@
 #include "engine/Geometry.h"
 #include "scene/Scene_Base.h"
 #include "scene/Scene_Registry.h"
+#include "widgets/Art_Catalogue.h"
 
 class Menu_Ex;
 class PN_Packet;
@@ -51,12 +52,12 @@ class Sprite;
 class Scene_Account_Form : public Scene_Base {
  public:
   // Pictures (their cells are listed in assets/art/STARTUP_ART.md).
-  static constexpr const char* kBackgroundPicture = "sub_bg(480x800).png";
-  static constexpr const char* kTitlePicture = "sub_title(210x30).png";
-  static constexpr const char* kQuitPicture = "btn_common_s(64x64).png";
-  static constexpr const char* kOKPicture = "btn_common(102x54).png";
-  static constexpr const char* kInputPicture = "btn_input(324x70).png";
-  static constexpr const char* kFindPicture = "btn_find(168x54).png";
+  static constexpr const char* kBackgroundPicture = art::kSub_Bg.picture;
+  static constexpr const Art_Sheet& kTitlePicture = art::kSub_Title;
+  static constexpr const char* kQuitPicture = art::kBtn_Common_S.picture;
+  static constexpr const Art_Sheet& kOKPicture = art::kBtn_Common;
+  static constexpr const Art_Sheet& kInputPicture = art::kBtn_Input;
+  static constexpr const Art_Sheet& kFindPicture = art::kBtn_Find;
 
   static constexpr const char* kFieldFont = "arial";
   static constexpr float kFieldFontSize = 24.f;

@@ -3,7 +3,6 @@
 #include "startup/Scene_CHAR_Area_0.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "data/ACCOUNT_INFO.h"
 #include "data/Area_Tables.h"
@@ -15,18 +14,17 @@
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Scene_Registry.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 
 namespace {
 
-constexpr const char* kBackgroundPicture = "sub_bg(480x800).png";
+constexpr const char* kBackgroundPicture = art::kSub_Bg.picture;
 // sub_bg with the list window cut out: rows scrolled out of the window
 // hide under it instead of drawing over the header.
-constexpr const char* kCoverPicture = "sub_list_cover(480x800).png";
-constexpr const char* kTitlePicture = "sub_title(210x30).png";
-constexpr const char* kRowPicture = "btn_input(324x70).png";
-
-constexpr engine::Rect kRowRect{{0, 0}, {324, 70}};
+constexpr const char* kCoverPicture = art::kSub_List_Cover.picture;
+constexpr const Art_Sheet& kRowSheet = art::kBtn_Input;
 constexpr float kTitleX = 0.5f, kTitleY = 0.93f;
 constexpr float kQuitX = 0.89f, kQuitY = 0.93f;
 constexpr float kRowLabelWidth = 300.f;  // longest names shrink to stay on the box
@@ -41,6 +39,18 @@ constexpr int kZ_Menu = 5;
 }  // namespace
 
 std::unique_ptr<engine::Scene> Scene_CHAR_Area_0::scene() { return g_Screen_Scene<Scene_CHAR_Area_0>(); }
+
+Scroll_List::Settings Scene_CHAR_Area_0::List_Settings(engine::Size win) {
+  Scroll_List::Settings s;
+  s.axis = Scroll_List::Axis::Vertical;
+  s.band.low.y = kTouchLow * win.height;
+  s.band.high.y = kTouchHigh * win.height;
+  s.tap_slop = kTapSlop * win.height;
+  s.damping = kFlingDecay;
+  s.speed_reset_seconds = kSpeedResetSeconds;
+  s.stop_speed = kFlingStop;
+  return s;
+}
 
 void Scene_CHAR_Area_0::Init() {
   g_List_Scene_ID = g_Scene_List_ID(Scene_Kind::CHAR_Area_0);
@@ -65,8 +75,7 @@ void Scene_CHAR_Area_0::Init() {
   cover->setScale(m_Sx, m_Sy);
   add(std::move(cover), kZ_Cover);
 
-  auto title =
-      engine::Sprite::create(kTitlePicture, engine::Rect{{0, 30.f * static_cast<float>(Title_Row())}, {210, 30}});
+  auto title = g_Sheet_Sprite(art::kSub_Title, {0, Title_Row()});
   title->setName("Title_Bar");
   title->setPosition(kTitleX * w, kTitleY * h);
   title->setScale(m_Sx, m_Sy);
@@ -90,16 +99,15 @@ void Scene_CHAR_Area_0::Build_List() {
   m_Rows.clear();
   m_Rows.reserve(static_cast<size_t>(m_Row_Count));
   for (int i = 0; i < m_Row_Count; ++i) {
-    auto row = engine::Sprite::create(kRowPicture, kRowRect);
+    auto row = g_Sheet_Sprite(kRowSheet);  // measures the cell even without the picture
     row->setName("Row");
     row->setTag(i);
-    row->setContentSize(kRowRect.size);  // hit tests work even without the picture
     row->setPosition(0.5f * m_Win_Width, kFirstRowY * m_Win_Height - kRowHeight * static_cast<float>(i) * m_Sy);
     row->setScale(m_Sx, m_Sy);
 
     auto label = engine::LabelTTF::create(Row_Text(i), "Arial", kRowFontSize);
     label->setName("Row_Label");
-    label->setPosition(0.5f * kRowRect.size.width, 0.5f * kRowRect.size.height);
+    label->setPosition(0.5f * kRowSheet.cell.width, 0.5f * kRowSheet.cell.height);
     label->setColor(engine::Color3B{0, 0, 0});
     const float text_width = label->contentSize().width;
     if (text_width > kRowLabelWidth) label->setScale(kRowLabelWidth / text_width);
@@ -108,6 +116,9 @@ void Scene_CHAR_Area_0::Build_List() {
     m_Rows.push_back(m_pList->add(std::move(row)));
   }
   m_Scroll_Limit = (kRowHeight * static_cast<float>(m_Row_Count) - kScrollWindow) * m_Sy;
+  m_Scroll = Scroll_List(List_Settings(engine::Size{m_Win_Width, m_Win_Height}));
+  m_Scroll.Attach(m_pList);
+  m_Scroll.Set_Extent(kRowHeight * static_cast<float>(m_Row_Count), kScrollWindow, m_Sy);
 }
 
 // ---- the rows ----
@@ -125,11 +136,6 @@ void Scene_CHAR_Area_0::Choose_Row(int row) {
 
 float Scene_CHAR_Area_0::Get_List_Height() const { return m_pList->positionY(); }
 
-void Scene_CHAR_Area_0::Set_List_Height(float height) {
-  // Lists too short to scroll have a negative limit and stay at 0.
-  m_pList->setPositionY(std::max(0.f, std::min(height, m_Scroll_Limit)));
-}
-
 void Scene_CHAR_Area_0::onTouchesBegan(const std::vector<engine::Touch>& touches) {
   if (!touches.empty()) Touch_Began(touches.front().location);
 }
@@ -142,43 +148,21 @@ void Scene_CHAR_Area_0::onTouchesEnded(const std::vector<engine::Touch>& touches
 void Scene_CHAR_Area_0::onTouchesCancelled(const std::vector<engine::Touch>& touches) {
   (void)touches;
   // A cancelled touch chooses nothing and leaves the list where it is.
-  m_Dragging = false;
-  m_Tap_Candidate = false;
+  m_Scroll.Cancel();
 }
 
 void Scene_CHAR_Area_0::Touch_Began(engine::Vec2 at) {
-  if (!Is_Touch_Enable()) return;
-  const float y = at.y;
-  if (!(y > kTouchLow * m_Win_Height && y < kTouchHigh * m_Win_Height)) return;
-  m_Dragging = true;
-  m_Grab_Offset = Get_List_Height() - y;
-  m_Last_Known = false;
-  m_Last_Y = 0.f;
-  m_Last_Movement = 0.f;
-  m_Fling_Speed = 0.f;
-  m_Tap_Candidate = true;
-  m_Tap_Start_Y = y;
+  if (Is_Touch_Enable()) m_Scroll.Began(at);
 }
 
 void Scene_CHAR_Area_0::Touch_Moved(engine::Vec2 at) {
-  if (!Is_Touch_Enable() || !m_Dragging || m_Row_Count < kScrollRowsMin) return;
-  const float y = at.y;
-  Set_List_Height(y + m_Grab_Offset);
-  if (m_Last_Known) m_Last_Movement = m_Last_Y - y;
-  m_Last_Y = y;
-  m_Last_Known = true;
-  m_Speed_Reset_Timer = -kSpeedResetSeconds;
-  if (std::fabs(m_Tap_Start_Y - y) >= kTapSlop * m_Win_Height) m_Tap_Candidate = false;
+  // A list too short to scroll ignores the finger until it lifts.
+  if (!Is_Touch_Enable() || m_Row_Count < kScrollRowsMin) return;
+  m_Scroll.Moved(at);
 }
 
 void Scene_CHAR_Area_0::Touch_Ended(engine::Vec2 at) {
-  if (!Is_Touch_Enable() || !m_Dragging) return;
-  m_Fling_Speed = -m_Last_Movement;
-  m_Dragging = false;
-  const bool tap = m_Tap_Candidate && std::fabs(m_Tap_Start_Y - at.y) < kTapSlop * m_Win_Height;
-  m_Tap_Candidate = false;
-  if (!tap) return;
-
+  if (!Is_Touch_Enable() || !m_Scroll.Ended(at)) return;
   const engine::Vec2 in_list{at.x, at.y - Get_List_Height()};
   for (engine::Sprite* row : m_Rows) {
     if (!row->boundingBox().containsPoint(in_list)) continue;
@@ -191,20 +175,7 @@ void Scene_CHAR_Area_0::Touch_Ended(engine::Vec2 at) {
 
 void Scene_CHAR_Area_0::updateTime_Process(float dt) {
   Packet_Process();
-
-  if (m_Speed_Reset_Timer < 0.f) {
-    m_Speed_Reset_Timer += dt;
-    if (m_Speed_Reset_Timer >= 0.f) {
-      m_Speed_Reset_Timer = 0.f;
-      m_Last_Movement = 0.f;
-    }
-  }
-  if (m_Fling_Speed != 0.f) {
-    const float before = m_Fling_Speed;
-    m_Fling_Speed -= before * kFlingDecay * dt;
-    if ((before > 0.f) != (m_Fling_Speed > 0.f)) m_Fling_Speed = 0.f;
-    if (m_Fling_Speed != 0.f) Set_List_Height(Get_List_Height() + m_Fling_Speed);
-  }
+  m_Scroll.Tick(dt);
 }
 
 // ---- leaving ----

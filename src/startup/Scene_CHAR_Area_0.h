@@ -8,7 +8,8 @@
 // layer, with the row's name on it. The list layer's height (its y) scrolls
 // from 0 up to (70 n - 540) Sy; it only follows a drag when it has 8 rows or
 // more, and keeps gliding after a flick (the fling speed decays by 5 x its
-// value per second and stops at a change of sign). A drag begins only
+// value per second and stops at a change of sign or below kFlingStop; the
+// list is a Scroll_List). A drag begins only
 // between 13 % and 82 % of the screen height; a touch that moved less than
 // 3 % of the height is a tap and chooses the row under it: its index goes
 // into the account record (m_Area1 here; m_Area2 keeps its value) and a new
@@ -27,6 +28,7 @@
 
 #include "engine/Geometry.h"
 #include "scene/Scene_Base.h"
+#include "widgets/Scroll_List.h"
 
 class Menu_Ex;
 
@@ -46,9 +48,12 @@ class Scene_CHAR_Area_0 : public Scene_Base {
   static constexpr float kTapSlop = 0.03f;           // of the height
   static constexpr float kSpeedResetSeconds = 0.1f;  // a finger resting this long gives no fling
   static constexpr float kFlingDecay = 5.f;          // per second
+  static constexpr float kFlingStop = 0.01f;         // points per tick: a slower fling has stopped
   static constexpr float kRowFontSize = 20.f;
 
   static std::unique_ptr<engine::Scene> scene();
+  // The list's drag band, tap slop and fling for a window of this size.
+  static Scroll_List::Settings List_Settings(engine::Size win);
 
   const char* typeName() const override { return "Scene_CHAR_Area_0"; }
 
@@ -74,8 +79,9 @@ class Scene_CHAR_Area_0 : public Scene_Base {
   const std::vector<engine::Sprite*>& Get_Rows() const { return m_Rows; }
   float Get_List_Height() const;
   float Get_Scroll_Limit() const { return m_Scroll_Limit; }
-  float Get_Fling_Speed() const { return m_Fling_Speed; }
-  bool Is_Dragging() const { return m_Dragging; }
+  float Get_Fling_Speed() const { return m_Scroll.Speed(); }
+  bool Is_Dragging() const { return m_Scroll.Is_Dragging(); }
+  const Scroll_List& Get_Scroll() const { return m_Scroll; }
 
  protected:
   // What the list shows and what a chosen row does; the regency picker
@@ -90,21 +96,12 @@ class Scene_CHAR_Area_0 : public Scene_Base {
   void Touch_Began(engine::Vec2 at);
   void Touch_Moved(engine::Vec2 at);
   void Touch_Ended(engine::Vec2 at);
-  void Set_List_Height(float height);
   void Back_To_Form();
 
   Menu_Ex* m_pMenu = nullptr;
   engine::Layer* m_pList = nullptr;
   std::vector<engine::Sprite*> m_Rows;
   int m_Row_Count = 0;
-  float m_Scroll_Limit = 0.f;
-  bool m_Dragging = false;
-  float m_Grab_Offset = 0.f;       // list height - touch height at the start
-  bool m_Last_Known = false;       // m_Last_Y holds a height of this drag
-  float m_Last_Y = 0.f;
-  float m_Last_Movement = 0.f;     // last height - new height of the latest move
-  float m_Fling_Speed = 0.f;       // points per tick, added to the list height
-  float m_Speed_Reset_Timer = 0.f;  // negative after a move; at 0 the last movement is forgotten
-  bool m_Tap_Candidate = false;
-  float m_Tap_Start_Y = 0.f;
+  float m_Scroll_Limit = 0.f;  // negative when the rows fit the window
+  Scroll_List m_Scroll;        // moves m_pList up and down
 };

@@ -9,17 +9,15 @@
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Scene_Registry.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 
 namespace {
 
-constexpr const char* kBackgroundPicture = "sub_bg(480x800).png";
-constexpr const char* kTitlePicture = "sub_title(210x30).png";
-constexpr const char* kInputPicture = "btn_input(324x70).png";
-
-constexpr engine::Rect kTitleRect{{0, 5 * 30}, {210, 30}};  // "Pilih Usia"
-constexpr engine::Rect kButtonNormal{{0, 0}, {324, 70}};
-constexpr engine::Rect kButtonSelected{{324, 0}, {324, 70}};
+constexpr const char* kBackgroundPicture = art::kSub_Bg.picture;
+constexpr Sheet_Cell kTitleCell{0, 5};  // "Pilih Usia" of art::kSub_Title
+constexpr const Art_Sheet& kButtonSheet = art::kBtn_Input;
 
 constexpr float kTitleX = 0.5f, kTitleY = 0.93f;
 constexpr float kQuitX = 0.89f, kQuitY = 0.93f;
@@ -46,7 +44,7 @@ void Scene_CHAR_Year::Init() {
 
   Add_Background(kBackgroundPicture, 0);
 
-  auto title = engine::Sprite::create(kTitlePicture, kTitleRect);
+  auto title = g_Sheet_Sprite(art::kSub_Title, kTitleCell);
   title->setName("Title_Bar");
   title->setPosition(kTitleX * w, kTitleY * h);
   title->setScale(m_Sx, m_Sy);
@@ -60,18 +58,14 @@ void Scene_CHAR_Year::Init() {
   Add_Quit_Button(*m_pMenu, kQuitX * w, kQuitY * h, [this] { Callback_Menu_Quit(); });
 
   for (int i = 0; i < kButtons; ++i) {
-    auto button = engine::MenuItemSprite::create(engine::Sprite::create(kInputPicture, kButtonNormal),
-                                                 engine::Sprite::create(kInputPicture, kButtonSelected),
-                                                 [this](engine::MenuItem* sender) { Callback_Menu_Btn(sender); });
-    button->setName("Callback_Menu_Btn");
-    button->setTag(10 * i + 10);
-    button->setContentSize(kButtonNormal.size);
+    auto button = g_Sheet_Button(kButtonSheet, Pressed_Right({0, 0}), "Callback_Menu_Btn",
+                                 [this](engine::MenuItem* sender) { Callback_Menu_Btn(sender); }, 10 * i + 10);
     button->setPosition(0.5f * w, (kFirstButtonY - kButtonStepY * static_cast<float>(i)) * h);
     button->setScale(m_Sx, m_Sy);
     // The label rides on the button (in its own 324 x 70 space), so it
     // follows the button's press animation.
     auto label = engine::LabelTTF::create(kButtonTexts[i], "Arial", kLabelFontSize);
-    label->setPosition(0.5f * kButtonNormal.size.width, 0.5f * kButtonNormal.size.height);
+    label->setPosition(0.5f * kButtonSheet.cell.width, 0.5f * kButtonSheet.cell.height);
     label->setColor(engine::Color3B{0, 0, 0});
     button->addChild(std::move(label), 1);
     m_pMenu->addItem(std::move(button));

@@ -26,26 +26,21 @@
 #include "net/Packet_Types.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Registry.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 #include "widgets/TextField_Ex.h"
 
 namespace {
 
-constexpr const char* kBackgroundPicture = "sub_bg(480x800).png";
-constexpr const char* kTitlePicture = "sub_title(210x30).png";
-constexpr const char* kOkPicture = "btn_common(102x54).png";
-constexpr const char* kRadioPicture = "btn_radio(64x64).png";
-constexpr const char* kInputPicture = "btn_input(324x70).png";
+constexpr const char* kBackgroundPicture = art::kSub_Bg.picture;
 
-constexpr engine::Rect kTitleRect{{0, 4 * 30}, {210, 30}};  // "Buat Karakter"
-constexpr engine::Rect kOkNormal{{0, 4 * 54}, {102, 54}};
-constexpr engine::Rect kOkSelected{{102, 4 * 54}, {102, 54}};
-constexpr engine::Rect kRadioEmpty{{0, 0}, {64, 64}};
-constexpr engine::Rect kRadioCheck{{64, 0}, {64, 64}};
-constexpr engine::Rect kInputNormal{{0, 0}, {324, 70}};
-constexpr engine::Rect kInputSelected{{324, 0}, {324, 70}};
-constexpr engine::Rect kPickerNormal{{0, 70}, {324, 70}};
-constexpr engine::Rect kPickerSelected{{324, 70}, {324, 70}};
+constexpr Sheet_Cell kTitleCell{0, 4};  // "Buat Karakter" of art::kSub_Title
+constexpr Sheet_Cell kOkCell{0, 4};     // "OK" of art::kBtn_Common
+constexpr Sheet_Cell kRadioEmpty{0, 0};  // of art::kBtn_Radio
+constexpr Sheet_Cell kRadioCheck{1, 0};
+constexpr Sheet_Cell kInputCell{0, 0};   // of art::kBtn_Input
+constexpr Sheet_Cell kPickerCell{0, 1};
 
 // Places, as fractions of the window.
 constexpr float kTitleX = 0.5f, kTitleY = 0.93f;
@@ -80,18 +75,6 @@ struct Year_Range {
 };
 constexpr Year_Range kYears[] = {{10, "Umur 10~19"}, {20, "Umur 20~29"}, {30, "Umur 30~39"},
                                  {40, "Umur 40~49"}, {50, "Umur 50~59"}, {60, "Umur 60~69"}};
-
-std::unique_ptr<engine::MenuItemSprite> Make_Button(const char* picture, const engine::Rect& normal,
-                                                    const engine::Rect& selected, const char* name,
-                                                    std::function<void()> action) {
-  auto item =
-      engine::MenuItemSprite::create(engine::Sprite::create(picture, normal), engine::Sprite::create(picture, selected),
-                                     [action = std::move(action)](engine::MenuItem*) { action(); });
-  item->setName(name);
-  // The cell's size even while the picture is missing, so it can be pressed.
-  item->setContentSize(normal.size);
-  return item;
-}
 
 // Shrinks a label (already at the screen's scale) so its text fits `width`
 // design points.
@@ -158,7 +141,7 @@ void Scene_Character::Build_Form() {
 
   Add_Background(kBackgroundPicture, kZ_Background);
 
-  auto title = engine::Sprite::create(kTitlePicture, kTitleRect);
+  auto title = g_Sheet_Sprite(art::kSub_Title, kTitleCell);
   title->setName("Title_Bar");
   title->setPosition(kTitleX * w, kTitleY * h);
   title->setScale(m_Sx, m_Sy);
@@ -171,7 +154,8 @@ void Scene_Character::Build_Form() {
 
   Add_Quit_Button(*m_pMenu, kQuitX * w, kQuitY * h, [this] { Callback_Menu_Quit(); });
 
-  auto ok = Make_Button(kOkPicture, kOkNormal, kOkSelected, "Callback_Menu_OK", [this] { Callback_Menu_OK(); });
+  auto ok =
+      g_Sheet_Button(art::kBtn_Common, Pressed_Right(kOkCell), "Callback_Menu_OK", [this] { Callback_Menu_OK(); });
   ok->setPosition(kOkX * w, kOkY * h);
   ok->setScale(m_Sx, m_Sy);
   m_pMenu->addItem(std::move(ok));
@@ -198,14 +182,14 @@ void Scene_Character::Build_Gender_Row(float y) {
     const engine::Vec2 at{radio.x * m_Win_Width, y};
     auto callback = radio.callback;
     auto button =
-        Make_Button(kRadioPicture, kRadioEmpty, kRadioEmpty, radio.name, [this, callback] { (this->*callback)(); });
+        g_Sheet_Button(art::kBtn_Radio, One_Cell(kRadioEmpty), radio.name, [this, callback] { (this->*callback)(); });
     button->setPosition(at);
     button->setScale(m_Sx, m_Sy);
     m_pMenu->addItem(std::move(button));
 
     // The mark is its own sprite over the empty button, so pressing the
     // button never hides it.
-    auto check = engine::Sprite::create(kRadioPicture, kRadioCheck);
+    auto check = g_Sheet_Sprite(art::kBtn_Radio, kRadioCheck);
     check->setName(radio.check_name);
     check->setPosition(at);
     check->setScale(m_Sx, m_Sy);
@@ -224,7 +208,8 @@ void Scene_Character::Build_Gender_Row(float y) {
 void Scene_Character::Build_Nick_Row(float y) {
   const engine::Vec2 at{0.5f * m_Win_Width, y};
   auto button =
-      Make_Button(kInputPicture, kInputNormal, kInputSelected, "Callback_Menu_Nick", [this] { Callback_Menu_Nick(); });
+      g_Sheet_Button(art::kBtn_Input, Pressed_Right(kInputCell), "Callback_Menu_Nick",
+                     [this] { Callback_Menu_Nick(); });
   button->setPosition(at);
   button->setScale(m_Sx, m_Sy);
   m_pMenu->addItem(std::move(button));
@@ -264,8 +249,8 @@ void Scene_Character::Build_Picker_Rows() {
   for (const Picker& picker : pickers) {
     const engine::Vec2 at{0.5f * m_Win_Width, picker.y * m_Win_Height};
     auto callback = picker.callback;
-    auto button = Make_Button(kInputPicture, kPickerNormal, kPickerSelected, picker.name,
-                              [this, callback] { (this->*callback)(); });
+    auto button = g_Sheet_Button(art::kBtn_Input, Pressed_Right(kPickerCell), picker.name,
+                                 [this, callback] { (this->*callback)(); });
     button->setPosition(at);
     button->setScale(m_Sx, m_Sy);
     m_pMenu->addItem(std::move(button));

@@ -8,9 +8,10 @@
 #include "engine/Sprite.h"
 #include "host/Host.h"
 #include "scene/Scene_Registry.h"
+#include "widgets/Art_Catalogue.h"
 
 namespace {
-constexpr const char* kLogoPicture = "logo_splash(480x800).png";
+constexpr const char* kLogoPicture = art::kLogo_Splash.picture;
 }
 
 std::unique_ptr<engine::Scene> Scene_Logo::scene() { return g_Screen_Scene<Scene_Logo>(); }

@@ -36,27 +36,22 @@
 #include "scene/Scene_Registry.h"
 #include "startup/Title_Channel.h"
 #include "startup/Title_Patch.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 
 namespace {
 
 constexpr const char* kMusicTitle = "MUSIC_title.mp3";
 constexpr const char* kSoundFlash = "SOUND_flash.wav";
-constexpr const char* kBackgroundDay = "title_bg_am(480x800).png";
-constexpr const char* kBackgroundNight = "title_bg_pm(480x800).png";
-constexpr const char* kLogoPicture = "title_logo(440x240).png";
-constexpr const char* kSubLogoPicture = "title_sub_logo(280x56).png";
-constexpr const char* kLetterPicture = "title_letter(60x80).png";
-constexpr const char* kCloudPicture = "title_cloud(256x128).png";
-constexpr const char* kFlashPicture = "title_flash(160x160).png";
-constexpr const char* kTouchStartPicture = "title_touch(360x64).png";
-constexpr const char* kLoginButtons = "t_btn_login_kakao(480x250).png";
-constexpr const char* kAgreementOk = "t_btn_agreement_ok(184x34).png";
-constexpr const char* kAgreementTerms = "t_btn_agreement(84x34).png";
-constexpr const char* kCheckMark = "icon(64x64).png";
-constexpr const char* kFanButton = "btn_facebook(70x70).png";
-constexpr const char* kNoticePopup = "popup_notice(440x440).png";
-constexpr const char* kCommonButtons = "btn_common(102x54).png";
+constexpr const char* kBackgroundDay = art::kTitle_Bg_Am.picture;
+constexpr const char* kBackgroundNight = art::kTitle_Bg_Pm.picture;
+constexpr const char* kLogoPicture = art::kTitle_Logo.picture;
+constexpr const char* kSubLogoPicture = art::kTitle_Sub_Logo.picture;
+constexpr const char* kTouchStartPicture = art::kTitle_Touch.picture;
+constexpr const char* kLoginButtons = art::kT_Btn_Login_Kakao.picture;
+constexpr const char* kCheckMark = art::kIcon.picture;
+constexpr const char* kNoticePopup = art::kPopup_Notice.picture;
 
 constexpr int kDayNightDay = 100;
 constexpr int kDayNightNight = 200;
@@ -65,14 +60,9 @@ constexpr int kDayNightNight = 200;
 // cell of the sheet, its place on the plate (points from the plate's
 // centre, y up), and the delay of each one's pulse after the plate settled.
 constexpr float kLogoY = 0.72f;
-constexpr float kLetterW = 60.f;
-constexpr float kLetterH = 80.f;
 constexpr float kLetterDx[8] = {-175.f, -125.f, -75.f, -25.f, 25.f, 75.f, 125.f, 175.f};
 constexpr float kLetterDy[8] = {12.f, 18.f, 22.f, 24.f, 24.f, 22.f, 18.f, 12.f};
 constexpr float kSubLogoDy = -100.f;
-constexpr float kCloudW = 256.f;
-constexpr float kCloudH = 128.f;
-constexpr float kFlashCell = 160.f;
 constexpr float kFlashDx[2] = {-170.f, 180.f};
 constexpr float kFlashDy[2] = {70.f, -40.f};
 constexpr float kPieceDelay[7] = {0.2f, 0.4f, 0.5f, 0.3f, 0.1f, 0.2f, 0.3f};
@@ -104,24 +94,6 @@ constexpr float kNoticeLabelWidth = 384.f;
 constexpr float kNoticeLabelDy = 5.f;
 constexpr float kNoticeOkDy = -168.f;
 
-// A button of a sheet: the normal cell and the pressed cell.
-std::unique_ptr<engine::MenuItemSprite> Cell_Button(const char* picture, engine::Rect cell, engine::Rect pressed_cell,
-                                                    const char* name, std::function<void()> on_press) {
-  auto normal = engine::Sprite::create(picture, cell);
-  auto pressed = engine::Sprite::create(picture, pressed_cell);
-  auto item = engine::MenuItemSprite::create(std::move(normal), std::move(pressed),
-                                             [fn = std::move(on_press)](engine::MenuItem*) { fn(); });
-  item->setContentSize(cell.size);  // still pressable while the picture is missing
-  item->setName(name);
-  return item;
-}
-
-// A button of a two-column sheet of w x h cells: normal left, pressed right.
-std::unique_ptr<engine::MenuItemSprite> Pair_Button(const char* picture, float w, float h, const char* name,
-                                                    std::function<void()> on_press) {
-  return Cell_Button(picture, engine::Rect{{0.f, 0.f}, {w, h}}, engine::Rect{{w, 0.f}, {w, h}}, name,
-                     std::move(on_press));
-}
 
 }  // namespace
 
@@ -199,8 +171,7 @@ void Scene_Title::Build_Screen() {
   Build_Logos();
 
   for (int i = 0; i < 2; ++i) {
-    auto flash = engine::Sprite::create(
-        kFlashPicture, engine::Rect{{kFlashCell * static_cast<float>(i), 0.f}, {kFlashCell, kFlashCell}});
+    auto flash = g_Sheet_Sprite(art::kTitle_Flash, {i, 0});
     flash->setName(i == 0 ? "m_pFlash_0" : "m_pFlash_1");
     flash->setPosition(0.5f * w + kFlashDx[i] * m_Sx, kLogoY * h + kFlashDy[i] * m_Sy);
     flash->setScale(m_Sx, m_Sy);
@@ -224,7 +195,7 @@ void Scene_Title::Build_Screen() {
       engine::Sequence({engine::FadeIn(kBlinkSeconds), engine::FadeOut(kBlinkSeconds)})));
   m_pTouch_Start = add(std::move(touch), 20);
 
-  auto fan = Pair_Button(kFanButton, 70.f, 70.f, "Callback_Fan", [this] { Callback_Fan(); });
+  auto fan = g_Sheet_Button(art::kBtn_Facebook, Pressed_Right({0, 0}), "Callback_Fan", [this] { Callback_Fan(); });
   fan->setPosition(0.89f * w, 0.93f * h);
   fan->setScale(m_Sx, m_Sy);
   auto fan_menu = Menu_Ex::create(std::move(fan));
@@ -247,8 +218,7 @@ void Scene_Title::Build_Logos() {
   m_pLogo = add(std::move(logo), 2);
 
   for (int i = 0; i < kTitlePieceCount; ++i) {
-    auto piece = engine::Sprite::create(
-        kLetterPicture, engine::Rect{{kLetterW * static_cast<float>(i), 0.f}, {kLetterW, kLetterH}});
+    auto piece = g_Sheet_Sprite(art::kTitle_Letter, {i, 0});
     piece->setPosition(centre.x + kLetterDx[i] * m_Sx, centre.y + kLetterDy[i] * m_Sy);
     piece->setScale(m_Sx, m_Sy);
     m_pTitle_Piece[static_cast<size_t>(i)] = add(std::move(piece), 3);
@@ -263,8 +233,7 @@ void Scene_Title::Build_Logos() {
 
 void Scene_Title::Build_Clouds() {
   for (int i = 0; i < 2; ++i) {
-    auto cloud = engine::Sprite::create(
-        kCloudPicture, engine::Rect{{kCloudW * static_cast<float>(i), 0.f}, {kCloudW, kCloudH}});
+    auto cloud = g_Sheet_Sprite(art::kTitle_Cloud, {i, 0});
     cloud->setName(i == 0 ? "m_pCloud_0" : "m_pCloud_1");
     cloud->setScale(m_Sx, m_Sy);
     m_pCloud[static_cast<size_t>(i)] = add(std::move(cloud), -5);
@@ -288,19 +257,21 @@ void Scene_Title::Build_Login_Menu() {
                                    {"Callback_Account_LogIn_Google", &Scene_Title::Callback_Account_LogIn_Google}};
   for (int i = 0; i < 4; ++i) {
     const Login_Button& b = buttons[i];
-    auto item = Cell_Button(kLoginButtons, engine::Rect{{kLoginCellX, kLoginCellY[i]}, {kLoginCellW, kLoginCellH}},
-                            engine::Rect{{kLoginSelectedX, kLoginCellY[i]}, {kLoginCellW, kLoginCellH}}, b.name,
-                            [this, cb = b.callback] { (this->*cb)(); });
+    const Sheet_Rects cells{engine::Rect{{kLoginCellX, kLoginCellY[i]}, {kLoginCellW, kLoginCellH}},
+                            engine::Rect{{kLoginSelectedX, kLoginCellY[i]}, {kLoginCellW, kLoginCellH}}};
+    auto item = g_Sheet_Button(kLoginButtons, cells, b.name, [this, cb = b.callback] { (this->*cb)(); });
     item->setPosition(0.5f * w, kLoginButtonY[i] * h);
     item->setScale(m_Sx, m_Sy);
     menu->addItem(std::move(item));
   }
 
-  auto agree = Pair_Button(kAgreementOk, 184.f, 34.f, "Callback_Terms_CHK", [this] { Callback_Terms_CHK(); });
+  auto agree = g_Sheet_Button(art::kT_Btn_Agreement_Ok, Pressed_Right({0, 0}), "Callback_Terms_CHK",
+                              [this] { Callback_Terms_CHK(); });
   agree->setPosition(0.38f * w, kAgreementRowY * h);
   agree->setScale(m_Sx, m_Sy);
   menu->addItem(std::move(agree));
-  auto terms = Pair_Button(kAgreementTerms, 84.f, 34.f, "Callback_Terms_Visible", [this] { Callback_Terms_Visible(); });
+  auto terms = g_Sheet_Button(art::kT_Btn_Agreement, Pressed_Right({0, 0}), "Callback_Terms_Visible",
+                              [this] { Callback_Terms_Visible(); });
   terms->setPosition(0.72f * w, kAgreementRowY * h);
   terms->setScale(m_Sx, m_Sy);
   menu->addItem(std::move(terms));
@@ -344,10 +315,8 @@ void Scene_Title::Build_Notice_Popup() {
   label->setScale(m_Sx, m_Sy);
   m_pLabel_Notice = popup->add(std::move(label));
 
-  const float ok_row = 54.f * static_cast<float>(ALARM_BUTTON_OK);
-  auto ok = Cell_Button(kCommonButtons, engine::Rect{{0.f, ok_row}, {102.f, 54.f}},
-                        engine::Rect{{102.f, ok_row}, {102.f, 54.f}}, "Callback_Notice_Yes",
-                        [this] { Callback_Notice_Yes(); });
+  auto ok = g_Sheet_Button(art::kBtn_Common, Pressed_Right({0, ALARM_BUTTON_OK}), "Callback_Notice_Yes",
+                           [this] { Callback_Notice_Yes(); });
   ok->setPosition(0.5f * w, 0.5f * h + kNoticeOkDy * m_Sy);
   ok->setScale(m_Sx, m_Sy);
   auto menu = Menu_Ex::create(std::move(ok));
@@ -356,6 +325,7 @@ void Scene_Title::Build_Notice_Popup() {
   m_pMenu_Notice = popup->add(std::move(menu));
 
   m_pNotice_Popup = add(std::move(popup), kZ_Notice + 1);
+  m_Notice = Popup(m_pNotice_Popup, {1.f, 1.f}, m_pNotice_Black);
 }
 
 // ---- the intro ----
@@ -591,25 +561,21 @@ void Scene_Title::Callback_Fan() {
 void Scene_Title::Show_Notice(int index) {
   if (index < 0 || index >= NOTICE_TEXT_MAX) return;
   m_pLabel_Notice->setString(g_NOTICE_TEXT_INFO.m_Notice[index]);
-  m_pNotice_Popup->stopAllActions();
-  m_pNotice_Popup->setScale(0.f);
-  m_pNotice_Popup->runAction(engine::ScaleTo(kPopupSeconds, 1.f));
+  m_Notice.Open();
 }
 
 void Scene_Title::Callback_Notice_Yes() {
   Play_Click_Sound();
   m_pMenu_Notice->setEnabled(false);  // one press per notice
-  m_pNotice_Popup->stopAllActions();
-  m_pNotice_Popup->runAction(engine::Sequence({engine::ScaleTo(kPopupSeconds, 0.f), engine::CallFunc([this] {
-                                                 m_pMenu_Notice->setEnabled(true);
-                                                 Notice_Text_Info& notices = g_NOTICE_TEXT_INFO;
-                                                 if (notices.m_Index >= notices.m_Count) {
-                                                   m_pNotice_Black->setVisible(false);
-                                                   m_pNotice_Popup->setVisible(false);
-                                                   m_nStep = 7;
-                                                   return;
-                                                 }
-                                                 Show_Notice(notices.m_Index);
-                                                 ++notices.m_Index;
-                                               })}));
+  // Shrinks out and hides; the next notice, if any, grows in at once.
+  m_Notice.Close([this] {
+    m_pMenu_Notice->setEnabled(true);
+    Notice_Text_Info& notices = g_NOTICE_TEXT_INFO;
+    if (notices.m_Index >= notices.m_Count) {
+      m_nStep = 7;
+      return;
+    }
+    Show_Notice(notices.m_Index);
+    ++notices.m_Index;
+  });
 }

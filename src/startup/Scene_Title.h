@@ -30,6 +30,7 @@
 
 #include "data/Notice_File.h"
 #include "scene/Scene_Base.h"
+#include "widgets/Popup.h"
 
 class Menu_Ex;
 class Title_Patch;
@@ -159,6 +160,7 @@ class Scene_Title : public Scene_Base {
 
   void Packet_Process_Account_CHK(PN_Packet& p);
   void Packet_Process_Login(PN_Packet& p);
+  // Shows notice `index`: the dark layer and the popup show, the popup grows in.
   void Show_Notice(int index);
   void Send_Login();
   void Send_Account_CHK();
@@ -182,6 +184,7 @@ class Scene_Title : public Scene_Base {
   Menu_Ex* m_pMenu_Fan = nullptr;
   engine::LayerColor* m_pNotice_Black = nullptr;
   engine::Node* m_pNotice_Popup = nullptr;
+  Popup m_Notice;  // grows m_pNotice_Popup in over m_pNotice_Black
   engine::LabelTTF* m_pLabel_Notice = nullptr;
   Menu_Ex* m_pMenu_Notice = nullptr;
 };

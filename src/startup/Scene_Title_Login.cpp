@@ -468,9 +468,7 @@ void Scene_Title::Packet_Process_Login(PN_Packet& p) {
       m_nStep = 8;
       CHK_Touch_Able(false);
       notices.m_Index = 0;
-      m_pNotice_Black->setVisible(true);
-      m_pNotice_Popup->setVisible(true);
-      Show_Notice(0);
+      Show_Notice(0);  // the dark layer and the popup show
       notices.m_Index = 1;
       return;
     }

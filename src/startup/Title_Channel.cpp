@@ -3,7 +3,6 @@
 #include "startup/Title_Channel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,23 +22,24 @@
 #include "engine/Sprite.h"
 #include "scene/Scene_Base.h"
 #include "startup/Http_File_Download.h"
+#include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
+#include "widgets/Sheet_Button.h"
 
 namespace {
 
-constexpr const char* kRowPicture = "channel_btn.png";
-constexpr const char* kBackgroundPicture = "popup_channel_bg.png";
-constexpr const char* kCoverPicture = "popup_channel_cover.png";
-constexpr const char* kEnterPicture = "btn_common(102x54).png";
-constexpr const char* kRefreshPicture = "btn_common_s(64x64).png";
+constexpr const char* kRowPicture = art::kChannel_Btn.picture;
+constexpr const char* kBackgroundPicture = art::kPopup_Channel_Bg.picture;
+constexpr const char* kCoverPicture = art::kPopup_Channel_Cover.picture;
 
-constexpr engine::Rect kEnterNormal{{0, 0}, {102, 54}};
-constexpr engine::Rect kEnterDisabled{{102, 0}, {102, 54}};
-constexpr engine::Rect kRefreshNormal{{0, 64}, {64, 64}};
-constexpr engine::Rect kRefreshSelected{{64, 64}, {64, 64}};
-// The disabled cell of the sheet is the pressed "Ya"; greyed so a full or
-// closed channel reads as such.
-constexpr engine::Color3B kDisabledTint{150, 150, 150};
+// "Ya" of the common sheet; its disabled cell is the pressed "Ya", greyed
+// so a full or closed channel reads as such.
+constexpr Sheet_States Enter_States() {
+  Sheet_States s = One_Cell({0, 0});
+  s.disabled = Sheet_Cell{1, 0};
+  s.disabled_tint = engine::Color3B{150, 150, 150};
+  return s;
+}
 constexpr engine::Color3B kBlack{0, 0, 0};
 
 constexpr float kRowTopY = 0.6f;      // of the screen height, row 0's centre
@@ -56,8 +56,6 @@ constexpr float kDragBandHigh = 0.67f;
 // the last row.
 constexpr float kScrollRows = 296.f;
 constexpr float kScrollMargin = 20.f;
-
-constexpr float kFlingStopSpeed = 0.01f;  // points per tick
 }  // namespace
 
 Title_Channel::Title_Channel(Scene_Base& screen, std::function<void(int title_state)> set_title_state)
@@ -66,6 +64,17 @@ Title_Channel::Title_Channel(Scene_Base& screen, std::function<void(int title_st
 Title_Channel::~Title_Channel() = default;
 
 float Title_Channel::Screen_Height() const { return Scene_Base::kDesignHeight * m_Screen.Get_Scale_Y(); }
+
+Scroll_List::Settings Title_Channel::List_Settings(engine::Size screen) {
+  Scroll_List::Settings s;
+  s.axis = Scroll_List::Axis::Vertical;
+  s.band.low.y = kDragBandLow * screen.height;
+  s.band.high.y = kDragBandHigh * screen.height;
+  s.damping = kFlingDecay;
+  s.speed_reset_seconds = kSpeedResetSeconds;
+  s.stop_speed = kFlingStopSpeed;
+  return s;
+}
 
 const char* Title_Channel::State_Text(bool open, int users, int capacity) {
   if (!open) return "Stop";
@@ -100,6 +109,8 @@ void Title_Channel::Build(engine::Node& parent) {
   auto list = engine::Layer::create();
   list->setName("m_pLayer_Channel_List");
   m_pList = m_pPopup->add(std::move(list), 2);
+  m_Scroll = Scroll_List(List_Settings(engine::Size{w, h}));
+  m_Scroll.Attach(m_pList);
 
   // Rows scrolled past the list window go under the panel's frame.
   auto cover = engine::Sprite::create(kCoverPicture);
@@ -110,11 +121,8 @@ void Title_Channel::Build(engine::Node& parent) {
   // The picture's bottom-left corner, in window points.
   const engine::Vec2 origin{0.5f * w - 0.5f * Scene_Base::kDesignWidth * sx,
                             0.5f * h - 0.5f * Scene_Base::kDesignHeight * sy};
-  auto refresh = engine::MenuItemSprite::create(engine::Sprite::create(kRefreshPicture, kRefreshNormal),
-                                                engine::Sprite::create(kRefreshPicture, kRefreshSelected),
-                                                [this](engine::MenuItem*) { Callback_Channel_Reflesh(); });
-  refresh->setName("Callback_Channel_Reflesh");
-  refresh->setContentSize(kRefreshNormal.size);
+  auto refresh = g_Sheet_Button(art::kBtn_Common_S, Pressed_Right({0, 1}), "Callback_Channel_Reflesh",
+                                [this] { Callback_Channel_Reflesh(); });
   refresh->setPosition(origin.x + kRefreshAt.x * sx, origin.y + kRefreshAt.y * sy);
   refresh->setScale(sx, sy);
   m_pRefresh = refresh.get();
@@ -136,18 +144,12 @@ void Title_Channel::Show() {
 
 void Title_Channel::Hide() {
   if (m_pPopup != nullptr) m_pPopup->setVisible(false);
-  m_Dragging = false;
+  m_Scroll.Cancel();
 }
 
 bool Title_Channel::Is_Visible() const { return m_pPopup != nullptr && m_pPopup->isVisible(); }
 
 float Title_Channel::Get_List_Height() const { return m_pList != nullptr ? m_pList->positionY() : 0.f; }
-
-void Title_Channel::Set_List_Height(float y) {
-  if (m_pList == nullptr) return;
-  const float limit = std::max(0.f, m_Scroll_Limit);
-  m_pList->setPositionY(std::clamp(y, 0.f, limit));
-}
 
 void Title_Channel::Set_Touch_Able(bool enable) {
   m_Touch_Able = enable;
@@ -177,20 +179,7 @@ void Title_Channel::Tick(float dt) {
 }
 
 void Title_Channel::Scroll_Tick(float dt) {
-  if (!Is_Visible()) return;
-  m_Speed_Reset_Timer += dt;
-  if (m_Speed_Reset_Timer >= 0.f) {
-    m_Last_Move = 0.f;
-    m_Speed_Reset_Timer = 0.f;
-  }
-  if (m_Fling_Speed != 0.f) {
-    const float next = m_Fling_Speed - m_Fling_Speed * kFlingDecay * dt;
-    // The decay is geometric, so without the floor a small step would
-    // leave the list creeping by fractions of a point forever.
-    const bool same_sign = (next > 0.f) == (m_Fling_Speed > 0.f);
-    m_Fling_Speed = same_sign && std::fabs(next) >= kFlingStopSpeed ? next : 0.f;
-    if (m_Fling_Speed != 0.f) Set_List_Height(Get_List_Height() + m_Fling_Speed);
-  }
+  if (Is_Visible()) m_Scroll.Tick(dt);
 }
 
 void Title_Channel::Clear_Rows() {
@@ -222,6 +211,7 @@ void Title_Channel::Get_Server_Channel() {
   g_SERVER_CHANNEL_Count_Max = list.m_Count;
   m_Scroll_Limit =
       (kRowHeight * static_cast<float>(list.m_Count) - kScrollRows - kScrollMargin) * m_Screen.Get_Scale_Y();
+  m_Scroll.Set_Extent(kRowHeight * static_cast<float>(list.m_Count), kScrollRows + kScrollMargin, m_Screen.Get_Scale_Y());
 }
 
 void Title_Channel::Build_Rows(int count) {
@@ -258,17 +248,9 @@ void Title_Channel::Build_Rows(int count) {
     state->setPosition(kStateAt);
     row.state = row.button->add(std::move(state), 1);
 
-    auto disabled = engine::Sprite::create(kEnterPicture, kEnterDisabled);
-    disabled->setColor(kDisabledTint);
-    const int channel = info.m_Channel;
-    auto enter = engine::MenuItemSprite::create(engine::Sprite::create(kEnterPicture, kEnterNormal),
-                                                engine::Sprite::create(kEnterPicture, kEnterNormal),
-                                                std::move(disabled), [this](engine::MenuItem* sender) {
-                                                  Callback_Button(sender != nullptr ? sender->tag() : -1);
-                                                });
-    enter->setName("Callback_Button");
-    enter->setTag(channel);
-    enter->setContentSize(kEnterNormal.size);
+    auto enter = g_Sheet_Button(
+        art::kBtn_Common, Enter_States(), "Callback_Button",
+        [this](engine::MenuItem* sender) { Callback_Button(sender != nullptr ? sender->tag() : -1); }, info.m_Channel);
     enter->setPosition(kEnterAt);
     enter->setEnabled(info.m_Open != 0 && info.m_Capacity > info.m_Users);
     row.enter = enter.get();
@@ -302,41 +284,17 @@ void Title_Channel::Callback_Button(int tag) {
 
 void Title_Channel::Callback_Channel_Reflesh() {
   Scene_Base::Play_Click_Sound();
-  m_Dragging = false;
-  m_Fling_Speed = 0.f;  // a fling left over must not move the new list
-  if (m_pList != nullptr) m_pList->setPositionY(0.f);
+  m_Scroll.Reset(0.f);  // a fling left over must not move the new list
   Clear_Rows();
   g_SERVER_CHANNEL_Show = CHANNEL_SHOW_START;
 }
 
-bool Title_Channel::Touch_Began(engine::Vec2 point) {
-  if (!Is_Visible()) return false;
-  const float h = Screen_Height();
-  const float y = point.y;
-  if (!(kDragBandLow * h < y && y < kDragBandHigh * h)) return false;
-  m_Dragging = true;
-  m_Grab_Offset = Get_List_Height() - y;
-  m_Last_Y = 0.f;
-  m_Has_Last_Y = false;
-  m_Last_Move = 0.f;
-  m_Fling_Speed = 0.f;
-  m_Start_Y = y;
-  return true;
-}
+bool Title_Channel::Touch_Began(engine::Vec2 point) { return Is_Visible() && m_Scroll.Began(point); }
 
 void Title_Channel::Touch_Moved(engine::Vec2 point) {
-  if (!m_Dragging || !Is_Visible() || g_SERVER_CHANNEL_Count_Max < kMinScrollChannels) return;
-  const float y = point.y;
-  Set_List_Height(y + m_Grab_Offset);
-  if (m_Has_Last_Y) m_Last_Move = m_Last_Y - y;
-  m_Last_Y = y;
-  m_Has_Last_Y = true;
-  m_Speed_Reset_Timer = -kSpeedResetSeconds;
+  // Fewer channels than a window full never move.
+  if (!Is_Visible() || g_SERVER_CHANNEL_Count_Max < kMinScrollChannels) return;
+  m_Scroll.Moved(point);
 }
 
-void Title_Channel::Touch_Ended(engine::Vec2 point) {
-  (void)point;
-  if (!m_Dragging) return;
-  m_Fling_Speed = -m_Last_Move;
-  m_Dragging = false;
-}
+void Title_Channel::Touch_Ended(engine::Vec2 point) { m_Scroll.Ended(point); }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "widgets/Scroll_List.h"
 
 class Menu_Ex;
 class Scene_Base;
@@ -42,6 +43,7 @@ class Title_Channel {
   static constexpr int kMinScrollChannels = 5;
   static constexpr float kFlingDecay = 5.f;
   static constexpr float kSpeedResetSeconds = 0.1f;
+  static constexpr float kFlingStopSpeed = 0.01f;  // points per tick
   static constexpr const char* kListName = "index_real.php";
   static constexpr const char* kListPath = "/channel/";
   static constexpr const char* kVersionCaption = "Triviora Ver3_1.0.4(21)";
@@ -84,6 +86,10 @@ class Title_Channel {
   void Touch_Moved(engine::Vec2 point);
   void Touch_Ended(engine::Vec2 point);
 
+  // The list's drag band and fling for a screen of this size (no taps: the
+  // rows' enter buttons take presses).
+  static Scroll_List::Settings List_Settings(engine::Size screen);
+
   // The load state shown for a channel: "Stop", "Penuh", "Ramai", "Lancar".
   static const char* State_Text(bool open, int users, int capacity);
 
@@ -95,13 +101,13 @@ class Title_Channel {
   const std::vector<Row>& Get_Rows() const { return m_Rows; }
   float Get_Scroll_Limit() const { return m_Scroll_Limit; }
   float Get_List_Height() const;
-  bool Is_Dragging() const { return m_Dragging; }
-  float Get_Fling_Speed() const { return m_Fling_Speed; }
+  bool Is_Dragging() const { return m_Scroll.Is_Dragging(); }
+  float Get_Fling_Speed() const { return m_Scroll.Speed(); }
+  const Scroll_List& Get_Scroll() const { return m_Scroll; }
 
  private:
   void Clear_Rows();
   void Build_Rows(int count);
-  void Set_List_Height(float y);
   float Screen_Height() const;
 
   Scene_Base& m_Screen;
@@ -117,13 +123,6 @@ class Title_Channel {
   std::vector<Row> m_Rows;
   bool m_Touch_Able = true;
 
-  bool m_Dragging = false;
-  float m_Grab_Offset = 0.f;
-  float m_Last_Y = 0.f;
-  bool m_Has_Last_Y = false;
-  float m_Last_Move = 0.f;
-  float m_Fling_Speed = 0.f;
-  float m_Speed_Reset_Timer = 0.f;
-  float m_Start_Y = 0.f;
+  Scroll_List m_Scroll;  // moves m_pList up and down
   float m_Scroll_Limit = 0.f;
 };

@@ -19,11 +19,12 @@
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Base.h"
 #include "startup/Http_File_Download.h"
+#include "widgets/Art_Catalogue.h"
 
 namespace {
 
-constexpr const char* kGaugeBackgroundPicture = "title_gage_bg(444x26).png";
-constexpr const char* kGaugeBarPicture = "title_gage_bar(432x14).png";
+constexpr const char* kGaugeBackgroundPicture = art::kTitle_Gage_Bg.picture;
+constexpr const char* kGaugeBarPicture = art::kTitle_Gage_Bar.picture;
 // Design positions (480 x 800 canvas, y up): the bar's left end and height.
 constexpr float kGaugeX = (Scene_Base::kDesignWidth - Title_Patch::kGaugeWidth) / 2.f;
 constexpr float kGaugeY = 72.f;  // 0.09 of the height

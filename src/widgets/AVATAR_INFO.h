@@ -54,6 +54,7 @@
 #include <memory>
 
 #include "engine/Geometry.h"
+#include "widgets/Art_Catalogue.h"
 
 namespace engine {
 class Node;
@@ -71,7 +72,7 @@ inline constexpr int AVATAR_BODY_TEXTURE_FEMALE = 45;
 inline constexpr int AVATAR_PET_SHADOW_TEXTURE = 61;
 inline constexpr int AVATAR_LVUP_COLUMN_TEXTURE = 86;
 inline constexpr int AVATAR_LVUP_GLOW_TEXTURE = 87;
-inline constexpr const char* AVATAR_HOST_ICON = "host_icon.png";
+inline constexpr const char* AVATAR_HOST_ICON = art::kHost_Icon.picture;
 
 enum Avatar_Feel : unsigned char {
   AVATAR_FEEL_NORMAL = 0,

@@ -186,6 +186,25 @@ TEST_F(Area_0_Test, AFlickKeepsTheListGlidingAndTheSpeedDecays) {
   EXPECT_LT(std::fabs(picker->Get_Fling_Speed()), 0.01f);
 }
 
+TEST_F(Area_0_Test, AFlingComesToAFullStopAndTheListStaysPut) {
+  Scene_CHAR_Area_0* picker = Open_Provinces();
+  ASSERT_NE(picker, nullptr);
+  Drag(240.f, 150.f, 350.f, 10);
+  // 20 points per tick, 10 % less every 0.02 s: below the stop speed within
+  // 73 frames; a speed that only ever shrank would still be moving the list.
+  int frames = 0;
+  while (picker->Get_Fling_Speed() != 0.f && frames < 100) {
+    director().step(0.02f);
+    ++frames;
+  }
+  EXPECT_LE(frames, 73);
+  EXPECT_EQ(picker->Get_Fling_Speed(), 0.f);
+  EXPECT_FALSE(picker->Get_Scroll().Is_Moving());
+  const float rest = picker->Get_List_Height();
+  for (int i = 0; i < 100; ++i) director().step(0.02f);
+  EXPECT_EQ(picker->Get_List_Height(), rest);
+}
+
 TEST_F(Area_0_Test, ALongFrameStopsTheFlingWhenTheSpeedWouldChangeSign) {
   Scene_CHAR_Area_0* picker = Open_Provinces();
   ASSERT_NE(picker, nullptr);

@@ -303,7 +303,7 @@ TEST_F(Lobby_Test, FriendDelHidesTheCardAndReplacesTheOthers) {
   EXPECT_FLOAT_EQ(lobby->Get_Friend_Card(2).card->position().x, 0.17f * 480.f + 160.f);
   EXPECT_FLOAT_EQ(lobby->Get_Friend_Card(3).card->position().x, 0.17f * 480.f + 320.f);
   EXPECT_FLOAT_EQ(lobby->Get_Friend_Scroll().width, 480.f);
-  EXPECT_FLOAT_EQ(lobby->Get_Friend_Scroll().lowest, 0.f);
+  EXPECT_FLOAT_EQ(lobby->Get_Friend_Scroll().list.Low(), 0.f);
   lobby->Friend_Del(9999);  // not a friend: nothing changes
   EXPECT_EQ(lobby->Get_Friend_Card_Count(), 3);
 }
@@ -313,12 +313,12 @@ TEST_F(Lobby_Test, FriendDelPullsAScrolledStripBackInsideItsEnd) {
   Open_Friends(Friends(6));  // 960 wide: offsets -480 .. 0
   Drag(400, 40, 150, 12);
   for (int i = 0; i < 40; ++i) director().step(0.1f);
-  const float before = lobby->Get_Friend_Scroll().node->position().x;
+  const float before = lobby->Get_Friend_Scroll().list.Offset();
   ASSERT_LT(before, -200.f);
   lobby->Friend_Del(700);
   lobby->Friend_Del(701);
   lobby->Friend_Del(702);  // 480 wide now: no scrolling at all
-  EXPECT_FLOAT_EQ(lobby->Get_Friend_Scroll().node->position().x, 0.f);
+  EXPECT_FLOAT_EQ(lobby->Get_Friend_Scroll().list.Offset(), 0.f);
 }
 
 TEST_F(Lobby_Test, TappingACardAsksForTheProfile) {
@@ -336,16 +336,16 @@ TEST_F(Lobby_Test, DragScrollsTheStripWithoutTappingAndFlingStops) {
   Open_Friends(Friends(6));
   Drag(400, 200, 150, 10);
   // The strip followed the finger (the release frame already flings on).
-  const float after_drag = lobby->Get_Friend_Scroll().node->position().x;
+  const float after_drag = lobby->Get_Friend_Scroll().list.Offset();
   EXPECT_LE(after_drag, -200.f);
-  EXPECT_LT(lobby->Get_Friend_Scroll().velocity, 0.f);  // flung on to the left
+  EXPECT_LT(lobby->Get_Friend_Scroll().list.Speed(), 0.f);  // flung on to the left
   for (int i = 0; i < 60; ++i) director().step(0.1f);
-  EXPECT_EQ(lobby->Get_Friend_Scroll().velocity, 0.f);
-  const float rest = lobby->Get_Friend_Scroll().node->position().x;
+  EXPECT_EQ(lobby->Get_Friend_Scroll().list.Speed(), 0.f);
+  const float rest = lobby->Get_Friend_Scroll().list.Offset();
   EXPECT_LT(rest, after_drag);
   EXPECT_GE(rest, -480.f);
   director().step(0.1f);
-  EXPECT_EQ(lobby->Get_Friend_Scroll().node->position().x, rest);
+  EXPECT_EQ(lobby->Get_Friend_Scroll().list.Offset(), rest);
   ASSERT_TRUE(Sync());
   EXPECT_EQ(Count_Sent(PT_CS_PROFILE), 0);  // a drag is no tap
 }
@@ -364,14 +364,14 @@ TEST_F(Lobby_Test, PauseBeforeReleaseDoesNotFling) {
   d.step(0.05f);
   d.injectTouch(engine::TouchPhase::Ended, 1, {250, 150});
   d.step(0.f);
-  EXPECT_EQ(lobby->Get_Friend_Scroll().velocity, 0.f);
+  EXPECT_EQ(lobby->Get_Friend_Scroll().list.Speed(), 0.f);
 }
 
 TEST_F(Lobby_Test, NarrowStripDoesNotScroll) {
   Enter();
   Open_Friends(Friends(2));
   Drag(400, 100, 150, 10);
-  EXPECT_EQ(lobby->Get_Friend_Scroll().node->position().x, 0.f);
+  EXPECT_EQ(lobby->Get_Friend_Scroll().list.Offset(), 0.f);
 }
 
 // ---- friend search ----

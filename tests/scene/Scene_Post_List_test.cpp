@@ -172,6 +172,9 @@ TEST_F(Post_List_Test, ReleaseWhileMovingFlingsAndSlowsToAStop) {
   director().step(0.05f);
   EXPECT_FLOAT_EQ(post->Get_List()->position().y, settled);
   EXPECT_LE(settled, post->Get_Scroll_Max());
+  // Stopped for good: no speed left creeping towards the smallest float.
+  EXPECT_EQ(post->Get_Scroll().Speed(), 0.f);
+  EXPECT_FALSE(post->Get_Scroll().Is_Moving());
 }
 
 TEST_F(Post_List_Test, PauseBeforeReleaseDoesNotFling) {

@@ -1,0 +1,110 @@
+// Art_Catalogue: the pictures the screens draw, by name, with the size of
+// one cell (the whole picture when it is not cut into cells). A picture
+// named "name(WxH).png" is cut into W x H cells; assets/art/sizes.txt holds
+// the exact sizes the build checks.
+//
+//   engine::Sprite::create(art::kMain_Bg.picture);
+//   engine::Sprite::create(art::kMain_Tab.picture, art::kMain_Tab.Cell(0, t));
+//   g_Sheet_Button(art::kBtn_Common, Pressed_Right(ALARM_BUTTON_OK), "Callback_Friend_Find_OK", ...);
+//
+// The cell size is also what a button or sprite measures while its picture
+// is missing, so layouts and tests work without the art.
+#pragma once
+
+#include "engine/Geometry.h"
+
+struct Art_Sheet {
+  const char* picture;
+  engine::Size cell;
+
+  // The texture rectangle of cell (col, row).
+  constexpr engine::Rect Cell(int col, int row) const { return engine::sheetCell(cell.width, cell.height, col, row); }
+};
+
+namespace art {
+
+// ---- Shared by every screen ----
+inline constexpr Art_Sheet kBtn_Common{"btn_common(102x54).png", {102, 54}};
+inline constexpr Art_Sheet kBtn_Common_S{"btn_common_s(64x64).png", {64, 64}};
+inline constexpr Art_Sheet kBtn_Facebook{"btn_facebook(70x70).png", {70, 70}};
+inline constexpr Art_Sheet kBtn_Find{"btn_find(168x54).png", {168, 54}};
+inline constexpr Art_Sheet kBtn_Input{"btn_input(324x70).png", {324, 70}};
+inline constexpr Art_Sheet kBtn_Radio{"btn_radio(64x64).png", {64, 64}};
+inline constexpr Art_Sheet kConnecting{"connecting(128x128).png", {128, 128}};
+inline constexpr Art_Sheet kGage_Bar{"gage_bar(19x18).png", {19, 18}};
+inline constexpr Art_Sheet kHost_Icon{"host_icon.png", {45, 32}};
+inline constexpr Art_Sheet kLoading{"loading(128x128).png", {128, 128}};
+inline constexpr Art_Sheet kNumber_Atlas_Gold{"number_atlas_gold(16x24).png", {16, 24}};
+inline constexpr Art_Sheet kPopup_Common{"popup_common(408x246).png", {408, 246}};
+inline constexpr Art_Sheet kSub_Bg{"sub_bg(480x800).png", {480, 800}};
+inline constexpr Art_Sheet kSub_List_Cover{"sub_list_cover(480x800).png", {480, 800}};
+inline constexpr Art_Sheet kSub_Title{"sub_title(210x30).png", {210, 30}};
+
+// ---- Start-up screens (logo, title, channel list, account and character screens) ----
+inline constexpr Art_Sheet kChannel_Btn{"channel_btn.png", {410, 74}};
+inline constexpr Art_Sheet kIcon{"icon(64x64).png", {64, 64}};
+inline constexpr Art_Sheet kLogo_Splash{"logo_splash(480x800).png", {480, 800}};
+inline constexpr Art_Sheet kPopup_Channel_Bg{"popup_channel_bg.png", {480, 800}};
+inline constexpr Art_Sheet kPopup_Channel_Cover{"popup_channel_cover.png", {480, 800}};
+inline constexpr Art_Sheet kPopup_Notice{"popup_notice(440x440).png", {440, 440}};
+inline constexpr Art_Sheet kT_Btn_Agreement{"t_btn_agreement(84x34).png", {84, 34}};
+inline constexpr Art_Sheet kT_Btn_Agreement_Ok{"t_btn_agreement_ok(184x34).png", {184, 34}};
+inline constexpr Art_Sheet kT_Btn_Login_Kakao{"t_btn_login_kakao(480x250).png", {480, 250}};
+inline constexpr Art_Sheet kTitle_Bg_Am{"title_bg_am(480x800).png", {480, 800}};
+inline constexpr Art_Sheet kTitle_Bg_Pm{"title_bg_pm(480x800).png", {480, 800}};
+inline constexpr Art_Sheet kTitle_Cloud{"title_cloud(256x128).png", {256, 128}};
+inline constexpr Art_Sheet kTitle_Flash{"title_flash(160x160).png", {160, 160}};
+inline constexpr Art_Sheet kTitle_Gage_Bar{"title_gage_bar(432x14).png", {432, 14}};
+inline constexpr Art_Sheet kTitle_Gage_Bg{"title_gage_bg(444x26).png", {444, 26}};
+inline constexpr Art_Sheet kTitle_Letter{"title_letter(60x80).png", {60, 80}};
+inline constexpr Art_Sheet kTitle_Logo{"title_logo(440x240).png", {440, 240}};
+inline constexpr Art_Sheet kTitle_Sub_Logo{"title_sub_logo(280x56).png", {280, 56}};
+inline constexpr Art_Sheet kTitle_Touch{"title_touch(360x64).png", {360, 64}};
+
+// ---- Lobby ----
+inline constexpr Art_Sheet kMain_Bg{"main_bg(480x800).png", {480, 800}};
+inline constexpr Art_Sheet kMain_Btn_Find{"main_btn_find(140x54).png", {140, 54}};
+inline constexpr Art_Sheet kMain_Btn_Mode{"main_btn_mode(170x150).png", {170, 150}};
+inline constexpr Art_Sheet kMain_Btn_Ox{"main_btn_ox(200x180).png", {200, 180}};
+inline constexpr Art_Sheet kMain_Btn_Quiz{"main_btn_quiz(200x180).png", {200, 180}};
+inline constexpr Art_Sheet kMain_Btn_Top{"main_btn_top(60x60).png", {60, 60}};
+inline constexpr Art_Sheet kMain_Counter{"main_counter(136x40).png", {136, 40}};
+inline constexpr Art_Sheet kMain_Event_Icon{"main_event_icon(48x48).png", {48, 48}};
+inline constexpr Art_Sheet kMain_Feel{"main_feel(60x60).png", {60, 60}};
+inline constexpr Art_Sheet kMain_Fly_Effect{"main_fly_effect(96x96).png", {96, 96}};
+inline constexpr Art_Sheet kMain_Friend_Card{"main_friend_card(150x240).png", {150, 240}};
+inline constexpr Art_Sheet kMain_Info_Line{"main_info_line(460x40).png", {460, 40}};
+inline constexpr Art_Sheet kMain_Online{"main_online(20x20).png", {20, 20}};
+inline constexpr Art_Sheet kMain_Post_Badge{"main_post_badge(28x28).png", {28, 28}};
+inline constexpr Art_Sheet kMain_Room_Count{"main_room_count(170x32).png", {170, 32}};
+inline constexpr Art_Sheet kMain_Tab{"main_tab(120x52).png", {120, 52}};
+inline constexpr Art_Sheet kMain_Tab_Info_Icon{"main_tab_info_icon(40x40).png", {40, 40}};
+inline constexpr Art_Sheet kMain_Top_Bar{"main_top_bar(480x96).png", {480, 96}};
+inline constexpr Art_Sheet kPopup_Friend_Find{"popup_friend_find(420x260).png", {420, 260}};
+inline constexpr Art_Sheet kPopup_Mode{"popup_mode(400x320).png", {400, 320}};
+
+// ---- Post box ----
+inline constexpr Art_Sheet kPopup_Post{"popup_post(420x540).png", {420, 540}};
+inline constexpr Art_Sheet kPopup_Post_Write{"popup_post_write(420x420).png", {420, 420}};
+inline constexpr Art_Sheet kPost_Attach_Icon{"post_attach_icon(32x32).png", {32, 32}};
+inline constexpr Art_Sheet kPost_Bg{"post_bg(480x800).png", {480, 800}};
+inline constexpr Art_Sheet kPost_Btn{"post_btn(120x54).png", {120, 54}};
+inline constexpr Art_Sheet kPost_Btn_Open{"post_btn_open(84x48).png", {84, 48}};
+inline constexpr Art_Sheet kPost_Btn_Write{"post_btn_write(120x54).png", {120, 54}};
+inline constexpr Art_Sheet kPost_Present{"post_present(120x120).png", {120, 120}};
+inline constexpr Art_Sheet kPost_Row{"post_row(440x70).png", {440, 70}};
+
+// ---- Profile panel ----
+inline constexpr Art_Sheet kPopup_Memo{"popup_memo.png", {420, 420}};
+inline constexpr Art_Sheet kPopup_Profile{"popup_profile.png", {480, 800}};
+inline constexpr Art_Sheet kProfile_Btn_Close{"profile_btn_close.png", {64, 64}};
+inline constexpr Art_Sheet kProfile_Btn_Couple{"profile_btn_couple.png", {68, 68}};
+inline constexpr Art_Sheet kProfile_Btn_Delete{"profile_btn_delete.png", {68, 68}};
+inline constexpr Art_Sheet kProfile_Btn_Friend{"profile_btn_friend.png", {68, 68}};
+inline constexpr Art_Sheet kProfile_Btn_Heart{"profile_btn_heart.png", {68, 68}};
+inline constexpr Art_Sheet kProfile_Btn_Message{"profile_btn_message.png", {68, 68}};
+inline constexpr Art_Sheet kProfile_Btn_Present{"profile_btn_present.png", {68, 68}};
+inline constexpr Art_Sheet kProfile_Bubble{"profile_bubble.png", {250, 64}};
+inline constexpr Art_Sheet kProfile_Timer{"profile_timer.png", {26, 26}};
+
+}  // namespace art
