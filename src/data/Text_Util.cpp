@@ -1,5 +1,7 @@
 #include "data/Text_Util.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -163,4 +165,34 @@ void Skipped_Lines::Add(int line_number, const char* reason) {
 
 Skipped_Lines::~Skipped_Lines() {
   if (m_Count > LOGGED_LINES) g_Log("%s: %d more lines skipped", m_What, m_Count - LOGGED_LINES);
+}
+
+std::string g_Fill_Text(std::string_view format, std::initializer_list<Fill_Value> values) {
+  // Where each value goes in the format, found per kind from the left.
+  struct Fill {
+    std::size_t at;
+    std::string_view shown;
+  };
+  Fill fills[16];
+  std::size_t count = 0;
+  std::size_t next_text = 0, next_number = 0;
+  for (const Fill_Value& v : values) {
+    std::size_t& from = v.m_Field == 's' ? next_text : next_number;
+    const char field[3] = {'%', v.m_Field, '\0'};
+    const std::size_t at = format.find(field, from);
+    if (at == std::string_view::npos || count == std::size(fills)) continue;
+    from = at + 2;
+    fills[count++] = Fill{at, v.Shown()};
+  }
+  std::sort(fills, fills + count, [](const Fill& a, const Fill& b) { return a.at < b.at; });
+  std::string out;
+  out.reserve(format.size() + 32);
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    out.append(format.substr(copied, fills[i].at - copied));
+    out.append(fills[i].shown);
+    copied = fills[i].at + 2;
+  }
+  out.append(format.substr(copied));
+  return out;
 }

@@ -19,10 +19,33 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "data/Text_Lines.h"
+
+// A value for a field of a table text: a text fills a "%s", a number a "%d".
+struct Fill_Value {
+  Fill_Value(std::string_view text) : m_Field('s'), m_Text(text) {}  // NOLINT: values are passed freely
+  Fill_Value(const char* text) : Fill_Value(std::string_view(text != nullptr ? text : "")) {}  // NOLINT
+  Fill_Value(const std::string& text) : Fill_Value(std::string_view(text)) {}                 // NOLINT
+  Fill_Value(int number) : m_Field('d'), m_Number(std::to_string(number)) {}                  // NOLINT
+  char m_Field;            // 's' or 'd'
+  std::string_view m_Text;  // the text value
+  std::string m_Number;     // the number value, formatted
+
+  std::string_view Shown() const { return m_Field == 's' ? m_Text : std::string_view(m_Number); }
+};
+
+// A table text with its fields filled: each value fills the next field of
+// its kind, left to right ("%s" for a text, "%d" for a number). The texts can
+// be replaced by a downloaded "Text_Data.txt", so they are never used as
+// printf formats: any other '%' stays as it is, a field without a value stays
+// as written, and a value is never searched for fields again.
+//
+//   g_Fill_Text(g_TEXT.Get_Text(Text_Id::Bonus), {category, 20});
+std::string g_Fill_Text(std::string_view format, std::initializer_list<Fill_Value> values);
 
 // Replaces every occurrence of `what` in `text` by `with`, left to right.
 // After a replacement the search goes on right after the inserted text, so a

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/Text_Util.h"
 #include "data/GAME_TEXT.h"
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
@@ -35,22 +36,6 @@ void Copy(char* dst, std::size_t capacity, const std::string& text) {
 
 }  // namespace
 
-std::string g_Fill_Lobby_Text(std::string_view format, std::initializer_list<std::string_view> values) {
-  std::string out;
-  out.reserve(format.size() + 32);
-  auto next = values.begin();
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'd') &&
-        next != values.end()) {
-      out.append(*next++);
-      ++i;
-    } else {
-      out.push_back(format[i]);
-    }
-  }
-  return out;
-}
-
 void Sceen_Main_Tab_Info::Init_Tab_Info(engine::Node* parent, engine::Size screen, float sx, float sy) {
   if (parent == nullptr || m_pLabel != nullptr) return;
   m_pPlate = parent->add(engine::Sprite::create(kPlatePicture), 20);
@@ -80,15 +65,15 @@ void Sceen_Main_Tab_Info::Show(const std::string& text) {
 }
 
 void Sceen_Main_Tab_Info::Set_Bonus(unsigned char part, int level) {
-  const std::string bonus = std::to_string(level - 1);
+  const int bonus = level - 1;
   if (part < kPetPart) {
     Copy(m_Fashion_Text, sizeof m_Fashion_Text,
-         g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Bonus), {g_TEXT.Get_Text(kText_Category_First + part), bonus}));
+         g_Fill_Text(g_TEXT.Get_Text(kText_Bonus), {g_TEXT.Get_Text(kText_Category_First + part), bonus}));
     m_Part = part;
     Set_Tap(2);
   } else if (part == kPetPart) {
     Copy(m_Pet_Text, sizeof m_Pet_Text,
-         g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Bonus), {g_TEXT.Get_Text(kText_All_Categories), bonus}));
+         g_Fill_Text(g_TEXT.Get_Text(kText_Bonus), {g_TEXT.Get_Text(kText_All_Categories), bonus}));
     Set_Tap(3);
   } else {
     Set_Tap(2);
@@ -105,7 +90,7 @@ void Sceen_Main_Tab_Info::Set_Tap(int tab) {
       break;
     case 1:
       cell({0, 0});
-      Show(g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Friends), {std::to_string(kFriend_Max)}));
+      Show(g_Fill_Text(g_TEXT.Get_Text(kText_Friends), {kFriend_Max}));
       break;
     case 2:
       if (m_Part >= 0 && m_Part <= kPetPart) cell(kPartCell[m_Part]);

@@ -23,12 +23,6 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-// A table text with its "%s" and "%d" fields filled, left to right, by
-// `values` (already formatted). The texts can be replaced by a downloaded
-// "Text_Data.txt", so they are never used as printf formats: any other '%'
-// stays as it is, and a field without a value stays as written.
-std::string g_Fill_Lobby_Text(std::string_view format, std::initializer_list<std::string_view> values);
-
 class Sceen_Main_Tab_Info {
  public:
   static constexpr int kBufferSize = 512;

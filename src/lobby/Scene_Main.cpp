@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/Text_Util.h"
 #include "data/CResource.h"
 #include "data/EVENT_INFO.h"
 #include "data/GAME_TEXT.h"
@@ -253,7 +254,7 @@ void Scene_Main::Build_Play_Tab() {
     auto* plate = page->add(engine::Sprite::create(kRoomCountPicture), 2);
     plate->setPosition(x * m_Sx, kRoomCountY * m_Sy);
     plate->setScale(m_Sx, m_Sy);
-    auto* l = page->add(engine::LabelTTF::create(g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Room_Count), {"0"}), "Arial",
+    auto* l = page->add(engine::LabelTTF::create(g_Fill_Text(g_TEXT.Get_Text(kText_Room_Count), {0}), "Arial",
                                                  18),
                         3);
     l->setName(name);
@@ -497,6 +498,6 @@ void Scene_Main::Touch_Able(bool enable) {
 }
 
 void Scene_Main::Show_Box(int text, const std::string& value) {
-  const std::string shown = g_Fill_Lobby_Text(g_TEXT.Get_Text(text), {value});
+  const std::string shown = g_Fill_Text(g_TEXT.Get_Text(text), {value});
   Call_Alarm_Box(ALARM_TYPE_CHK, shown.c_str(), kAlarmFontSize);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/Text_Util.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "data/Global_Keys.h"
@@ -190,7 +191,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       Store_Request_Sender(m);
       if (m.m_Result == 0) {
         const std::string text =
-            g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Couple_Request), {std::string(m.m_Nick.view())});
+            g_Fill_Text(g_TEXT.Get_Text(kText_Couple_Request), {std::string(m.m_Nick.view())});
         Call_Alarm_Box(ALARM_TYPE_COUPLE, text.c_str(), kAlarmFontSize);
       }
       return true;
@@ -216,7 +217,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       if (m.m_Result == 0) {
         g_PLAYER_INFO.m_Invite_Time = kInviteAnswerSeconds;
         const std::string text =
-            g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Room_Request), {std::string(m.m_Nick.view())});
+            g_Fill_Text(g_TEXT.Get_Text(kText_Room_Request), {std::string(m.m_Nick.view())});
         Call_Alarm_Box(ALARM_TYPE_ROOM_REQUEST, text.c_str(), kAlarmFontSize);
       } else {
         CHK_Touch_Able(true);
@@ -339,10 +340,10 @@ void Scene_Main::Packet_Main_Info(const Msg_SC_Main_Info& m) {
   for (int i = 0; i < 4; ++i) c[i] = m.m_Lobby_Count[i];
   const int ox_rooms = c[1];
   int quiz_rooms = c[3];
-  m_pLabel_OX_Room->setString(g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Room_Count), {std::to_string(ox_rooms)}));
+  m_pLabel_OX_Room->setString(g_Fill_Text(g_TEXT.Get_Text(kText_Room_Count), {ox_rooms}));
   if (quiz_rooms == 0) quiz_rooms = 1;
   if (c[2] == 0) quiz_rooms = 0;
-  m_pLabel_Quiz_Room->setString(g_Fill_Lobby_Text(g_TEXT.Get_Text(kText_Room_Count), {std::to_string(quiz_rooms)}));
+  m_pLabel_Quiz_Room->setString(g_Fill_Text(g_TEXT.Get_Text(kText_Room_Count), {quiz_rooms}));
   if (m.m_Unread > 0) m_pPost_Badge->setVisible(true);
 }
 

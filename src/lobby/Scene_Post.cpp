@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/Text_Util.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "data/Global_Keys.h"
@@ -91,25 +92,9 @@ Scene_Post::~Scene_Post() {
   m_pPopup = nullptr;
 }
 
-std::string Scene_Post::Fill_Text(int text, const std::string& value) {
-  // The table texts may come from a downloaded file, so they are never a
-  // printf format: only the first "%s" is replaced.
-  std::string out = g_TEXT.Get_Text(text);
-  const std::size_t at = out.find("%s");
-  if (at != std::string::npos) out.replace(at, 2, value);
-  return out;
-}
-
-std::string Scene_Post::Fill_Number(int text, int value) {
-  std::string out = g_TEXT.Get_Text(text);
-  const std::size_t at = out.find("%d");
-  if (at != std::string::npos) out.replace(at, 2, std::to_string(value));
-  return out;
-}
-
 std::string Scene_Post::Row_Title(const Post& post) {
-  if (std::string(post.m_Title) != "NULL") return Fill_Text(kText_Title, post.m_Title);
-  return Fill_Text(kText_Sender, post.m_Nick);
+  if (std::string(post.m_Title) != "NULL") return g_Fill_Text(g_TEXT.Get_Text(kText_Title), {post.m_Title});
+  return g_Fill_Text(g_TEXT.Get_Text(kText_Sender), {post.m_Nick});
 }
 
 std::string Scene_Post::Row_Second(const Post& post) {
@@ -117,7 +102,7 @@ std::string Scene_Post::Row_Second(const Post& post) {
   if (post.m_Kind > 5) return "";
   const int column = (post.m_Attach >= 1 && post.m_Attach <= 3) ? post.m_Attach - 1 : 3;
   const int text = kSecond_Text[post.m_Kind][column];
-  return text == 0 ? std::string() : Fill_Number(text, post.m_Amount);
+  return text == 0 ? std::string() : g_Fill_Text(g_TEXT.Get_Text(text), {post.m_Amount});
 }
 
 // ---- entering ----

@@ -169,10 +169,6 @@ class Scene_Post : public Scene_Base {
   Menu_Ex* Get_List_Menu() const { return m_pList_Menu; }
 
  private:
-  // Table texts filled without printf (a downloaded text file may change
-  // them): the first "%s" / "%d" is replaced.
-  static std::string Fill_Text(int text, const std::string& value);
-  static std::string Fill_Number(int text, int value);
   // A row's two lines.
   static std::string Row_Title(const Post& post);
   static std::string Row_Second(const Post& post);

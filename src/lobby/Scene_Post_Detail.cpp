@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/Text_Util.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "data/Global_Keys.h"
@@ -223,7 +224,7 @@ void Scene_Post::Post_Info(int position) {
   }
   const Post& post = m_Posts[static_cast<std::size_t>(position)];
   // 1. texts and the reply target
-  m_pLabel_Greeting->setString(Fill_Text(kText_Greeting, g_PLAYER_INFO.m_Nick));
+  m_pLabel_Greeting->setString(g_Fill_Text(g_TEXT.Get_Text(kText_Greeting), {g_PLAYER_INFO.m_Nick}));
   m_pLabel_Name->setString(post.m_Nick);
   m_pLabel_Write_Name->setString(post.m_Nick);
   m_pLabel_Text->setString(post.m_Text);
@@ -244,7 +245,7 @@ void Scene_Post::Post_Info(int position) {
   }
   // 3. and 4. buttons and the attachment line
   if (post.m_Attach >= 1 && post.m_Attach <= 3) {
-    m_pLabel_Attach->setString(Fill_Number(kText_Attach_First + post.m_Attach - 1, post.m_Amount));
+    m_pLabel_Attach->setString(g_Fill_Text(g_TEXT.Get_Text(kText_Attach_First + post.m_Attach - 1), {post.m_Amount}));
     m_pAttach_Icon->setTextureRect(art::kPost_Attach_Icon.Cell(post.m_Attach - 1, 0));
     m_pLabel_Attach->setVisible(true);
     m_pAttach_Icon->setVisible(true);
@@ -414,7 +415,7 @@ void Scene_Post::Callback_Post_Send_Post_End() {
   Copy_Text(text, m_pField->string());
   // The check masks a copy: a refused text stays in the field as typed.
   if (Message_Composer::Has_Banned_Word(text)) {
-    Call_Alarm_Box(ALARM_TYPE_CHK, Fill_Text(kText_Banned, "").c_str(), kAlarmFontSize);
+    Call_Alarm_Box(ALARM_TYPE_CHK, g_Fill_Text(g_TEXT.Get_Text(kText_Banned), {""}).c_str(), kAlarmFontSize);
     return;
   }
   Close(0);

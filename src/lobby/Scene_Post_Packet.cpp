@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/Text_Util.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "data/Player_Info.h"
@@ -71,7 +72,7 @@ bool Scene_Post::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
 }
 
 void Scene_Post::Show_Box(int text, const std::string& value) {
-  Call_Alarm_Box(ALARM_TYPE_CHK, Fill_Text(text, value).c_str(), kAlarmFontSize);
+  Call_Alarm_Box(ALARM_TYPE_CHK, g_Fill_Text(g_TEXT.Get_Text(text), {value}).c_str(), kAlarmFontSize);
 }
 
 void Scene_Post::On_Post_List(const Msg_SC_Post_List& m) {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/Text_Util.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
 #include "data/Area_Tables.h"
@@ -82,16 +83,6 @@ void Fit_Label(engine::LabelTTF* label, float width, float sx, float sy) {
   const float text_width = label->contentSize().width;
   const float shrink = text_width > width ? width / text_width : 1.f;
   label->setScale(sx * shrink, sy * shrink);
-}
-
-// `format` with its first "%s" replaced by `value`. The format is a table
-// text that a downloaded "Text_Data.txt" may replace, so it is never handed
-// to printf: any other '%' stays as it is.
-std::string Fill_Text(const char* format, const std::string& value) {
-  std::string out = format;
-  const std::size_t at = out.find("%s");
-  if (at != std::string::npos) out.replace(at, 2, value);
-  return out;
 }
 
 // A record text field read up to its NUL, never past its array.
@@ -336,7 +327,7 @@ std::string Scene_Character::First_Form_Error() {
   // copy with the banned words as stars.
   std::vector<char> masked(nick.begin(), nick.end());
   masked.push_back('\0');
-  if (g_BANNED_WORD.CHK_Text(masked.data(), masked.size()) != 0) return Fill_Text(g_TEXT.Get_Text(47), masked.data());
+  if (g_BANNED_WORD.CHK_Text(masked.data(), masked.size()) != 0) return g_Fill_Text(g_TEXT.Get_Text(47), {masked.data()});
 
   if (!m_pCheck_Woman->isVisible() && !m_pCheck_Man->isVisible()) return g_TEXT.Get_Text(383);
   if (nick.empty()) return g_TEXT.Get_Text(27);

@@ -1,4 +1,4 @@
-// Text helpers: ReplaceString, g_Get_Line, field storing and numbered lines.
+// Text helpers: ReplaceString, g_Get_Line, field storing, numbered lines and table texts with fields.
 #include "data/Text_Util.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +288,43 @@ TEST_F(ReadDataFileTest, RefusesMissingLargeAndNonPlainNames) {
   EXPECT_FALSE(g_Read_Data_File("missing.txt", out, 10));
   EXPECT_FALSE(g_Read_Data_File("../big.txt", out, 100));
   EXPECT_FALSE(g_Read_Data_File(nullptr, out, 100));
+}
+
+}  // namespace
+
+namespace {
+
+struct Fill_Case {
+  const char* name;
+  std::string format;
+  std::string expected;
+};
+
+// The values are fixed per case below: a text "Budi" and a number 5.
+class FillTextTest : public ::testing::TestWithParam<Fill_Case> {};
+
+// A downloaded text is never a printf format: a text fills the next "%s",
+// a number the next "%d", and nothing else is touched.
+TEST_P(FillTextTest, EachValueFillsTheNextFieldOfItsKind) {
+  const Fill_Case& c = GetParam();
+  EXPECT_EQ(g_Fill_Text(c.format, {"Budi", 5}), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillTextTest,
+    ::testing::Values(Fill_Case{"TextThenNumber", "[%s] +%d gold", "[Budi] +5 gold"},
+                      Fill_Case{"NumberBeforeText", "%d Gem ke [%s]", "5 Gem ke [Budi]"},
+                      Fill_Case{"OnlyAText", "Hai [%s]", "Hai [Budi]"},
+                      Fill_Case{"OnlyANumber", "Room : %d", "Room : 5"},
+                      Fill_Case{"SecondFieldsStay", "%s %s %d %d", "Budi %s 5 %d"},
+                      Fill_Case{"OtherPercentsStay", "100%% %n %x %i", "100%% %n %x %i"},
+                      Fill_Case{"PercentAtTheEnd", "50%", "50%"},
+                      Fill_Case{"NoFields", "Heart kurang", "Heart kurang"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FillTextTest, AValueIsNeverSearchedForFieldsAgain) {
+  EXPECT_EQ(g_Fill_Text("%s and %s", {"%s", "b"}), "%s and b");
+  EXPECT_EQ(g_Fill_Text("Hai [%s]", {}), "Hai [%s]");
 }
 
 }  // namespace
