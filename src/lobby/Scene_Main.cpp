@@ -20,10 +20,10 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
-#include "lobby/Lobby_Message_Io.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Main_Message_Io.h"
 #include "scene/Scene_Registry.h"
 #include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
@@ -350,7 +350,7 @@ void Scene_Main::Set_Tap(int tab) {
       m_Tab_Info.Set_Tap(1);
       if (!m_Friend_List_Requested) {
         m_Friend_List_Requested = true;
-        g_Send_Lobby_Message(Msg_CS_Friend_List{});
+        g_Send_Main_Message(Msg_CS_Friend_List{});
       }
       m_pLabel_No_Friend->setVisible(m_Friend_Card_Count < 1);
       break;

@@ -13,10 +13,10 @@
 #include "engine/Sprite.h"
 #include "host/Host.h"
 #include "lobby/Scene_Main.h"
-#include "lobby/Lobby_Message_Io.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Main_Message_Io.h"
 #include "scene/Scene_Registry.h"
 #include "widgets/Menu_Ex.h"
 
@@ -118,7 +118,7 @@ void Scene_Main::Callback_Menu_Feel() {
   Show_Feel(feel);
   Msg_CS_Feel m;
   m.m_Feel = feel;
-  g_Send_Lobby_Message(m);
+  g_Send_Main_Message(m);
 }
 
 void Scene_Main::Callback_Menu_W_Invite() {
@@ -210,7 +210,7 @@ void Scene_Main::Callback_Menu_Quiz_Effect() { Play_Fly_Effect(&Scene_Main::Call
 void Scene_Main::Callback_Menu_Quiz_Effect_End() {
   Msg_CS_Quiz_Enter m;
   m.m_Mode = m_Quiz_Mode;
-  if (!g_Send_Lobby_Message(m)) {
+  if (!g_Send_Main_Message(m)) {
     // Nothing went out, nothing will answer: the lobby takes its input back.
     m_pMenu_Top->setEnabled(true);
     m_pMenu_Play->setEnabled(true);
@@ -218,7 +218,7 @@ void Scene_Main::Callback_Menu_Quiz_Effect_End() {
 }
 
 void Scene_Main::Send_Main_Info() {
-  g_Send_Lobby_Message(Msg_CS_Main_Info{});
+  g_Send_Main_Message(Msg_CS_Main_Info{});
 }
 
 void Scene_Main::Refresh_Counters() {

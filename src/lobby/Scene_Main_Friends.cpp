@@ -16,11 +16,11 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "lobby/Scene_Main.h"
-#include "lobby/Lobby_Message_Io.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Main_Message_Io.h"
 #include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
 #include "widgets/Sheet_Button.h"
@@ -245,7 +245,7 @@ void Scene_Main::Friend_Card_Tap(engine::Vec2 at) {
     CHK_Touch_Able(false);
     Msg_CS_Profile m;
     m.m_Player_Index = c.player_index;
-    if (!g_Send_Lobby_Message(m)) CHK_Touch_Able(true);
+    if (!g_Send_Main_Message(m)) CHK_Touch_Able(true);
     return;
   }
 }
@@ -306,7 +306,7 @@ void Scene_Main::Callback_Friend_Find_OK() {
   CHK_Touch_Able(false);
   Msg_CS_Friend_Find m;
   m.m_Nick = m_Find_Nick;
-  if (!g_Send_Lobby_Message(m)) CHK_Touch_Able(true);
+  if (!g_Send_Main_Message(m)) CHK_Touch_Able(true);
 }
 
 // ---- status line ----
@@ -354,7 +354,7 @@ void Scene_Main::TextField_Ex_Input() {
   m_pLabel_Status->setString(g_PLAYER_INFO.m_Status);
   Msg_CS_Today m;
   m.m_Status = g_PLAYER_INFO.m_Status;
-  g_Send_Lobby_Message(m);
+  g_Send_Main_Message(m);
   CHK_Touch_Able(true);
 }
 

@@ -17,7 +17,6 @@
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
-#include "lobby/Lobby_Message_Io.h"
 #include "lobby/Push_Web.h"
 #include "lobby/Scene_Main.h"
 #include "net/PN_Packet.h"
@@ -26,6 +25,7 @@
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Main_Message_Io.h"
 #include "scene/Scene_Registry.h"
 #include "widgets/Menu_Ex.h"
 
@@ -66,7 +66,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
   switch (type) {
     case PT_SC_ROOM_ENTER: {
       Msg_SC_Room_Enter m;
-      if (!g_Read_Lobby_Message(*this, p, m)) return true;
+      if (!g_Read_Main_Message(*this, p, m)) return true;
       if (m.m_Result == 0) {
         Go_To(Scene_Kind::Room_OX);
       } else if (m.m_Result == 2) {
@@ -79,7 +79,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
 
     case PT_SC_QUIZ_ENTER: {
       Msg_SC_Quiz_Enter m;
-      const bool read = g_Read_Lobby_Message(*this, p, m);
+      const bool read = g_Read_Main_Message(*this, p, m);
       if (read && m.m_Result == 0) {
         g_PLAYER_INFO.s_Heart = m.m_Hearts;
         if (m.m_Seconds >= 0.f) g_PLAYER_INFO.m_Heart_Time = m.m_Seconds;
@@ -98,33 +98,33 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
 
     case PT_SC_PROFILE: {
       Msg_SC_Profile m;
-      if (g_Read_Lobby_Message(*this, p, m)) Packet_Profile(m);
+      if (g_Read_Main_Message(*this, p, m)) Packet_Profile(m);
       return true;
     }
 
     case PT_SC_FRIEND_LIST: {
       Msg_SC_Friend_List m;
-      if (g_Read_Lobby_Message(*this, p, m)) Packet_Friend_List(m);
+      if (g_Read_Main_Message(*this, p, m)) Packet_Friend_List(m);
       return true;
     }
 
     case PT_SC_FRIEND_INVATE_ASK: {
       g_Log("PT_SC_FRIEND_INVATE_ASK : ");
       Msg_SC_Friend_Invate_Ask m;  // the lobby does not use its money (the post box does)
-      if (g_Read_Lobby_Message(*this, p, m)) Packet_Friend_Request_Result(m.m_Result, false);
+      if (g_Read_Main_Message(*this, p, m)) Packet_Friend_Request_Result(m.m_Result, false);
       return true;
     }
 
     case PT_SC_FRIEND_FIND: {
       g_Log("PT_SC_FRIEND_INVATE_ASK : ");
       Msg_SC_Friend_Find m;
-      if (g_Read_Lobby_Message(*this, p, m)) Packet_Friend_Request_Result(m.m_Result, true);
+      if (g_Read_Main_Message(*this, p, m)) Packet_Friend_Request_Result(m.m_Result, true);
       return true;
     }
 
     case PT_SC_FRIEND_DEL: {
       Msg_SC_Friend_Del m;
-      if (!g_Read_Lobby_Message(*this, p, m)) return true;
+      if (!g_Read_Main_Message(*this, p, m)) return true;
       if (m.m_Result == 0) {
         Friend_Del(m.m_Player_Index);
         g_PLAYER_INFO.m_Friend_Deleted = 1;
@@ -145,13 +145,13 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
 
     case PT_SC_MAIN_INFO: {
       Msg_SC_Main_Info m;
-      if (g_Read_Lobby_Message(*this, p, m)) Packet_Main_Info(m);
+      if (g_Read_Main_Message(*this, p, m)) Packet_Main_Info(m);
       return true;
     }
 
     case PT_SC_POST_WRITE: {
       Msg_SC_Post_Write m;
-      if (g_Read_Lobby_Message(*this, p, m)) Packet_Post_Write(m);
+      if (g_Read_Main_Message(*this, p, m)) Packet_Post_Write(m);
       return true;
     }
 
@@ -160,7 +160,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
     case PT_SC_COUPLE_ASK: {
       g_Log("PT_SC_COUPLE_ASK Receive ");
       Msg_SC_Couple_Ask m;
-      if (!g_Read_Lobby_Message(*this, p, m)) return true;
+      if (!g_Read_Main_Message(*this, p, m)) return true;
       CHK_Touch_Able(true);
       switch (m.m_Result) {
         case 0:
@@ -186,7 +186,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
     case PT_SC_COUPLE_REQUEST: {
       g_Log("PT_SC_COUPLE_REQUEST Receive ");
       Msg_SC_Couple_Request m;
-      if (!g_Read_Lobby_Message(*this, p, m)) return true;
+      if (!g_Read_Main_Message(*this, p, m)) return true;
       CHK_Touch_Able(true);
       Store_Request_Sender(m);
       if (m.m_Result == 0) {
@@ -200,18 +200,18 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
     case PT_SC_COUPLE_CONFIRM: {
       g_Log("PT_SC_COUPLE_CONFIRM Receive ");
       Msg_SC_Couple_Confirm m;
-      if (!g_Read_Lobby_Message(*this, p, m)) return true;
+      if (!g_Read_Main_Message(*this, p, m)) return true;
       CHK_Touch_Able(true);
       Msg_CS_Couple_Confirm back;
       back.m_Value = m.m_Value;
-      g_Send_Lobby_Message(back);
+      g_Send_Main_Message(back);
       return true;
     }
 
     case PT_SC_ROOM_REQUEST: {
       g_Log("PT_SC_ROOM_REQUEST Receive ");
       Msg_SC_Room_Request m;
-      if (!g_Read_Lobby_Message(*this, p, m)) return true;
+      if (!g_Read_Main_Message(*this, p, m)) return true;
       CHK_Touch_Able(false);
       Store_Request_Sender(m);
       if (m.m_Result == 0) {
@@ -228,13 +228,13 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
     case PT_SC_ROOM_CONFIRM: {
       g_Log("PT_SC_ROOM_CONFIRM Receive ");
       Msg_SC_Room_Confirm m;
-      if (!g_Read_Lobby_Message(*this, p, m)) return true;
+      if (!g_Read_Main_Message(*this, p, m)) return true;
       CHK_Touch_Able(false);
       if (m.m_Result == 0) {
         Msg_CS_Room_Enter enter;
         enter.m_Kind = m.m_Kind;
         enter.m_Room = m.m_Room;
-        if (!g_Send_Lobby_Message(enter)) CHK_Touch_Able(true);
+        if (!g_Send_Main_Message(enter)) CHK_Touch_Able(true);
       } else {
         CHK_Touch_Able(true);
       }

@@ -15,10 +15,10 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
-#include "lobby/Lobby_Message_Io.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
+#include "scene/Main_Message_Io.h"
 #include "scene/Scene_Registry.h"
 #include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
@@ -118,7 +118,7 @@ void Scene_Post::Init() {
   Build_Writing();
   scheduleUpdate([this](float dt) { updateTime_Process(dt); });
   CHK_Touch_Able(false);
-  g_Send_Lobby_Message(Msg_CS_Post_List{});
+  g_Send_Main_Message(Msg_CS_Post_List{});
   g_Get_Host().openInterstitial("Scene_Post");
 }
 
@@ -305,7 +305,7 @@ void Scene_Post::Callback_Menu_Quit() {
   g_Get_Host().hideBannerAd();
   Msg_CS_Shop_Out out;
   out.m_Player_Index = g_PLAYER_INFO.m_Player_Index;
-  g_Send_Lobby_Message(out);
+  g_Send_Main_Message(out);
   g_Replace_Scene(Scene_Kind::Main);
 }
 
@@ -321,5 +321,5 @@ void Scene_Post::Post_Refresh() {
   // No new post box to be had: this one asks for the list again instead.
   Clear_List();
   CHK_Touch_Able(false);
-  g_Send_Lobby_Message(Msg_CS_Post_List{});
+  g_Send_Main_Message(Msg_CS_Post_List{});
 }

@@ -14,13 +14,13 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
-#include "lobby/Lobby_Message_Io.h"
 #include "lobby/Scene_Post.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Main_Message_Io.h"
 #include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
 #include "widgets/Message_Composer.h"
@@ -296,7 +296,7 @@ void Scene_Post::Callback_Post_Read(int post_id) {
   Msg_CS_Profile m;
   m.m_Echo = post.m_Kind;
   m.m_Player_Index = post.m_Sender;
-  g_Send_Lobby_Message(m);
+  g_Send_Main_Message(m);
 }
 
 // ---- the detail's buttons ----
@@ -326,7 +326,7 @@ void Scene_Post::Post_Read(int post_id) {
   CHK_Touch_Able(false);
   Msg_CS_Post_Read m;
   m.m_Post_Id = post_id;
-  g_Send_Lobby_Message(m);
+  g_Send_Main_Message(m);
 }
 
 void Scene_Post::Callback_Post_Accept_End() {
@@ -350,7 +350,7 @@ void Scene_Post::Callback_Post_Accept_End() {
   m.m_Gender = m_Sender.m_Gender;
   m.m_Level = m_Sender.m_Iq;
   std::memcpy(m.m_Wear, m_Sender.m_Items, sizeof m.m_Wear);
-  g_Send_Lobby_Message(m);
+  g_Send_Main_Message(m);
 }
 
 void Scene_Post::Callback_Post_Profile_End() {
@@ -423,5 +423,5 @@ void Scene_Post::Callback_Post_Send_Post_End() {
   m.m_Kind = WIRE_POST_KIND_MESSAGE;
   m.m_Recipient = m_Reply_Target;
   m.m_Text = text;
-  g_Send_Lobby_Message(m);
+  g_Send_Main_Message(m);
 }

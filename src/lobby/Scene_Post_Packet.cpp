@@ -11,7 +11,6 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
-#include "lobby/Lobby_Message_Io.h"
 #include "lobby/Scene_Post.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
@@ -19,6 +18,7 @@
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Main_Message_Io.h"
 
 namespace {
 
@@ -38,32 +38,32 @@ bool Scene_Post::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
   switch (type) {
     case PT_SC_POST_LIST: {
       Msg_SC_Post_List m;
-      if (g_Read_Lobby_Message(*this, p, m)) On_Post_List(m);
+      if (g_Read_Main_Message(*this, p, m)) On_Post_List(m);
       return true;
     }
     case PT_SC_POST_READ: {
       Msg_SC_Post_Read m;
-      if (g_Read_Lobby_Message(*this, p, m)) On_Post_Read(m);
+      if (g_Read_Main_Message(*this, p, m)) On_Post_Read(m);
       return true;
     }
     case PT_SC_PROFILE: {
       Msg_SC_Profile m;
-      if (g_Read_Lobby_Message(*this, p, m)) On_Profile(m);
+      if (g_Read_Main_Message(*this, p, m)) On_Profile(m);
       return true;
     }
     case PT_SC_FRIEND_INVATE_ANSWER: {
       Msg_SC_Friend_Invate_Answer m;
-      if (g_Read_Lobby_Message(*this, p, m)) On_Friend_Answer(m.m_Result);
+      if (g_Read_Main_Message(*this, p, m)) On_Friend_Answer(m.m_Result);
       return true;
     }
     case PT_SC_POST_WRITE: {
       Msg_SC_Post_Write m;
-      if (g_Read_Lobby_Message(*this, p, m)) On_Post_Write(m);
+      if (g_Read_Main_Message(*this, p, m)) On_Post_Write(m);
       return true;
     }
     case PT_SC_FRIEND_INVATE_ASK: {
       Msg_SC_Friend_Invate_Ask m;
-      if (g_Read_Lobby_Message(*this, p, m)) On_Friend_Ask(m);
+      if (g_Read_Main_Message(*this, p, m)) On_Friend_Ask(m);
       return true;
     }
     default:

@@ -18,13 +18,13 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "host/Host.h"
-#include "lobby/Lobby_Message_Io.h"
 #include "lobby/Push_Web.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Main_Message_Io.h"
 #include "widgets/Art_Catalogue.h"
 #include "widgets/Menu_Ex.h"
 #include "widgets/Message_Composer.h"
@@ -373,7 +373,7 @@ bool Scene_Profile::Send_Post_Write(unsigned char kind, unsigned char attach, in
   m.m_Amount = amount;
   m.m_Recipient = m_Player_Index;
   m.m_Text = text;
-  return g_Send_Lobby_Message(m);
+  return g_Send_Main_Message(m);
 }
 
 void Scene_Profile::Callback_Close() {
@@ -393,14 +393,14 @@ void Scene_Profile::Callback_Invite_Friend() {
   Close(0);
   Msg_CS_Friend_Invate_Ask m;
   m.m_Player_Index = m_Player_Index;
-  g_Send_Lobby_Message(m);
+  g_Send_Main_Message(m);
 }
 
 void Scene_Profile::Callback_Delete_Friend() {
   Close(0);
   Msg_CS_Friend_Del m;
   m.m_Player_Index = m_Player_Index;
-  g_Send_Lobby_Message(m);
+  g_Send_Main_Message(m);
 }
 
 void Scene_Profile::Callback_Send_Present() {
@@ -458,5 +458,5 @@ void Scene_Profile::Callback_Couple_Invite() {
   Msg_CS_Couple_Ask m;
   m.m_Other_Index = g_PLAYER_INFO.m_Other_Player;
   m.m_Own_Index = g_PLAYER_INFO.m_Player_Index;
-  g_Send_Lobby_Message(m);
+  g_Send_Main_Message(m);
 }

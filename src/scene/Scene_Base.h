@@ -248,8 +248,9 @@ class Scene_Base : public engine::Layer {
   void Connect_Complete(const std::shared_ptr<Connect_Job>& job);
   static void Run_Connect_Job(Connect_Job* job);
 
-  // The purchase actions of types 13 and 22.
-  void Buy_With_Jewels(const int* price_table, unsigned short type);
+  // The purchase actions of types 13 and 22: M is the money or heart buy message.
+  template <class M>
+  void Buy_With_Jewels(const int* price_table);
 
   // ---- members ----
   float m_Win_Width = 0.f;   // window size at construction

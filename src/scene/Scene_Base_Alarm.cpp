@@ -15,7 +15,10 @@
 #include "host/Host.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Shop_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Main_Message_Io.h"
 #include "scene/Scene_Base.h"
 #include "scene/Scene_Registry.h"
 
@@ -24,6 +27,16 @@ namespace {
 constexpr const char* kUpdateStoreLink = "market://details?id=com.norvel.Triviora";
 
 bool Valid_Pack(int index) { return index >= 0 && index < SHOP_PACK_COUNT; }
+
+// The team-play ask and answer and the OX invitation answer name the other
+// player and then this one.
+template <class M>
+void Send_Player_Pair() {
+  M m;
+  m.m_Other_Index = g_PLAYER_INFO.m_Other_Player;
+  m.m_Own_Index = g_PLAYER_INFO.m_Player_Index;
+  g_Send_Main_Message(m);
+}
 
 }  // namespace
 
@@ -93,7 +106,8 @@ void Scene_Base::Go_Logo() {
   g_Replace_Scene(Scene_Kind::Logo);
 }
 
-void Scene_Base::Buy_With_Jewels(const int* price_table, unsigned short type) {
+template <class M>
+void Scene_Base::Buy_With_Jewels(const int* price_table) {
   const int pack = g_PLAYER_INFO.m_Select_Index;
   if (!Valid_Pack(pack)) {
     g_Log("Result_Alarm_Box: no shop pack %d, nothing bought", pack);
@@ -104,9 +118,9 @@ void Scene_Base::Buy_With_Jewels(const int* price_table, unsigned short type) {
     return;
   }
   CHK_Touch_Able(false);
-  PN_Packet p(type);
-  p << g_byKey << static_cast<unsigned char>(pack);
-  Send_Main(p);
+  M m;
+  m.m_Pack = static_cast<uint8_t>(pack);
+  g_Send_Main_Message(m);
 }
 
 void Scene_Base::Result_Alarm_Box(int type, int result) {
@@ -168,11 +182,11 @@ void Scene_Base::Register_Common_Alarm_Actions() {
   });
 
   actions.Register(ALARM_TYPE_BUY_MONEY, [this](int result) {
-    if (result == ALARM_RESULT_YES) Buy_With_Jewels(g_Info.m_Shop_Money_Price, PT_CS_MONEY_BUY);
+    if (result == ALARM_RESULT_YES) Buy_With_Jewels<Msg_CS_Money_Buy>(g_Info.m_Shop_Money_Price);
   });
 
   actions.Register(ALARM_TYPE_BUY_HEART, [this](int result) {
-    if (result == ALARM_RESULT_YES) Buy_With_Jewels(g_Info.m_Shop_Heart_Price, PT_CS_HEART_BUY);
+    if (result == ALARM_RESULT_YES) Buy_With_Jewels<Msg_CS_Heart_Buy>(g_Info.m_Shop_Heart_Price);
   });
 
   actions.Register(ALARM_TYPE_BUY_JEWEL, [this](int result) {
@@ -198,10 +212,11 @@ void Scene_Base::Register_Common_Alarm_Actions() {
         if (type == ALARM_TYPE_BUY_PET_MONEY || type == ALARM_TYPE_BUY_PET_JEWEL) host.pet_buy_end();
         host.item_end();
         player.m_Buy_Confirm[currency] = 1;
-        PN_Packet p(PT_CS_AVATAR_BUY);
-        p << g_byKey << static_cast<unsigned char>(currency) << static_cast<unsigned char>(player.m_Select_Part)
-          << static_cast<unsigned char>(player.m_Select_Index);
-        Send_Main(p);
+        Msg_CS_Avatar_Buy buy;
+        buy.m_Currency = static_cast<uint8_t>(currency);
+        buy.m_Part = static_cast<uint8_t>(player.m_Select_Part);
+        buy.m_Item = static_cast<uint8_t>(player.m_Select_Index);
+        g_Send_Main_Message(buy);
       } else if (result == ALARM_RESULT_NO) {
         player.m_Buy_Confirm[currency] = 0;
       }
@@ -212,13 +227,8 @@ void Scene_Base::Register_Common_Alarm_Actions() {
 
   actions.Register(ALARM_TYPE_COUPLE, [](int result) {
     if (result != ALARM_RESULT_YES) return;
-    const Player_Info& player = g_PLAYER_INFO;
-    PN_Packet ready(PT_CS_COUPLE_READY);
-    ready << g_byKey;
-    Send_Main(ready);
-    PN_Packet request(PT_CS_COUPLE_REQUEST);
-    request << g_byKey << player.m_Other_Player << player.m_Player_Index;
-    Send_Main(request);
+    g_Send_Main_Message(Msg_CS_Couple_Ready{});
+    Send_Player_Pair<Msg_CS_Couple_Request>();
   });
 
   actions.Register(ALARM_TYPE_DUP, [](int result) {
@@ -253,14 +263,11 @@ void Scene_Base::Register_Common_Alarm_Actions() {
     g_Replace_Scene(Scene_Kind::Logo);
   });
 
-  // Both send the other player and then this one.
-  for (auto [type, message] : {std::pair{ALARM_TYPE_COUPLE_SEND, PT_CS_COUPLE_ASK},
-                               std::pair{ALARM_TYPE_ROOM_REQUEST, PT_CS_ROOM_CONFIRM}}) {
-    actions.Register(type, [message = message](int result) {
-      if (result != ALARM_RESULT_YES) return;
-      PN_Packet p(message);
-      p << g_byKey << g_PLAYER_INFO.m_Other_Player << g_PLAYER_INFO.m_Player_Index;
-      Send_Main(p);
-    });
-  }
+  actions.Register(ALARM_TYPE_COUPLE_SEND, [](int result) {
+    if (result == ALARM_RESULT_YES) Send_Player_Pair<Msg_CS_Couple_Ask>();
+  });
+
+  actions.Register(ALARM_TYPE_ROOM_REQUEST, [](int result) {
+    if (result == ALARM_RESULT_YES) Send_Player_Pair<Msg_CS_Room_Confirm>();
+  });
 }

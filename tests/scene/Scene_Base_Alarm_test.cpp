@@ -13,8 +13,13 @@
 #include "data/Player_Info.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "engine/LabelTTF.h"
+#include "net/messages/Common_Codecs.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Shop_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Main_Message_Io.h"
 #include "scene/Scene_Test_Env.h"
+#include "Sent_Message_Check.h"
 
 namespace scene_test {
 namespace {
@@ -310,20 +315,36 @@ TEST_F(Alarm_Test, AVisiblePanelTakesTheTouchWishInsteadOfTheScreen) {
 
 // ---- what each type and result does ----
 
-PN_Packet Frame(unsigned short type, const std::function<void(PN_Packet&)>& fill = {}) {
-  PN_Packet p(type);
-  if (fill) fill(p);
-  return p;
+constexpr unsigned char kKey = 9;
+
+// One frame an action must send: its type, and what the frame must be.
+struct Expected_Frame {
+  unsigned short type;
+  std::function<void(const PN_Packet&)> check;
+};
+
+// The frame must be exactly `m` stamped with the session key, read back with its codec.
+template <class M>
+Expected_Frame Sent(M m) {
+  m.m_Key = kKey;
+  return {M::kType, [m](const PN_Packet& frame) { EXPECT_EQ(Decode_Sent<M>(&frame, kKey), m); }};
 }
 
-std::string Payload(const PN_Packet& p) { return std::string(p.Get_Buffer() + 4, p.Get_Length()); }
+// PT_CS_LOGIN_DUP has no codec yet (it belongs to the account family): its
+// payload is compared byte for byte.
+Expected_Frame Sent_Login_Dup(const char* id, const char* password) {
+  PN_Packet expected(PT_CS_LOGIN_DUP);
+  expected << id << password;
+  auto payload = [](const PN_Packet& p) { return std::string(p.Get_Buffer() + 4, p.Get_Length()); };
+  return {PT_CS_LOGIN_DUP, [=](const PN_Packet& frame) { EXPECT_EQ(payload(frame), payload(expected)); }};
+}
 
 struct Result_Case {
   std::string name;
   int type;
   int result;
   std::function<void()> setup;
-  std::vector<PN_Packet> sent;       // in order, type and payload
+  std::vector<Expected_Frame> sent;  // in order
   std::vector<std::string> host;     // the host calls, in order
   std::optional<Scene_Kind> scene;   // the screen asked for
   bool closes = false;               // the main connection is gone afterwards
@@ -331,15 +352,23 @@ struct Result_Case {
 };
 
 TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
-  constexpr unsigned char kKey = 9;
   constexpr int kOwn = 11;
   constexpr int kOther = 22;
-  auto key_only = [&](PN_Packet& p) { p << kKey; };
-  auto pair_of_players = [&](PN_Packet& p) { p << kKey << kOther << kOwn; };
-  auto avatar_buy = [&](unsigned char currency) {
-    return Frame(PT_CS_AVATAR_BUY, [=](PN_Packet& p) {
-      p << kKey << currency << static_cast<unsigned char>(6) << static_cast<unsigned char>(2);
-    });
+  auto pair_of_players = [&](auto m) {
+    m.m_Other_Index = kOther;
+    m.m_Own_Index = kOwn;
+    return Sent(m);
+  };
+  auto avatar_buy = [&](uint8_t currency) {
+    Msg_CS_Avatar_Buy m;
+    m.m_Currency = currency;
+    m.m_Part = 6;
+    m.m_Item = 2;
+    return Sent(m);
+  };
+  auto pack_buy = [&](auto m) {
+    m.m_Pack = 2;
+    return Sent(m);
   };
   auto write_account_files = [&] {
     for (const char* name : {"Setting.dat", "google.dat", "facebook.dat"}) {
@@ -398,14 +427,14 @@ TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
        [] { std::snprintf(g_Info.m_Link_Server_Check, INFO_LINK_SIZE, "http://check.example/"); }, {},
        {"OpenURL(http://check.example/)"}, {}, false, {}},
       {"buy money at exactly the jewels", 13, ALARM_RESULT_YES, [] { g_Info.m_Shop_Money_Price[2] = 100; },
-       {Frame(PT_CS_MONEY_BUY, [&](PN_Packet& p) { p << kKey << static_cast<unsigned char>(2); })}, {}, {}, false,
+       {pack_buy(Msg_CS_Money_Buy{})}, {}, {}, false,
        [&] { EXPECT_FALSE(screen->Is_Scene_Touch()); }},
       {"buy money one jewel short", 13, ALARM_RESULT_YES, [] { g_Info.m_Shop_Money_Price[2] = 101; }, {}, {}, {}, false,
        alarm_is(ALARM_TYPE_CHK, 14)},
       {"buy money with no pack selected", 13, ALARM_RESULT_YES, [] { g_PLAYER_INFO.m_Select_Index = 9; }, {}, {}, {},
        false, no_alarm},
       {"buy heart", 22, ALARM_RESULT_YES, [] { g_Info.m_Shop_Heart_Price[2] = 40; },
-       {Frame(PT_CS_HEART_BUY, [&](PN_Packet& p) { p << kKey << static_cast<unsigned char>(2); })}, {}, {}, false, {}},
+       {pack_buy(Msg_CS_Heart_Buy{})}, {}, {}, false, {}},
       {"buy heart one jewel short", 22, ALARM_RESULT_YES, [] { g_Info.m_Shop_Heart_Price[2] = 101; }, {}, {}, {}, false,
        alarm_is(ALARM_TYPE_CHK, 14)},
       {"buy heart no", 22, ALARM_RESULT_NO, {}, {}, {}, {}, false, no_alarm},
@@ -437,7 +466,7 @@ TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
          EXPECT_EQ(g_PLAYER_INFO.m_Buy_Confirm[1], 0);
        }},
       {"deleted, any press", 19, ALARM_RESULT_OK, {}, {}, {}, Scene_Kind::Main, false, {}},
-      {"couple yes", 20, ALARM_RESULT_YES, {}, {Frame(PT_CS_COUPLE_READY, key_only), Frame(PT_CS_COUPLE_REQUEST, pair_of_players)},
+      {"couple yes", 20, ALARM_RESULT_YES, {}, {Sent(Msg_CS_Couple_Ready{}), pair_of_players(Msg_CS_Couple_Request{})},
        {}, {}, false, {}},
       {"couple no", 20, ALARM_RESULT_NO, {}, {}, {}, {}, false, {}},
       {"double login yes", 21, ALARM_RESULT_YES,
@@ -445,7 +474,7 @@ TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
          std::snprintf(g_ACCOUNT_INFO.m_ID, ACCOUNT_ID_SIZE, "ani@example.id");
          std::snprintf(g_ACCOUNT_INFO.m_PW, ACCOUNT_PW_SIZE, "rahasia1");
        },
-       {Frame(PT_CS_LOGIN_DUP, [](PN_Packet& p) { p << "ani@example.id" << "rahasia1"; })}, {}, {}, false, {}},
+       {Sent_Login_Dup("ani@example.id", "rahasia1")}, {}, {}, false, {}},
       {"double login no, google", 21, ALARM_RESULT_NO,
        [&] {
          write_account_files();
@@ -476,9 +505,9 @@ TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
        }},
       {"update yes", 24, ALARM_RESULT_YES, {}, {}, {"OpenURL(market://details?id=com.norvel.Triviora)"}, Scene_Kind::Logo,
        false, {}},
-      {"couple ask yes", 25, ALARM_RESULT_YES, {}, {Frame(PT_CS_COUPLE_ASK, pair_of_players)}, {}, {}, false, {}},
+      {"couple ask yes", 25, ALARM_RESULT_YES, {}, {pair_of_players(Msg_CS_Couple_Ask{})}, {}, {}, false, {}},
       {"quit no only", 26, ALARM_RESULT_NO, {}, {}, {}, {}, false, {}},
-      {"room request yes", 27, ALARM_RESULT_YES, {}, {Frame(PT_CS_ROOM_CONFIRM, pair_of_players)}, {}, {}, false, {}},
+      {"room request yes", 27, ALARM_RESULT_YES, {}, {pair_of_players(Msg_CS_Room_Confirm{})}, {}, {}, false, {}},
       {"room request no", 27, ALARM_RESULT_NO, {}, {}, {}, {}, false, {}},
   };
 
@@ -512,20 +541,19 @@ TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
     } else {
       ASSERT_NE(gp_NT_Socket, nullptr);
       // A last frame proves that nothing else was sent before it.
-      PN_Packet marker(PT_CS_ALIVE);
-      marker << kKey;
-      ASSERT_TRUE(Scene_Base::Send_Main(marker));
+      ASSERT_TRUE(g_Send_Main_Message(Msg_CS_Alive{}));
     }
-    std::vector<PN_Packet> expected = c.sent;
-    if (!c.closes) expected.push_back(Frame(PT_CS_ALIVE, key_only));
+    std::vector<Expected_Frame> expected = c.sent;
+    if (!c.closes) expected.push_back(Sent(Msg_CS_Alive{}));
     ASSERT_TRUE(p->waitReceived(expected.size()) || expected.empty());
     const std::vector<std::string> got = p->received();
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
       PN_Packet frame;
       frame.CopyToBuffer(got[i].data(), static_cast<int>(got[i].size()));
-      EXPECT_EQ(frame.Get_Type(), expected[i].Get_Type()) << "frame " << i;
-      EXPECT_EQ(Payload(frame), Payload(expected[i])) << "frame " << i;
+      SCOPED_TRACE("frame " + std::to_string(i));
+      EXPECT_EQ(frame.Get_Type(), expected[i].type);
+      if (frame.Get_Type() == expected[i].type) expected[i].check(frame);
     }
     Scene_Base::NT_DISCONNECT();
   }

@@ -4,17 +4,16 @@
 // peer sends or reads is a struct in src/net/messages/ with its fields in
 // wire order and one member template that names them, in order, once:
 //
-//   struct Msg_SC_Friend_Find : Wire_Message<Msg_SC_Friend_Find> {
-//     static constexpr unsigned short kType = PT_SC_FRIEND_FIND;
-//     uint8_t m_Result = 0;
-//     int32_t m_Player_Index = 0;
-//     Wire_Text<64> m_Nick;                       // capacity with the NUL
-//     template <class Io> void Wire(Io& io) { io(m_Result, m_Player_Index, m_Nick); }
+//   struct Msg_CS_Friend_Find : Wire_Message<Msg_CS_Friend_Find> {
+//     static constexpr unsigned short kType = PT_CS_FRIEND_FIND;
+//     uint8_t m_Key = 0;
+//     Wire_Text<WIRE_NICK_SIZE> m_Nick;           // capacity with the NUL
+//     template <class Io> void Wire(Io& io) { io(m_Key, m_Nick); }
 //   };
 //
-//   Msg_SC_Friend_Find m;  m.m_Player_Index = 7;  m.m_Nick = "Budi";
+//   Msg_CS_Friend_Find m;  m.m_Key = g_byKey;  m.m_Nick = "Budi";
 //   PN_Packet p;  m.Encode(p);                     // type set, fields written
-//   Msg_SC_Friend_Find in;
+//   Msg_CS_Friend_Find in;                         // the server's side
 //   if (!in.Decode(p)) return;                     // cut or malformed: logged, `in` untouched
 //
 // The same Wire() drives encoding (Wire_Writer) and decoding (Wire_Reader),

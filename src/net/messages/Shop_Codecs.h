@@ -1,0 +1,82 @@
+// Shop_Codecs: the shop family: buying money and hearts with jewels, and
+// buying an avatar item or a pet with money or jewels.
+//
+// Client messages begin with the key byte (m_Key, g_byKey of the sender);
+// server messages begin with the result byte.
+#pragma once
+
+#include <cstdint>
+
+#include "net/Packet_Types.h"
+#include "net/messages/Wire.h"
+
+// Key byte, byte shop pack index: a pack bought with jewels.
+template <unsigned short T>
+struct Msg_CS_Pack_Buy : Wire_Message<Msg_CS_Pack_Buy<T>> {
+  static constexpr unsigned short kType = T;
+  uint8_t m_Key = 0;
+  uint8_t m_Pack = 0;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Key, m_Pack);
+  }
+};
+
+// Result byte; with result 0 int jewels and int the bought amount's new
+// total (money or hearts).
+template <unsigned short T>
+struct Msg_SC_Pack_Buy : Wire_Message<Msg_SC_Pack_Buy<T>> {
+  static constexpr unsigned short kType = T;
+  uint8_t m_Result = 0;
+  int32_t m_Jewels = 0;
+  int32_t m_Total = 0;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Result);
+    if (m_Result == 0) io(m_Jewels, m_Total);
+  }
+};
+
+// PT_CS_MONEY_BUY (82): key, byte money pack index.
+using Msg_CS_Money_Buy = Msg_CS_Pack_Buy<PT_CS_MONEY_BUY>;
+
+// PT_SC_MONEY_BUY (83): result; with result 0 int jewels, int money.
+using Msg_SC_Money_Buy = Msg_SC_Pack_Buy<PT_SC_MONEY_BUY>;
+
+// PT_CS_HEART_BUY (84): key, byte heart pack index.
+using Msg_CS_Heart_Buy = Msg_CS_Pack_Buy<PT_CS_HEART_BUY>;
+
+// PT_SC_HEART_BUY (85): result; with result 0 int jewels, int hearts.
+using Msg_SC_Heart_Buy = Msg_SC_Pack_Buy<PT_SC_HEART_BUY>;
+
+// PT_CS_AVATAR_BUY (52): key, byte currency (0 money, 1 jewels), byte part,
+// byte item (part 6 is the pet).
+struct Msg_CS_Avatar_Buy : Wire_Message<Msg_CS_Avatar_Buy> {
+  static constexpr unsigned short kType = PT_CS_AVATAR_BUY;
+  uint8_t m_Key = 0;
+  uint8_t m_Currency = 0;
+  uint8_t m_Part = 0;
+  uint8_t m_Item = 0;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Key, m_Currency, m_Part, m_Item);
+  }
+};
+
+// PT_SC_AVATAR_BUY (53): result, byte part, byte bought level, int jewels,
+// int money (with every result).
+struct Msg_SC_Avatar_Buy : Wire_Message<Msg_SC_Avatar_Buy> {
+  static constexpr unsigned short kType = PT_SC_AVATAR_BUY;
+  uint8_t m_Result = 0;
+  uint8_t m_Part = 0;
+  uint8_t m_Level = 0;
+  int32_t m_Jewels = 0;
+  int32_t m_Money = 0;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Result, m_Part, m_Level, m_Jewels, m_Money);
+  }
+};
+
+using Shop_Codecs = Wire_Types<Msg_CS_Money_Buy, Msg_SC_Money_Buy, Msg_CS_Heart_Buy, Msg_SC_Heart_Buy,
+                               Msg_CS_Avatar_Buy, Msg_SC_Avatar_Buy>;

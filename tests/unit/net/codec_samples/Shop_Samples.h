@@ -1,0 +1,49 @@
+// Sample messages of the shop family for the codec tables.
+#pragma once
+
+#include <type_traits>
+#include <vector>
+
+#include "net/messages/Shop_Codecs.h"
+
+template <unsigned short T>
+std::vector<Msg_CS_Pack_Buy<T>> Codec_Samples(std::type_identity<Msg_CS_Pack_Buy<T>>) {
+  Msg_CS_Pack_Buy<T> m;
+  m.m_Key = 0x21;
+  m.m_Pack = 5;
+  return {m};
+}
+
+template <unsigned short T>
+std::vector<Msg_SC_Pack_Buy<T>> Codec_Samples(std::type_identity<Msg_SC_Pack_Buy<T>>) {
+  Msg_SC_Pack_Buy<T> bought;
+  bought.m_Jewels = 40;
+  bought.m_Total = 125000;
+  Msg_SC_Pack_Buy<T> refused;  // no totals
+  refused.m_Result = 1;
+  return {bought, refused};
+}
+
+inline std::vector<Msg_CS_Avatar_Buy> Codec_Samples(std::type_identity<Msg_CS_Avatar_Buy>) {
+  Msg_CS_Avatar_Buy item;
+  item.m_Key = 0x21;
+  item.m_Part = 3;
+  item.m_Item = 4;
+  Msg_CS_Avatar_Buy pet = item;
+  pet.m_Currency = 1;
+  pet.m_Part = 6;
+  pet.m_Item = 2;
+  return {item, pet};
+}
+
+inline std::vector<Msg_SC_Avatar_Buy> Codec_Samples(std::type_identity<Msg_SC_Avatar_Buy>) {
+  Msg_SC_Avatar_Buy bought;
+  bought.m_Part = 3;
+  bought.m_Level = 5;
+  bought.m_Jewels = 12;
+  bought.m_Money = 3400;
+  Msg_SC_Avatar_Buy no_money = bought;  // the totals come with every result
+  no_money.m_Result = 1;
+  no_money.m_Level = 4;
+  return {bought, no_money};
+}
