@@ -3,9 +3,10 @@
 // header and its list here.
 #pragma once
 
+#include "net/messages/Account_Codecs.h"
 #include "net/messages/Common_Codecs.h"
 
-using All_Codecs = Wire_Concat<Common_Codecs>::type;
+using All_Codecs = Wire_Concat<Common_Codecs, Account_Codecs>::type;
 
 // Calls f(M{}) for the codec M whose kType is `type`; false when no codec
 // has that type.
