@@ -21,12 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.CopyToBuffer(reinterpret_cast<const char*>(data), static_cast<int>(size));
 
   const Connect_Message c = g_Decode_Connect(p);
-  if (c.m_Seed_Follows) {
-    unsigned char seed[KEY_SEED_SIZE];
-    const int before = p.Get_Read_Offset();
-    p.ReadData(seed, sizeof seed);
-    if (p.Get_Read_Offset() != before + KEY_SEED_SIZE) abort();  // the seed must be readable
-  }
+  // A seed is only given with the flag that asks for it, and only whole.
+  if (c.m_Seed_Follows && (c.m_Key_Flag != 1 || p.Get_Length() < 1 + 4 + KEY_SEED_SIZE)) abort();
 
   g_Process_Friend_Update(p);
   g_Process_Heart_Time(p);

@@ -1,5 +1,7 @@
 #include "Friend_Entry.h"
 
+#include <cstring>
+
 Db_Result g_Load_Friend_Entries(Game_Database& db, Connection_Hub& hub, int player_index,
                                 std::vector<Friend_Entry>& out) {
   out.clear();
@@ -26,9 +28,22 @@ Db_Result g_Load_Friend_Entries(Game_Database& db, Connection_Hub& hub, int play
   return Db_Result::Ok;
 }
 
+Wire_Friend_Entry g_Wire_Friend(const Friend_Entry& f) {
+  Wire_Friend_Entry w;
+  w.m_Player_Index = f.player_index;
+  w.m_Nick = f.nick;  // nicknames hold at most 21 bytes
+  w.m_Online = f.online;
+  w.m_Gender = f.gender;
+  w.m_Level = f.level;
+  w.m_Feel = f.feel;
+  w.m_Grade = f.grade;
+  std::memcpy(w.m_Wear, f.wear, sizeof w.m_Wear);
+  return w;
+}
+
 void g_Write_Friend_Entry(PN_Packet& p, const Friend_Entry& f) {
-  p << f.player_index << f.nick.c_str() << f.online << f.gender << f.level << f.feel << f.grade;
-  p.WriteData(f.wear, 7);
+  Wire_Writer w(p);
+  w(g_Wire_Friend(f));
 }
 
 int g_Friend_Entry_Size(const Friend_Entry& f) { return 4 + static_cast<int>(f.nick.size()) + 1 + 4 + 2 + 7; }

@@ -4,8 +4,7 @@
 //   g_Load_Friend_Entries(db, hub, player_index, list);   // online from the hub
 //   for (const Friend_Entry& f : list) g_Write_Friend_Entry(packet, f);
 //
-// Wire form: int player index, text nickname, byte online, byte gender,
-// byte IQ level, byte feel, word grade value, 7 bytes worn items.
+// Wire form: Wire_Friend_Entry's.
 #pragma once
 
 #include <string>
@@ -14,6 +13,7 @@
 #include "Connection_Hub.h"
 #include "Game_Database.h"
 #include "net/PN_Packet.h"
+#include "net/messages/Common_Codecs.h"
 
 inline constexpr int FRIEND_LIMIT = 100;  // entries of the client's friend list
 
@@ -28,6 +28,8 @@ struct Friend_Entry {
 // At most FRIEND_LIMIT entries, in the order the friendships were made.
 Db_Result g_Load_Friend_Entries(Game_Database& db, Connection_Hub& hub, int player_index,
                                 std::vector<Friend_Entry>& out);
+// The entry as the codecs carry it (Wire_Friend_Entry, net/messages/Common_Codecs.h).
+Wire_Friend_Entry g_Wire_Friend(const Friend_Entry& f);
 void g_Write_Friend_Entry(PN_Packet& p, const Friend_Entry& f);
 // Bytes g_Write_Friend_Entry adds for `f`.
 int g_Friend_Entry_Size(const Friend_Entry& f);

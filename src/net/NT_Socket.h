@@ -69,6 +69,8 @@ class NT_Socket {
   // scrambling on in both directions. A packet with fewer than 32 bytes left
   // installs nothing (logged).
   void Set_PW_Seed(PN_Packet& p);
+  // The same with the 32 seed bytes of a decoded key message.
+  void Set_PW_Seed(const uint8_t (&seed)[NT_KEY_SIZE]);
   // Request tracking: sending 1 from Send_Packet, 0 from the receive thread
   // (takes g_NT_Packet_Buffer_Mutex, so never call it while holding it).
   void CHK_NT_Delay(int type, unsigned char sending);

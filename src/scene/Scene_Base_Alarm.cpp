@@ -16,6 +16,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
+#include "net/messages/Account_Codecs.h"
 #include "net/NT_Socket.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
@@ -367,9 +368,10 @@ void Scene_Base::Result_Alarm_Box(int type, int result) {
 
     case ALARM_TYPE_DUP:
       if (result == ALARM_RESULT_YES) {
-        PN_Packet p(PT_CS_LOGIN_DUP);
-        p << static_cast<const char*>(g_ACCOUNT_INFO.m_ID) << static_cast<const char*>(g_ACCOUNT_INFO.m_PW);
-        Send_Main(p);
+        Msg_CS_Login_Dup m;
+        m.m_ID = g_ACCOUNT_INFO.m_ID;
+        m.m_PW = g_ACCOUNT_INFO.m_PW;
+        Send_Main(m);
       } else if (result == ALARM_RESULT_NO) {
         g_SERVER_CHANNEL_Index = -1;
         g_Delete_Account_Files();

@@ -63,14 +63,14 @@ TEST_F(Title_Login, TouchSendsTheLoginWithTheStoredCredentials) {
   ASSERT_TRUE(title->Get_Touch_Start()->isVisible());
   auto request = Touch_To_Login(peer);
   ASSERT_NE(request, nullptr);
-  unsigned char kind = 0, os = 0, key = 9;
-  char id[128] = {}, pw[32] = {};
-  *request >> kind >> os >> id >> pw >> key;
-  EXPECT_EQ(kind, 2);
-  EXPECT_EQ(os, 3);
-  EXPECT_STREQ(id, kEmail);
-  EXPECT_STREQ(pw, kPassword);
-  EXPECT_EQ(key, 0);
+  Msg_CS_Login login;
+  login.m_Key = 9;
+  ASSERT_TRUE(login.Decode(*request));
+  EXPECT_EQ(login.m_Client_Kind, 2);
+  EXPECT_EQ(login.m_Platform, 3);
+  EXPECT_STREQ(login.m_ID.c_str(), kEmail);
+  EXPECT_STREQ(login.m_PW.c_str(), kPassword);
+  EXPECT_EQ(login.m_Key, 0);
   EXPECT_EQ(request->Get_Remaining(), 0);
   EXPECT_FALSE(title->Is_Touch_Enable()) << "one touch, one login";
   EXPECT_FALSE(log.Mentions(kPassword));
@@ -371,8 +371,8 @@ TEST_F(Title_Login, OverfullRepliesKeepWhatFitsAndReadEverythingAfter) {
   EXPECT_EQ(std::strlen(g_NOTICE_TEXT_INFO.m_Notice[0]), 255u);
   EXPECT_EQ(g_PLAYER_INFO.m_Update_Value, 9) << "the fields after the extra entries still decode";
   EXPECT_EQ(g_Info.m_Max_Heart, 5);
-  EXPECT_TRUE(log.Mentions("[LOGIN] 130 friends: the first 100 are kept"));
-  EXPECT_TRUE(log.Mentions("[LOGIN] 40 notices: the first 32 are kept"));
+  EXPECT_TRUE(log.Mentions("list of 130 entries: the first 100 are kept"));
+  EXPECT_TRUE(log.Mentions("list of 40 entries: the first 32 are kept"));
 }
 
 TEST_F(Title_Login, CutOrBrokenRepliesAreRefused) {

@@ -154,14 +154,8 @@ struct Wire_Shop_Pack {
   bool operator==(const Wire_Shop_Pack&) const = default;
 };
 
-// PT_SC_LOGIN (10): result (0 logged in, 1 server full, 2 wrong credentials,
-// 240 the player is online elsewhere); on 0 the whole reply below. The
-// friend and notice lists keep at most what the client's records hold (the
-// rest of a longer list is read past).
-struct Msg_SC_Login : Wire_Message<Msg_SC_Login> {
-  static constexpr unsigned short kType = PT_SC_LOGIN;
-  uint8_t m_Result = 0;
-  // the player
+// The login reply's player part: key byte .. the OX room capacity.
+struct Wire_Login_Player {
   uint8_t m_Key = 0;
   int32_t m_Player_Index = 0;
   Wire_Text<WIRE_NICK_SIZE> m_Nick;
@@ -184,33 +178,65 @@ struct Msg_SC_Login : Wire_Message<Msg_SC_Login> {
   float m_Couple_Time_Respawn = 0;
   int32_t m_Player_Value_A = 0;
   int32_t m_Player_Value[3] = {};  // B, C, D
-  // the room capacity and the friends
   int32_t m_OX_Room_Capacity = 0;
-  Wire_List<Wire_Friend_Entry, WIRE_LOGIN_FRIEND_MAX> m_Friends;
-  // the avatar, the OX timings, the shop
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Key, m_Player_Index, m_Nick, m_Gender, m_Age, m_Area1, m_Area2, m_Level, m_Exp, m_Exp_Max, m_Jewel, m_Money,
+       m_Heart, m_Feel, m_Status, m_Grade, m_Review, m_Heart_Gift_Time, m_Heart_Time, m_Couple_Time_Respawn,
+       m_Player_Value_A, m_Player_Value, m_OX_Room_Capacity);
+  }
+};
+
+// The part between the friends and the notices: the avatar, the OX timings,
+// the shop rows.
+struct Wire_Login_Shop {
   Wire_Avatar_Part m_Avatar[WIRE_AVATAR_PARTS] = {};
   uint8_t m_OX_Question_Seconds = 0;
   uint8_t m_OX_Answer_Seconds = 0;
-  Wire_Shop_Pack m_Shop[WIRE_SHOP_PACKS] = {};
-  // the notices, events, settings, lobby counters
-  Wire_List<Wire_Text<WIRE_NOTICE_SIZE>, WIRE_LOGIN_NOTICE_MAX> m_Notices;
+  Wire_Shop_Pack m_Pack[WIRE_SHOP_PACKS] = {};
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Avatar, m_OX_Question_Seconds, m_OX_Answer_Seconds, m_Pack);
+  }
+};
+
+// The part after the notices: events, settings, lobby counters, update value.
+struct Wire_Login_Tail {
   int32_t m_Event[4] = {};  // attendance jewels of today, review jewels, coupon switch, bonus percent
   uint16_t m_Settings_Word = 0;
   uint16_t m_Max_Heart = 0;
   int32_t m_Lobby_Count[4] = {};  // unread posts, online players, OX rooms, multiple-choice switch
   int32_t m_Update_Value = 0;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Event, m_Settings_Word, m_Max_Heart, m_Lobby_Count, m_Update_Value);
+  }
+};
 
+using Wire_Notice = Wire_Text<WIRE_NOTICE_SIZE>;
+
+// PT_SC_LOGIN (10): result (0 logged in, 1 server full, 2 wrong credentials,
+// 240 the player is online elsewhere); on 0 the whole reply: the player, an
+// int-counted friend list, the shop part, an int-counted notice list, the
+// tail. The lists keep at most what the client's records hold (the rest of a
+// longer list is read past).
+struct Msg_SC_Login : Wire_Message<Msg_SC_Login> {
+  static constexpr unsigned short kType = PT_SC_LOGIN;
+  uint8_t m_Result = 0;
+  Wire_Login_Player m_Player;
+  Wire_List<Wire_Friend_Entry, WIRE_LOGIN_FRIEND_MAX> m_Friends;
+  Wire_Login_Shop m_Shop;
+  Wire_List<Wire_Notice, WIRE_LOGIN_NOTICE_MAX> m_Notices;
+  Wire_Login_Tail m_Tail;
   template <class Io>
   void Wire(Io& io) {
     io(m_Result);
     if (m_Result != 0) return;
-    io(m_Key, m_Player_Index, m_Nick, m_Gender, m_Age, m_Area1, m_Area2, m_Level, m_Exp, m_Exp_Max, m_Jewel, m_Money,
-       m_Heart, m_Feel, m_Status, m_Grade, m_Review, m_Heart_Gift_Time, m_Heart_Time, m_Couple_Time_Respawn,
-       m_Player_Value_A, m_Player_Value, m_OX_Room_Capacity);
+    io(m_Player);
     io.template List_Cut<int32_t>(m_Friends);
-    io(m_Avatar, m_OX_Question_Seconds, m_OX_Answer_Seconds, m_Shop);
+    io(m_Shop);
     io.template List_Cut<int32_t>(m_Notices);
-    io(m_Event, m_Settings_Word, m_Max_Heart, m_Lobby_Count, m_Update_Value);
+    io(m_Tail);
   }
 };
 

@@ -119,6 +119,9 @@ struct Wire_List {
   }
 };
 
+// Logs one line for a server list longer than its field (List_Cut).
+void g_Wire_Log_List_Cut(long long sent, std::size_t kept);
+
 // Which side reads the message: decides what an over-long text means.
 enum class Wire_Reader_Side { Client, Server };
 
@@ -173,6 +176,7 @@ class Wire_Reader {
       Fail("list count out of range");
       return *this;
     }
+    if (n > static_cast<long long>(Max)) g_Wire_Log_List_Cut(n, Max);
     list.m_Count = n > static_cast<long long>(Max) ? Max : static_cast<std::size_t>(n);
     for (std::size_t i = 0; i < list.m_Count && Ok(); ++i) Field(list.m_Item[i]);
     for (long long i = static_cast<long long>(Max); i < n && Ok(); ++i) {

@@ -75,29 +75,30 @@ inline std::vector<Msg_CS_Login> Codec_Samples(std::type_identity<Msg_CS_Login>)
 // A full reply: every field set apart, a few friends and notices.
 inline Msg_SC_Login Login_Sample() {
   Msg_SC_Login m;
-  m.m_Key = 77;
-  m.m_Player_Index = 5;
-  m.m_Nick = "Budi";
-  m.m_Gender = 1;
-  m.m_Age = 30;
-  m.m_Area1 = 4;
-  m.m_Area2 = 9;
-  m.m_Level = 6;
-  m.m_Exp = 120;
-  m.m_Exp_Max = 300;
-  m.m_Jewel = 15;
-  m.m_Money = 900;
-  m.m_Heart = 4;
-  m.m_Feel = 2;
-  m.m_Status = "Halo semua";
-  for (int i = 0; i < 4; ++i) m.m_Grade[i] = static_cast<uint16_t>(10 + i);
-  m.m_Review = 10;
-  m.m_Heart_Gift_Time = 12.5f;
-  m.m_Heart_Time = 299.f;
-  m.m_Couple_Time_Respawn = 3.f;
-  m.m_Player_Value_A = 1;
-  m.m_Player_Value[2] = 4;
-  m.m_OX_Room_Capacity = 10;
+  Wire_Login_Player& pl = m.m_Player;
+  pl.m_Key = 77;
+  pl.m_Player_Index = 5;
+  pl.m_Nick = "Budi";
+  pl.m_Gender = 1;
+  pl.m_Age = 30;
+  pl.m_Area1 = 4;
+  pl.m_Area2 = 9;
+  pl.m_Level = 6;
+  pl.m_Exp = 120;
+  pl.m_Exp_Max = 300;
+  pl.m_Jewel = 15;
+  pl.m_Money = 900;
+  pl.m_Heart = 4;
+  pl.m_Feel = 2;
+  pl.m_Status = "Halo semua";
+  for (int i = 0; i < 4; ++i) pl.m_Grade[i] = static_cast<uint16_t>(10 + i);
+  pl.m_Review = 10;
+  pl.m_Heart_Gift_Time = 12.5f;
+  pl.m_Heart_Time = 299.f;
+  pl.m_Couple_Time_Respawn = 3.f;
+  pl.m_Player_Value_A = 1;
+  pl.m_Player_Value[2] = 4;
+  pl.m_OX_Room_Capacity = 10;
   for (int i = 0; i < 3; ++i) {
     Wire_Friend_Entry f;
     f.m_Player_Index = 100 + i;
@@ -107,21 +108,21 @@ inline Msg_SC_Login Login_Sample() {
     f.m_Wear[6] = static_cast<uint8_t>(i + 1);
     m.m_Friends.push_back(f);
   }
-  for (int i = 0; i < WIRE_AVATAR_PARTS; ++i) m.m_Avatar[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i + 2)};
-  m.m_OX_Question_Seconds = 10;
-  m.m_OX_Answer_Seconds = 5;
+  for (int i = 0; i < WIRE_AVATAR_PARTS; ++i) m.m_Shop.m_Avatar[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i + 2)};
+  m.m_Shop.m_OX_Question_Seconds = 10;
+  m.m_Shop.m_OX_Answer_Seconds = 5;
   for (int r = 0; r < WIRE_SHOP_PACKS; ++r) {
-    m.m_Shop[r].m_Money_Amount = 1000 * (r + 1);
-    m.m_Shop[r].m_Jewel_Amount = static_cast<uint16_t>(r + 1);
-    m.m_Shop[r].m_Jewel_Price = 9.5f * static_cast<float>(r + 1);
+    m.m_Shop.m_Pack[r].m_Money_Amount = 1000 * (r + 1);
+    m.m_Shop.m_Pack[r].m_Jewel_Amount = static_cast<uint16_t>(r + 1);
+    m.m_Shop.m_Pack[r].m_Jewel_Price = 9.5f * static_cast<float>(r + 1);
   }
-  m.m_Notices.push_back(Wire_Text<WIRE_NOTICE_SIZE>("Selamat datang!"));
-  m.m_Notices.push_back(Wire_Text<WIRE_NOTICE_SIZE>("Baris satu\\baris dua"));
-  m.m_Event[0] = 5;
-  m.m_Settings_Word = 3;
-  m.m_Max_Heart = 7;
-  m.m_Lobby_Count[3] = 1;
-  m.m_Update_Value = 2;
+  m.m_Notices.push_back(Wire_Notice("Selamat datang!"));
+  m.m_Notices.push_back(Wire_Notice("Baris satu\\baris dua"));
+  m.m_Tail.m_Event[0] = 5;
+  m.m_Tail.m_Settings_Word = 3;
+  m.m_Tail.m_Max_Heart = 7;
+  m.m_Tail.m_Lobby_Count[3] = 1;
+  m.m_Tail.m_Update_Value = 2;
   return m;
 }
 
@@ -132,7 +133,7 @@ inline std::vector<Msg_SC_Login> Codec_Samples(std::type_identity<Msg_SC_Login>)
   Msg_SC_Login full_lists = Login_Sample();  // as many friends and notices as the client keeps
   full_lists.m_Notices.clear();
   while (!full_lists.m_Friends.full()) full_lists.m_Friends.push_back(full_lists.m_Friends[0]);
-  while (!full_lists.m_Notices.full()) full_lists.m_Notices.push_back(Wire_Text<WIRE_NOTICE_SIZE>("n"));
+  while (!full_lists.m_Notices.full()) full_lists.m_Notices.push_back(Wire_Notice("n"));
   Msg_SC_Login refused;
   refused.m_Result = 2;
   return {Login_Sample(), empty_lists, full_lists, refused};
