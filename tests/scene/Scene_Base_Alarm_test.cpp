@@ -15,6 +15,7 @@
 #include "engine/LabelTTF.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
+#include "net/messages/Account_Codecs.h"
 
 namespace scene_test {
 namespace {
@@ -391,7 +392,14 @@ TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
          std::snprintf(g_ACCOUNT_INFO.m_ID, ACCOUNT_ID_SIZE, "ani@example.id");
          std::snprintf(g_ACCOUNT_INFO.m_PW, ACCOUNT_PW_SIZE, "rahasia1");
        },
-       {Frame(PT_CS_LOGIN_DUP, [](PN_Packet& p) { p << "ani@example.id" << "rahasia1"; })}, {}, {}, false, {}},
+       {Frame(PT_CS_LOGIN_DUP,
+              [](PN_Packet& p) {
+                Msg_CS_Login_Dup m;
+                m.m_ID = "ani@example.id";
+                m.m_PW = "rahasia1";
+                m.Encode(p);
+              })},
+       {}, {}, false, {}},
       {"double login no, google", 21, ALARM_RESULT_NO,
        [&] {
          write_account_files();

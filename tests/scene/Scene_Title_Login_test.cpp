@@ -23,6 +23,7 @@
 #include "engine/Sprite.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Title_Test_Env.h"
+#include "support/Codec_Frames.h"
 
 namespace {
 
@@ -289,7 +290,7 @@ TEST_F(Title_Login, FailedResultsRaiseTheirAlarms) {
     ASSERT_TRUE(g_Write_Account_File(LOGIN_TYPE_GOOGLE, "g-1", ""));
     g_ACCOUNT_INFO.m_Login_Step.store(2);
     const std::string ignored = "[LOGIN] result " + std::to_string(c.result) + ": nothing to do";
-    ASSERT_TRUE(Deliver(p, title_test::Result_Only(PT_SC_LOGIN, c.result),
+    ASSERT_TRUE(Deliver(p, g_Reply_Frame<Msg_SC_Login>(c.result),
                         [&] { return c.alarm >= 0 ? title->Is_Alarm_Box() : log.Mentions(ignored); }));
     for (int i = 0; i < 10; ++i) director().step(0.05f);
     if (c.alarm >= 0) {
