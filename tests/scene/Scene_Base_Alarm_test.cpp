@@ -16,6 +16,7 @@
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
 #include "net/messages/Account_Codecs.h"
+#include "support/Codec_Frames.h"
 
 namespace scene_test {
 namespace {
@@ -460,18 +461,18 @@ TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
     EXPECT_EQ(g_Last_Requested_Scene(), c.scene);
     EXPECT_EQ(host.Calls(), c.host);
     if (c.check) c.check();
+    // A last frame proves that nothing else was sent before it.
+    Msg_CS_Alive marker;
+    marker.m_Key = kKey;
     if (c.closes) {
       EXPECT_EQ(gp_NT_Socket, nullptr);
       EXPECT_TRUE(p->waitClientClosed());
     } else {
       ASSERT_NE(gp_NT_Socket, nullptr);
-      // A last frame proves that nothing else was sent before it.
-      PN_Packet marker(PT_CS_ALIVE);
-      marker << kKey;
       ASSERT_TRUE(Scene_Base::Send_Main(marker));
     }
     std::vector<PN_Packet> expected = c.sent;
-    if (!c.closes) expected.push_back(Frame(PT_CS_ALIVE, key_only));
+    if (!c.closes) expected.push_back(g_Frame_Of(marker));
     ASSERT_TRUE(p->waitReceived(expected.size()) || expected.empty());
     const std::vector<std::string> got = p->received();
     ASSERT_EQ(got.size(), expected.size());
