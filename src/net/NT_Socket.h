@@ -8,7 +8,7 @@
 //
 //   gp_NT_Socket = new NT_Socket();
 //   if (gp_NT_Socket->Connect_To("127.0.0.1", 40000) != 0) ...   // worker thread
-//   ... on PT_SC_CONNECT: p >> result >> keyFlag; gp_NT_Socket->Set_PW_Seed(p);
+//   ... on PT_SC_CONNECT: Msg_SC_Connect m; if (m.Decode(p) && m.m_Key_Flag == 1) gp_NT_Socket->Set_PW_Seed(m.m_Seed);
 //   PN_Packet out(PT_CS_ROOM_LIST); out << g_byKey; gp_NT_Socket->Send_Packet(out);
 //   if (gp_NT_Socket->Is_DisConnected()) ...                        // once per closing
 //   delete gp_NT_Socket;                                            // joins the thread

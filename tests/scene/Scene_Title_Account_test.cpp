@@ -113,6 +113,21 @@ TEST_F(Title_Account, GoogleIdentityIsCheckedThenStoredAndLoggedIn) {
   EXPECT_FALSE(log.Mentions("GOOGLE-MARKER-SECRET"));
 }
 
+TEST_F(Title_Account, CheckReplyWithoutItsResultIsRefusedAndStoresNothing) {
+  host.google_id = "g-123456";
+  g_ACCOUNT_INFO.m_Login_Type.store(LOGIN_TYPE_GOOGLE);
+  g_ACCOUNT_INFO.m_Login_Step.store(1);
+  Scene_Title* title = Checked();
+  ASSERT_NE(Keyed_Request(PT_CS_ACCOUNT_CHK), nullptr);
+  const PN_Packet empty = g_Cut_Frame(g_Reply_Frame<Msg_SC_Account_Chk>(0), 0);
+  ASSERT_TRUE(Deliver(peer, empty, [&] { return log.Mentions("PT_SC_ACCOUNT_CHK (8) refused: message cut short"); }));
+  for (int i = 0; i < 5; ++i) director().step(0.1f);
+  EXPECT_EQ(g_ACCOUNT_INFO.m_Login_Step.load(), 1) << "no login follows a reply that was never read";
+  EXPECT_FALSE(g_Account_File_Exists(LOGIN_TYPE_GOOGLE));
+  EXPECT_NE(title->Get_Step(), 5);
+  EXPECT_FALSE(g_Last_Requested_Scene() == Scene_Kind::Character);
+}
+
 TEST_F(Title_Account, SocialIdentityWithoutAccountGoesToCharacterCreation) {
   host.facebook_id = "fb-42";
   ASSERT_TRUE(g_Write_Account_File(LOGIN_TYPE_FACEBOOK, "fb-42", ""));

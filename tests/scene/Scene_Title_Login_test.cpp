@@ -376,7 +376,7 @@ TEST_F(Title_Login, OverfullRepliesKeepWhatFitsAndReadEverythingAfter) {
   EXPECT_TRUE(log.Mentions("list of 40 entries: the first 32 are kept"));
 }
 
-TEST_F(Title_Login, CutOrBrokenRepliesAreRefused) {
+TEST_F(Title_Login, CutOrBrokenRepliesAreRefusedWhole) {
   struct Case {
     const char* name;
     std::optional<int> friend_count;
@@ -399,9 +399,16 @@ TEST_F(Title_Login, CutOrBrokenRepliesAreRefused) {
     title_test::Write_Login_Reply(p, v, c.stop_after_friends);
     unsigned char result = 1;
     p >> result;
+    // Records of an earlier login stay as they were: a refused reply applies nothing.
+    g_PLAYER_INFO.m_Player_Index = 321;
+    g_PLAYER_INFO.m_Friend_List.m_Friend[0].m_Player_Index = 9;
+    g_PLAYER_INFO.m_Friend_List.m_Count = 1;
+    g_byKey = 0x11;
     EXPECT_FALSE(g_Decode_Login_Reply(p));
-    EXPECT_LE(g_PLAYER_INFO.m_Friend_List.m_Count, FRIEND_MAX);
-    EXPECT_LE(g_NOTICE_TEXT_INFO.m_Count, NOTICE_TEXT_MAX);
+    EXPECT_EQ(g_PLAYER_INFO.m_Player_Index, 321);
+    EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Count, 1);
+    EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Friend[0].m_Player_Index, 9);
+    EXPECT_EQ(g_byKey, 0x11);
   }
 }
 
