@@ -21,12 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.CopyToBuffer(reinterpret_cast<const char*>(data), static_cast<int>(size));
 
   const Connect_Message c = g_Decode_Connect(p);
-  if (c.m_Seed_Follows) {
-    unsigned char seed[KEY_SEED_SIZE];
-    const int before = p.Get_Read_Offset();
-    p.ReadData(seed, sizeof seed);
-    if (p.Get_Read_Offset() != before + KEY_SEED_SIZE) abort();  // the seed must be readable
-  }
+  // A seed is given exactly when the whole key message asks for one, and it is that message's seed.
+  Msg_SC_Connect whole;
+  const bool keyed = whole.Decode(p) && whole.m_Key_Flag == 1;
+  if (c.m_Seed_Follows != keyed) abort();
+  if (keyed && std::memcmp(c.m_Seed, whole.m_Seed, KEY_SEED_SIZE) != 0) abort();
 
   g_Process_Friend_Update(p);
   g_Process_Heart_Time(p);

@@ -57,3 +57,48 @@ write("packet/nested",
       packet_input([0x01, 0x0B, 0x04, 0x0E, 0x0F, 0x2D], frame(30, b"\x00" + inner + struct.pack("<i", 77))))
 write("packet/bad_lengths",
       packet_input([0x0B, 0x08, 0x0A], frame(30, struct.pack("<II", 1, 0xFFFFFFF0))[:6] + b"\xff\xff"))
+
+
+# fuzz_message_codecs: one whole frame per seed, of the account, login and common families.
+def text(s):
+    return s.encode() + b"\x00"
+
+
+def login_reply(friends, notices):
+    body = b"\x00\x4d" + struct.pack("<i", 5) + text("Budi") + bytes([1, 30, 4, 9, 6])
+    body += struct.pack("<5i", 120, 300, 15, 900, 4) + b"\x02" + text("Halo") + struct.pack("<4H", 10, 3, 0, 0)
+    body += b"\x0a" + struct.pack("<3f", 12.5, 299.0, 0.0) + struct.pack("<4i", 0, 0, 0, 0)
+    body += struct.pack("<ii", 10, len(friends))
+    for i, nick in enumerate(friends):
+        body += struct.pack("<i", 100 + i) + text(nick) + bytes([i % 2, 1, 3, 0]) + struct.pack("<H", 50) + bytes(7)
+    body += bytes(range(14)) + b"\x0a\x05"
+    for r in range(6):
+        body += struct.pack("<4iHfHf", 1000 * (r + 1), 10, 5, 20, 0, 0.0, r + 1, 9.5)
+    body += struct.pack("<i", len(notices)) + b"".join(text(n) for n in notices)
+    body += struct.pack("<4i", 5, 0, 0, 0) + struct.pack("<HH", 3, 7) + struct.pack("<4i", 0, 2, 0, 1) + struct.pack("<i", 0)
+    return frame(10, body)
+
+
+codec_seeds = {
+    "account_create_cs": frame(5, text("ani@example.id") + text("rahasia1") + text("Ani") + bytes([0, 20, 5, 7])
+                               + struct.pack("<i", 0)),
+    "account_create_sc": frame(6, b"\x00" + struct.pack("<i", 1234)),
+    "account_chk_cs": frame(7, text("ani@example.id") + text("rahasia1")),
+    "account_chk_sc": frame(8, b"\x01"),
+    "login_cs": frame(9, b"\x02\x03" + text("ani@example.id") + text("rahasia1") + b"\x00"),
+    "login_sc": login_reply(["Sari", "Teman"], ["Selamat datang!", "a\\b"]),
+    "login_sc_refused": frame(10, b"\xf0"),
+    "account_dup_cs": frame(15, text("ani@example.id")),
+    "find_email_sc": frame(126, b"\x00" + text("an*@e*****e.id")),
+    "find_email_cs": frame(125, text("Ani")),
+    "find_pass_cs": frame(127, text("ani@example.id")),
+    "login_dup_cs": frame(108, text("ani@example.id") + text("rahasia1")),
+    "push_token": frame(14, b"\x05" + struct.pack("<i", 2) + text("token-abc")),
+    "friend_update_add": frame(73, b"\x00\x0a" + struct.pack("<i", 42) + text("Sari") + b"\x01\x03" + bytes(range(7))),
+    "friend_update_state": frame(73, b"\x00\x1e" + struct.pack("<i", 42) + b"\x01"),
+    "friend_update_remove": frame(73, b"\x00\x14" + struct.pack("<i", 42)),
+    "double_login": frame(11, b"\x00"),
+    "logout": frame(110, b"\x00"),
+}
+for name, data in codec_seeds.items():
+    write("message_codecs/" + name, data)

@@ -7,16 +7,12 @@
 #include "Game_Connection.h"
 #include "Game_Logic.h"
 #include "Login_Reply.h"
-#include "Packet_Reader.h"
 #include "base/Game_Log.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 
 namespace {
 
-constexpr int kIdSize = 128;     // ACCOUNT_INFO::m_ID
-constexpr int kPwSize = 32;      // ACCOUNT_INFO::m_PW
-constexpr int kNickSize = 64;    // ACCOUNT_INFO::m_Nick
-constexpr int kTokenSize = 8092; // PUSH_INFO token
 constexpr int kNickMin = 3, kNickMax = 21;  // the client's nickname rule
 constexpr int kPwMin = 6;
 constexpr double kResetSeconds = 24 * 3600;
@@ -28,6 +24,14 @@ struct Secret {
     if (!s.empty()) sodium_memzero(s.data(), s.size());
   }
 };
+
+// A password out of a decoded message, held as a secret; the message's copy is wiped.
+template <std::size_t N>
+std::shared_ptr<const std::string> take_secret(Wire_Text<N>& pw) {
+  auto held = g_Hold_Secret(std::string(pw.view()));
+  sodium_memzero(pw.m_Text, N);
+  return held;
+}
 
 bool has_control(const std::string& s) {
   for (unsigned char ch : s)
@@ -81,21 +85,17 @@ Handle_Result Game_Logic::Check_Credentials(Game_Connection& c, const std::strin
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Account_Create(Game_Connection& c, Packet_Reader& r) {
+Handle_Result Game_Logic::On_Account_Create(Game_Connection& c, Msg_CS_Account_Create& m) {
   auto account = std::make_shared<Account_Row>();
   auto player = std::make_shared<Player_Row>();
-  account->login_id = r.Text(kIdSize);
-  auto pw = g_Hold_Secret(r.Text(kPwSize));
-  player->nick = r.Text(kNickSize);
-  player->gender = r.U8();
-  player->age = r.U8();
-  player->area1 = r.U8();
-  player->area2 = r.U8();
-  account->login_type = r.I32();
-  if (!r.Ok()) {
-    g_Log("game: connection %llu: account create: %s", cid(c), r.Error());
-    return Handle_Result::Bad_Input;
-  }
+  account->login_id = m.m_ID.view();
+  auto pw = take_secret(m.m_PW);
+  player->nick = m.m_Nick.view();
+  player->gender = m.m_Gender;
+  player->age = m.m_Year;
+  player->area1 = m.m_Area1;
+  player->area2 = m.m_Area2;
+  account->login_type = m.m_Login_Type;
 
   const char* refused = nullptr;
   const int type = account->login_type;
@@ -114,7 +114,9 @@ Handle_Result Game_Logic::On_Account_Create(Game_Connection& c, Packet_Reader& r
   else if (player->area1 > 33 || player->area2 > 38) refused = "area";
   if (refused != nullptr) {
     g_Log("game: connection %llu: account create refused: %s", cid(c), refused);
-    Send_Result(c, PT_SC_ACCOUNT_CREATE, 3);
+    Msg_SC_Account_Create reply;
+    reply.m_Result = 3;
+    Send(c, reply);
     return Handle_Result::Ok;
   }
 
@@ -135,59 +137,49 @@ Handle_Result Game_Logic::On_Account_Create(Game_Connection& c, Packet_Reader& r
         bool nick_taken = false;
         const Db_Result res = m_Db.Create_Account(*account, *player, nick_taken);
         if (res == Db_Result::Error) return Handle_Result::Db_Error;
-        PN_Packet out(PT_SC_ACCOUNT_CREATE);
+        Msg_SC_Account_Create reply;
         if (res == Db_Result::Exists) {
-          out << static_cast<unsigned char>(nick_taken ? 2 : 1);
+          reply.m_Result = nick_taken ? 2 : 1;
         } else {
-          out << static_cast<unsigned char>(0) << player->player_index;
+          reply.m_Player_Index = player->player_index;
           g_Log("game: connection %llu: account created, player %d", cid(conn), player->player_index);
         }
-        m_Hub.Send(conn, out);
+        Send(conn, reply);
         return Handle_Result::Ok;
       });
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Account_Check(Game_Connection& c, Packet_Reader& r) {
-  const std::string id = r.Text(kIdSize);
-  auto pw = g_Hold_Secret(r.Text(kPwSize));
-  if (!r.Ok()) {
-    g_Log("game: connection %llu: account check: %s", cid(c), r.Error());
-    return Handle_Result::Bad_Input;
-  }
+Handle_Result Game_Logic::On_Account_Check(Game_Connection& c, Msg_CS_Account_Chk& m) {
+  const std::string id(m.m_ID.view());
+  auto pw = take_secret(m.m_PW);
   return Check_Credentials(c, id, pw, [this](Game_Connection& conn, int check, const Account_Row&) {
-    Send_Result(conn, PT_SC_ACCOUNT_CHK, static_cast<unsigned char>(check == 0 ? 0 : 1));
+    Msg_SC_Account_Chk reply;
+    reply.m_Result = check == 0 ? 0 : 1;
+    Send(conn, reply);
     return Handle_Result::Ok;
   });
 }
 
-Handle_Result Game_Logic::On_Account_Dup(Game_Connection& c, Packet_Reader& r) {
-  const std::string id = r.Text(kIdSize);
-  if (!r.Ok()) {
-    g_Log("game: connection %llu: account dup: %s", cid(c), r.Error());
-    return Handle_Result::Bad_Input;
-  }
+Handle_Result Game_Logic::On_Account_Dup(Game_Connection& c, const Msg_CS_Account_Dup& m) {
   Account_Row account;
-  const Db_Result res = m_Db.Find_Account(id, account);
+  const Db_Result res = m_Db.Find_Account(std::string(m.m_ID.view()), account);
   if (res == Db_Result::Error) return Handle_Result::Db_Error;
-  Send_Result(c, PT_SC_ACCOUNT_DUP, static_cast<unsigned char>(res == Db_Result::Ok ? 1 : 0));
+  Msg_SC_Account_Dup reply;
+  reply.m_Result = res == Db_Result::Ok ? 1 : 0;
+  Send(c, reply);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Login(Game_Connection& c, Packet_Reader& r) {
-  r.U8();  // client kind, always 2
-  r.U8();  // platform
-  const std::string id = r.Text(kIdSize);
-  auto pw = g_Hold_Secret(r.Text(kPwSize));
-  r.U8();  // the client's key byte before login; the server hands out a new one
-  if (!r.Ok()) {
-    g_Log("game: connection %llu: login: %s", cid(c), r.Error());
-    return Handle_Result::Bad_Input;
-  }
+Handle_Result Game_Logic::On_Login(Game_Connection& c, Msg_CS_Login& m) {
+  // The client kind, the platform and the client's key byte before login are
+  // not used; the server hands out a new key.
+  const std::string id(m.m_ID.view());
+  auto pw = take_secret(m.m_PW);
   return Check_Credentials(c, id, pw, [this](Game_Connection& conn, int check, const Account_Row& account) {
     if (check != 0) {
       g_Log("game: connection %llu: login refused: wrong credentials", cid(conn));
-      Send_Result(conn, PT_SC_LOGIN, 2);
+      Send_Login_Result(conn, 2);
       return Handle_Result::Ok;
     }
     Game_Connection* other = m_Hub.Online(account.player_index);
@@ -196,37 +188,33 @@ Handle_Result Game_Logic::On_Login(Game_Connection& c, Packet_Reader& r) {
     } else if (other != nullptr) {
       g_Log("game: connection %llu: player %d is online on connection %llu", cid(conn), account.player_index,
             cid(*other));
-      Send_Result(conn, PT_SC_LOGIN, 240);
+      Send_Login_Result(conn, 240);
       return Handle_Result::Ok;
     } else if (m_Hub.Online_Count() >= m_Config.max_players) {
       g_Log("game: connection %llu: login refused: server full", cid(conn));
-      Send_Result(conn, PT_SC_LOGIN, 1);
+      Send_Login_Result(conn, 1);
       return Handle_Result::Ok;
     }
     return Log_In(conn, account);
   });
 }
 
-Handle_Result Game_Logic::On_Login_Dup(Game_Connection& c, Packet_Reader& r) {
-  const std::string id = r.Text(kIdSize);
-  auto pw = g_Hold_Secret(r.Text(kPwSize));
-  if (!r.Ok()) {
-    g_Log("game: connection %llu: login dup: %s", cid(c), r.Error());
-    return Handle_Result::Bad_Input;
-  }
+Handle_Result Game_Logic::On_Login_Dup(Game_Connection& c, Msg_CS_Login_Dup& m) {
+  const std::string id(m.m_ID.view());
+  auto pw = take_secret(m.m_PW);
   return Check_Credentials(c, id, pw, [this](Game_Connection& conn, int check, const Account_Row& account) {
     if (check != 0) {
-      Send_Result(conn, PT_SC_LOGIN, 2);
+      Send_Login_Result(conn, 2);
       return Handle_Result::Ok;
     }
     Game_Connection* other = m_Hub.Online(account.player_index);
     if (other != nullptr && other != &conn) {
       g_Log("game: connection %llu takes over player %d from connection %llu", cid(conn), account.player_index,
             cid(*other));
-      Send_Result(*other, PT_SC_DOUBLE_LOGIN, 0);
+      Send(*other, Msg_SC_Double_Login{});
       m_Hub.Close(*other, "double login", true);
     } else if (other == nullptr && m_Hub.Online_Count() >= m_Config.max_players) {
-      Send_Result(conn, PT_SC_LOGIN, 1);
+      Send_Login_Result(conn, 1);
       return Handle_Result::Ok;
     }
     // The client waits in its title screen; the login reply takes it on.
@@ -242,7 +230,7 @@ Handle_Result Game_Logic::Log_In(Game_Connection& c, const Account_Row& account)
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
   if (found != Db_Result::Ok) {
     g_Log("game: connection %llu: account %d has no player", cid(c), account.player_index);
-    Send_Result(c, PT_SC_LOGIN, 2);
+    Send_Login_Result(c, 2);
     return Handle_Result::Ok;
   }
   const double now = Now();
@@ -280,7 +268,7 @@ Handle_Result Game_Logic::Log_In(Game_Connection& c, const Account_Row& account)
   reply.lobby_counters[1] = m_Hub.Online_Count();
   reply.lobby_counters[2] = 0;  // open OX rooms
   reply.lobby_counters[3] = 1;  // multiple-choice play offered
-  PN_Packet out(PT_SC_LOGIN);
+  PN_Packet out;
   g_Write_Login_Reply(out, reply, m_Config);
   m_Hub.Send(c, out);
   g_Log("game: connection %llu: player %d logged in", cid(c), p.player_index);
@@ -292,40 +280,31 @@ Handle_Result Game_Logic::Log_In(Game_Connection& c, const Account_Row& account)
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Find_Email(Game_Connection& c, Packet_Reader& r) {
-  const std::string nick = r.Text(kNickSize);
-  if (!r.Ok()) {
-    g_Log("game: connection %llu: find e-mail: %s", cid(c), r.Error());
-    return Handle_Result::Bad_Input;
-  }
+Handle_Result Game_Logic::On_Find_Email(Game_Connection& c, const Msg_CS_Find_Email& m) {
   int index = 0;
-  const Db_Result found = m_Db.Find_Player_By_Nick(nick, index);
+  const Db_Result found = m_Db.Find_Player_By_Nick(std::string(m.m_Nick.view()), index);
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
   Account_Row account;
   const Db_Result acc = found == Db_Result::Ok ? m_Db.Find_Account_By_Index(index, account) : Db_Result::Not_Found;
   if (acc == Db_Result::Error) return Handle_Result::Db_Error;
-  PN_Packet out(PT_SC_FIND_EMAIL);
+  Msg_SC_Find_Email reply;
   if (acc != Db_Result::Ok) {
-    out << static_cast<unsigned char>(1);
-  } else {
-    const std::string shown = account.login_type == 0 ? mask_email(account.login_id) : std::string();
-    out << static_cast<unsigned char>(0) << shown.c_str();
+    reply.m_Result = 1;
+  } else if (account.login_type == 0) {
+    reply.m_Email = mask_email(account.login_id);  // identities hold at most 127 bytes, as the field
   }
-  m_Hub.Send(c, out);
+  Send(c, reply);
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Find_Pass(Game_Connection& c, Packet_Reader& r) {
-  const std::string id = r.Text(kIdSize);
-  if (!r.Ok()) {
-    g_Log("game: connection %llu: find password: %s", cid(c), r.Error());
-    return Handle_Result::Bad_Input;
-  }
+Handle_Result Game_Logic::On_Find_Pass(Game_Connection& c, const Msg_CS_Find_Pass& m) {
   auto account = std::make_shared<Account_Row>();
-  const Db_Result found = m_Db.Find_Account(id, *account);
+  const Db_Result found = m_Db.Find_Account(std::string(m.m_ID.view()), *account);
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
   if (found != Db_Result::Ok || account->login_type != 0) {
-    Send_Result(c, PT_SC_FIND_PASS, 1);
+    Msg_SC_Find_Pass reply;
+    reply.m_Result = 1;
+    Send(c, reply);
     return Handle_Result::Ok;
   }
   // Only a hash of the password is kept, so the mail carries a temporary
@@ -347,19 +326,16 @@ Handle_Result Game_Logic::On_Find_Pass(Game_Connection& c, Packet_Reader& r) {
         }
         if (!m_Db.Commit()) return Handle_Result::Db_Error;
         g_Log("game: connection %llu: password mail queued for player %d", cid(conn), account->player_index);
-        Send_Result(conn, PT_SC_FIND_PASS, 0);
+        Send(conn, Msg_SC_Find_Pass{});
         return Handle_Result::Ok;
       });
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Push_Token(Game_Connection& c, Packet_Reader& r) {
-  const int platform = r.I32();
-  Secret token{r.Text(kTokenSize)};
-  if (!r.Ok()) {
-    g_Log("game: connection %llu: push token: %s", cid(c), r.Error());
-    return Handle_Result::Bad_Input;
-  }
+Handle_Result Game_Logic::On_Push_Token(Game_Connection& c, Msg_CS_Push_Token& m) {
+  const int platform = m.m_Platform;
+  Secret token{std::string(m.m_Token.view())};
+  sodium_memzero(m.m_Token.m_Text, sizeof m.m_Token.m_Text);
   if (c.player_index < 0) {
     // Kept until the login says whose it is.
     c.push_platform = platform;

@@ -40,8 +40,3 @@ Wire_Friend_Entry g_Wire_Friend_Entry(const Friend_Entry& f) {
   std::memcpy(e.m_Wear, f.wear, sizeof e.m_Wear);
   return e;
 }
-
-void g_Write_Friend_Entry(PN_Packet& p, const Friend_Entry& f) {
-  Wire_Writer w(p);
-  w(g_Wire_Friend_Entry(f));
-}

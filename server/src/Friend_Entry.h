@@ -30,5 +30,3 @@ Db_Result g_Load_Friend_Entries(Game_Database& db, Connection_Hub& hub, int play
                                 std::vector<Friend_Entry>& out);
 // The entry as the friend list and the login reply carry it.
 Wire_Friend_Entry g_Wire_Friend_Entry(const Friend_Entry& f);
-// Appends the entry's wire form to `p` (for messages written field by field).
-void g_Write_Friend_Entry(PN_Packet& p, const Friend_Entry& f);

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+#include <sodium.h>
 
 #include "Friend_Entry.h"
 #include "Game_Connection.h"
@@ -36,6 +39,21 @@ bool is_pre_login(unsigned short type) {
   }
 }
 
+// Decodes a client message whole with its codec and hands it on; a refused
+// one (the codec logs why) is bad input and closes the connection.
+template <class M, class H>
+Handle_Result decode_then(const Game_Connection& c, const PN_Packet& p, H&& handle) {
+  M m;
+  PN_Packet frame(p);
+  if (!m.Decode(frame)) {
+    g_Log("game: connection %llu: malformed %s", static_cast<unsigned long long>(c.id), g_Packet_Type_Name(M::kType));
+    return Handle_Result::Bad_Input;
+  }
+  const Handle_Result r = handle(m);
+  sodium_memzero(&m, sizeof m);  // passwords and tokens
+  return r;
+}
+
 }  // namespace
 
 Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
@@ -49,14 +67,17 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
   Packet_Reader r(p);
 
   if (is_pre_login(type)) {
+    const auto on = [&](auto handler) {
+      return [this, &c, handler](auto& m) { return (this->*handler)(c, m); };
+    };
     switch (type) {
-      case PT_CS_ACCOUNT_CREATE: return On_Account_Create(c, r);
-      case PT_CS_ACCOUNT_CHK: return On_Account_Check(c, r);
-      case PT_CS_LOGIN: return On_Login(c, r);
-      case PT_CS_ACCOUNT_DUP: return On_Account_Dup(c, r);
-      case PT_CS_LOGIN_DUP: return On_Login_Dup(c, r);
-      case PT_CS_FIND_EMAIL: return On_Find_Email(c, r);
-      case PT_CS_FIND_PASS: return On_Find_Pass(c, r);
+      case PT_CS_ACCOUNT_CREATE: return decode_then<Msg_CS_Account_Create>(c, p, on(&Game_Logic::On_Account_Create));
+      case PT_CS_ACCOUNT_CHK: return decode_then<Msg_CS_Account_Chk>(c, p, on(&Game_Logic::On_Account_Check));
+      case PT_CS_LOGIN: return decode_then<Msg_CS_Login>(c, p, on(&Game_Logic::On_Login));
+      case PT_CS_ACCOUNT_DUP: return decode_then<Msg_CS_Account_Dup>(c, p, on(&Game_Logic::On_Account_Dup));
+      case PT_CS_LOGIN_DUP: return decode_then<Msg_CS_Login_Dup>(c, p, on(&Game_Logic::On_Login_Dup));
+      case PT_CS_FIND_EMAIL: return decode_then<Msg_CS_Find_Email>(c, p, on(&Game_Logic::On_Find_Email));
+      case PT_CS_FIND_PASS: return decode_then<Msg_CS_Find_Pass>(c, p, on(&Game_Logic::On_Find_Pass));
     }
   }
 
@@ -75,7 +96,8 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
 
   switch (type) {
     case PT_CS_ALIVE: return Handle_Result::Ok;  // the receive time is all it carries
-    case PT_CS_PUSH_TOKEN: return On_Push_Token(c, r);
+    case PT_CS_PUSH_TOKEN:
+      return decode_then<Msg_CS_Push_Token>(c, p, [&](Msg_CS_Push_Token& m) { return On_Push_Token(c, m); });
     default: break;
   }
   if (!logged_in) {
@@ -187,29 +209,34 @@ int Game_Logic::Request_Friend(Player_Row& from, int to, int cost) {
 void Game_Logic::Send_Friend_Add(int to, const Player_Row& f) {
   Game_Connection* c = m_Hub.Online(to);
   if (c == nullptr) return;
-  PN_Packet p(PT_SC_FRIEND_UPDATE);
-  p << static_cast<unsigned char>(0) << static_cast<unsigned char>(10) << f.player_index << f.nick.c_str()
-    << static_cast<unsigned char>(f.gender) << static_cast<unsigned char>(f.level);
-  p.WriteData(f.wear, 7);
-  m_Hub.Send(*c, p);
+  Msg_SC_Friend_Update m;
+  m.m_Code = FRIEND_UPDATE_ADD;
+  m.m_Player_Index = f.player_index;
+  m.m_Nick = f.nick;  // nicknames hold at most 21 bytes
+  m.m_Gender = static_cast<uint8_t>(f.gender);
+  m.m_Level = static_cast<uint8_t>(f.level);
+  std::memcpy(m.m_Wear, f.wear, sizeof m.m_Wear);
+  Send(*c, m);
   if (m_Hub.Online(f.player_index) != nullptr) Send_Friend_State(to, f.player_index, true);
 }
 
 void Game_Logic::Send_Friend_Remove(int to, int friend_index) {
   Game_Connection* c = m_Hub.Online(to);
   if (c == nullptr) return;
-  PN_Packet p(PT_SC_FRIEND_UPDATE);
-  p << static_cast<unsigned char>(0) << static_cast<unsigned char>(20) << friend_index;
-  m_Hub.Send(*c, p);
+  Msg_SC_Friend_Update m;
+  m.m_Code = FRIEND_UPDATE_REMOVE;
+  m.m_Player_Index = friend_index;
+  Send(*c, m);
 }
 
 void Game_Logic::Send_Friend_State(int to, int friend_index, bool online) {
   Game_Connection* c = m_Hub.Online(to);
   if (c == nullptr) return;
-  PN_Packet p(PT_SC_FRIEND_UPDATE);
-  p << static_cast<unsigned char>(0) << static_cast<unsigned char>(30) << friend_index
-    << static_cast<unsigned char>(online ? 1 : 0);
-  m_Hub.Send(*c, p);
+  Msg_SC_Friend_Update m;
+  m.m_Code = FRIEND_UPDATE_STATE;
+  m.m_Player_Index = friend_index;
+  m.m_Online = online ? 1 : 0;
+  Send(*c, m);
 }
 
 void Game_Logic::Send_Result(Game_Connection& c, unsigned short type, unsigned char result) {
@@ -218,10 +245,17 @@ void Game_Logic::Send_Result(Game_Connection& c, unsigned short type, unsigned c
   m_Hub.Send(c, p);
 }
 
+void Game_Logic::Send_Login_Result(Game_Connection& c, unsigned char result) {
+  Msg_SC_Login m;
+  m.m_Result = result;
+  Send(c, m);
+}
+
 void Game_Logic::Send_Heart_Time(Game_Connection& c, const Player_Row& p, double now) {
-  PN_Packet out(PT_SC_HEART_TIME);
-  out << static_cast<unsigned char>(0) << p.hearts << Seconds_To_Heart(p, now);
-  m_Hub.Send(c, out);
+  Msg_SC_Heart_Time m;
+  m.m_Hearts = p.hearts;
+  m.m_Seconds = Seconds_To_Heart(p, now);
+  Send(c, m);
 }
 
 // ---- admin commands ----

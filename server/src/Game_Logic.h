@@ -1,8 +1,9 @@
 // Game_Logic: the game rules behind every message the server handles.
 //
-// One handler per client message, on the game loop's thread. A handler reads
-// the message strictly (Packet_Reader), works on the database and answers
-// through the hub:
+// One handler per client message, on the game loop's thread. A handler gets
+// the message decoded whole by its codec (net/messages/; a refused one closes
+// the connection as bad input) or reads it strictly (Packet_Reader), works on
+// the database and answers through the hub:
 //
 //   Game_Logic logic(config, db, hub);
 //   switch (logic.Handle(connection, frame)) {
@@ -28,6 +29,8 @@
 #include "Password_Hash.h"
 #include "Server_Config.h"
 #include "net/PN_Packet.h"
+#include "net/messages/Account_Codecs.h"
+#include "net/messages/Common_Codecs.h"
 
 struct Game_Connection;
 class Packet_Reader;
@@ -47,14 +50,15 @@ class Game_Logic {
 
  private:
   // Accounts and login (Account_Messages.cpp).
-  Handle_Result On_Account_Create(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Account_Check(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Account_Dup(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Login(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Login_Dup(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Find_Email(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Find_Pass(Game_Connection& c, Packet_Reader& r);
-  Handle_Result On_Push_Token(Game_Connection& c, Packet_Reader& r);
+  // The messages are not const where the handler wipes a secret in them.
+  Handle_Result On_Account_Create(Game_Connection& c, Msg_CS_Account_Create& m);
+  Handle_Result On_Account_Check(Game_Connection& c, Msg_CS_Account_Chk& m);
+  Handle_Result On_Account_Dup(Game_Connection& c, const Msg_CS_Account_Dup& m);
+  Handle_Result On_Login(Game_Connection& c, Msg_CS_Login& m);
+  Handle_Result On_Login_Dup(Game_Connection& c, Msg_CS_Login_Dup& m);
+  Handle_Result On_Find_Email(Game_Connection& c, const Msg_CS_Find_Email& m);
+  Handle_Result On_Find_Pass(Game_Connection& c, const Msg_CS_Find_Pass& m);
+  Handle_Result On_Push_Token(Game_Connection& c, Msg_CS_Push_Token& m);
   // Looks the account up, checks the password off the loop (Run_Slow) and
   // calls `then` on the loop with 0 (right) or 1 (wrong or unknown account).
   using Credentials_Then = std::function<Handle_Result(Game_Connection&, int check, const Account_Row&)>;
@@ -95,6 +99,15 @@ class Game_Logic {
   void Send_Friend_Remove(int to, int friend_index);
   void Send_Friend_State(int to, int friend_index, bool online);
   void Send_Result(Game_Connection& c, unsigned short type, unsigned char result);
+  // A login reply that is its result only (1 full, 2 wrong credentials, 240 online elsewhere).
+  void Send_Login_Result(Game_Connection& c, unsigned char result);
+  // Encodes a message of the codecs and sends it.
+  template <class M>
+  void Send(Game_Connection& c, const M& m) {
+    PN_Packet p;
+    m.Encode(p);
+    m_Hub.Send(c, p);
+  }
   void Send_Heart_Time(Game_Connection& c, const Player_Row& p, double now);
 
   const Server_Config& m_Config;

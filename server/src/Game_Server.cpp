@@ -17,6 +17,7 @@
 
 #include "Game_Connection.h"
 #include "base/Game_Log.h"
+#include "net/messages/Common_Codecs.h"
 #include "net/Packet_Types.h"
 
 namespace {
@@ -226,16 +227,16 @@ void Game_Server::Accept(double now) {
     g_Log("game server: connection %llu from %s", cid(*c), c->peer.c_str());
 
     // The key seed goes out plain; both keys start from it.
-    uint8_t seed[NT_KEY_SIZE];
-    randombytes_buf(seed, sizeof seed);
-    c->receiver->Set_Seed(seed);
-    PN_Packet hello(PT_SC_CONNECT);
-    hello << static_cast<unsigned char>(0) << 1;
-    hello.WriteData(seed, NT_KEY_SIZE);
+    Msg_SC_Connect key;
+    key.m_Key_Flag = 1;
+    randombytes_buf(key.m_Seed, sizeof key.m_Seed);
+    c->receiver->Set_Seed(key.m_Seed);
+    PN_Packet hello;
+    key.Encode(hello);
     c->Queue_Frame(hello, static_cast<std::size_t>(m_Config.output_limit_bytes));
-    std::memcpy(c->send_key, seed, NT_KEY_SIZE);
+    std::memcpy(c->send_key, key.m_Seed, NT_KEY_SIZE);
     c->send_scramble = true;
-    sodium_memzero(seed, sizeof seed);
+    sodium_memzero(&key, sizeof key);
     Game_Connection& ref = *c;
     m_Connections.emplace(c->id, std::move(c));
     Write(ref);
@@ -413,8 +414,8 @@ void Game_Server::Tick(double now) {
       Close(c, "silent too long", false);
     } else if (c.first_frame && !c.alive_check_sent && quiet >= m_Config.alive_check_seconds) {
       c.alive_check_sent = true;
-      PN_Packet check(PT_SC_ALIVE_CHECK);
-      check << static_cast<unsigned char>(0);
+      PN_Packet check;
+      Msg_SC_Alive_Check{}.Encode(check);
       Send(c, check);
     }
   }

@@ -1,19 +1,13 @@
-// Login_Reply: the payload of PT_SC_LOGIN with result 0.
+// Login_Reply: PT_SC_LOGIN with result 0, from the player's row and the
+// server's configuration.
 //
 //   Login_Reply r;  r.key = k;  r.player = row;  r.friends = ...;
-//   PN_Packet p(PT_SC_LOGIN);
+//   PN_Packet p;
 //   g_Write_Login_Reply(p, r, config);
 //
-// Wire order: result 0, key byte, int player index, text nickname, bytes
-// gender, age, area 1, area 2, level, ints exp, exp needed, jewels, money,
-// hearts, byte feel, text status, 4 words grade (grade value, wins, 0, 0), byte
-// review, floats heart-gift cool-down, heart timer, team-play cool-down, ints
-// player values A..D, int OX room capacity, int friend count + the friends
-// (Friend_Entry), 7 x (byte bought level, byte worn item), bytes OX question
-// and answer seconds, 6 shop rows (int money amount, int money price, int
-// heart amount, int heart price, word 0, float 0, word jewel amount, float
-// jewel price), int notice count + the notices, 4 ints event values, words
-// settings word and maximum hearts, 4 ints lobby counters, int update value.
+// The wire layout is Msg_SC_Login's (net/messages/Account_Codecs.h). The
+// team-play cool-down, the player values A..D, the last two grade words, the
+// unused shop fields and the update value are sent as 0.
 //
 // The frame holds 8188 payload bytes: notices that would not fit behind the
 // friends are left out (logged), never cut.
@@ -25,6 +19,7 @@
 #include "Game_Database.h"
 #include "Server_Config.h"
 #include "net/PN_Packet.h"
+#include "net/messages/Account_Codecs.h"
 
 struct Login_Reply {
   unsigned char key = 0;
@@ -36,4 +31,6 @@ struct Login_Reply {
   int lobby_counters[4] = {}; // unread posts, online players, OX rooms, multiple-choice switch
 };
 
+Msg_SC_Login g_Login_Reply_Message(const Login_Reply& r, const Server_Config& cfg);
+// The message above, encoded into `p` (cleared first).
 void g_Write_Login_Reply(PN_Packet& p, const Login_Reply& r, const Server_Config& cfg);

@@ -13,70 +13,47 @@
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "net/Packet_Types.h"
 
-namespace {
-
-// Starts over at the result code and reads it; false if the payload is empty.
-bool read_result(PN_Packet& p, unsigned char& result) {
-  p.ReUse();
-  if (p.Get_Remaining() < 1) return false;
-  p >> result;
-  return true;
-}
-
-}  // namespace
+static_assert(PUSH_TOKEN_SIZE == WIRE_PUSH_TOKEN_SIZE, "the push token field holds the token record");
 
 Connect_Message g_Decode_Connect(PN_Packet& p) {
   Connect_Message c;
-  if (!read_result(p, c.m_Result)) return c;
-  if (p.Get_Remaining() < 4) return c;
-  p >> c.m_Key_Flag;
-  if (c.m_Key_Flag != 1) return c;
-  if (p.Get_Remaining() < KEY_SEED_SIZE) {
-    g_Log("PT_SC_CONNECT: key flag 1 but only %d of %d seed bytes; connection stays unkeyed",
-          p.Get_Remaining(), KEY_SEED_SIZE);
-    return c;
-  }
-  c.m_Seed_Follows = true;
+  Msg_SC_Connect m;
+  if (!m.Decode(p)) return c;  // logged: no seed, the connection stays plain
+  c.m_Result = m.m_Result;
+  c.m_Key_Flag = m.m_Key_Flag;
+  c.m_Seed_Follows = m.m_Key_Flag == 1;
+  if (c.m_Seed_Follows) std::memcpy(c.m_Seed, m.m_Seed, sizeof c.m_Seed);
   return c;
 }
 
 Friend_Update_Result g_Process_Friend_Update(PN_Packet& p, Friend_List& list) {
-  unsigned char result = 0;
-  if (!read_result(p, result) || p.Get_Remaining() < 1 + 4) return Friend_Update_Result::Truncated;
-  unsigned char code = 0;
-  int player_index = -1;
-  p >> code >> player_index;
+  Msg_SC_Friend_Update m;
+  if (!m.Decode(p)) return Friend_Update_Result::Truncated;
 
-  switch (code) {
+  switch (m.m_Code) {
     case FRIEND_UPDATE_ADD: {
-      Friend_Info entry;
-      entry.m_Player_Index = player_index;
-      const int before = p.Get_Read_Offset();
-      p >> entry.m_Nick;  // cut to 63 bytes if longer
-      if (p.Get_Read_Offset() == before) return Friend_Update_Result::Truncated;
-      if (p.Get_Remaining() < 2 + 7) return Friend_Update_Result::Truncated;
-      p >> entry.m_Gender >> entry.m_Level;
-      p.ReadData(entry.m_Wear_Item, sizeof entry.m_Wear_Item);
-      if (player_index < 0) {
-        g_Log("PT_SC_FRIEND_UPDATE: add with player index %d dropped", player_index);
+      if (m.m_Player_Index < 0) {
+        g_Log("PT_SC_FRIEND_UPDATE: add with player index %d dropped", m.m_Player_Index);
         return Friend_Update_Result::Bad_Index;
       }
+      Friend_Info entry;
+      entry.m_Player_Index = m.m_Player_Index;
+      m.m_Nick.Copy_To(entry.m_Nick);
+      entry.m_Gender = m.m_Gender;
+      entry.m_Level = m.m_Level;
+      std::memcpy(entry.m_Wear_Item, m.m_Wear, sizeof entry.m_Wear_Item);
       if (!list.Add(entry)) {
-        g_Log("PT_SC_FRIEND_UPDATE: friend list full, add of %d dropped", player_index);
+        g_Log("PT_SC_FRIEND_UPDATE: friend list full, add of %d dropped", m.m_Player_Index);
         return Friend_Update_Result::List_Full;
       }
       return Friend_Update_Result::Added;
     }
     case FRIEND_UPDATE_REMOVE:
-      return list.Remove(player_index) ? Friend_Update_Result::Removed
-                                       : Friend_Update_Result::Not_In_List;
+      return list.Remove(m.m_Player_Index) ? Friend_Update_Result::Removed : Friend_Update_Result::Not_In_List;
     case FRIEND_UPDATE_STATE: {
-      if (p.Get_Remaining() < 1) return Friend_Update_Result::Truncated;
-      unsigned char online = 0;
-      p >> online;
-      Friend_Info* f = list.Find(player_index);
+      Friend_Info* f = list.Find(m.m_Player_Index);
       if (f == nullptr) return Friend_Update_Result::Not_In_List;
-      f->m_Online = online;
+      f->m_Online = m.m_Online;
       return Friend_Update_Result::State_Changed;
     }
     default:
@@ -85,39 +62,39 @@ Friend_Update_Result g_Process_Friend_Update(PN_Packet& p, Friend_List& list) {
 }
 
 bool g_Process_Heart_Time(PN_Packet& p, Player_Info& player) {
-  unsigned char result = 0;
-  if (!read_result(p, result) || p.Get_Remaining() < 4 + 4) return false;
-  int hearts = 0;
-  float timer = 0;
-  p >> hearts >> timer;
-  if (!std::isfinite(timer)) {
+  Msg_SC_Heart_Time m;
+  if (!m.Decode(p)) return false;
+  if (!std::isfinite(m.m_Seconds)) {
     g_Log("PT_SC_HEART_TIME: heart timer is not a number; ignored");
     return false;
   }
-  player.s_Heart = hearts;
-  player.m_Heart_Time = timer;
+  player.s_Heart = m.m_Hearts;
+  player.m_Heart_Time = m.m_Seconds;
   return true;
 }
 
 void g_Build_Alive(PN_Packet& p) {
-  p.Clear();
-  p.Set_Type(PT_CS_ALIVE);
-  p << g_byKey;
+  Msg_CS_Alive m;
+  m.m_Key = g_byKey;
+  m.Encode(p);
 }
 
 void g_Build_Heart_Time(PN_Packet& p) {
-  p.Clear();
-  p.Set_Type(PT_CS_HEART_TIME);
-  p << g_byKey;
+  Msg_CS_Heart_Time m;
+  m.m_Key = g_byKey;
+  m.Encode(p);
 }
 
 bool g_Build_Push_Token(PN_Packet& p) {
   p.Clear();
   char token[PUSH_TOKEN_SIZE];
   if (!g_PUSH_INFO.Take_Token(token, sizeof token)) return false;
-  p.Set_Type(PT_CS_PUSH_TOKEN);
-  p << g_byKey << CLIENT_PLATFORM << static_cast<const char*>(token);
+  Msg_CS_Push_Token m;
+  m.m_Key = g_byKey;
+  m.m_Token = static_cast<const char*>(token);
+  m.Encode(p);
   sodium_memzero(token, sizeof token);
+  sodium_memzero(&m, sizeof m);
   return true;
 }
 

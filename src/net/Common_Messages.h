@@ -5,7 +5,7 @@
 //   switch (p.Get_Type()) {
 //     case PT_SC_CONNECT: {
 //       const Connect_Message c = g_Decode_Connect(p);
-//       if (c.m_Seed_Follows) gp_NT_Socket->Set_PW_Seed(p);  // cursor is at the seed
+//       if (c.m_Seed_Follows) gp_NT_Socket->Set_PW_Seed(c.m_Seed);
 //       Connect_End();
 //       break;
 //     }
@@ -15,38 +15,31 @@
 //   }
 //   PN_Packet alive;  g_Build_Alive(alive);  gp_NT_Socket->Send_Packet(alive);
 //
-// Every decoder starts again at the first payload byte (the result code), so
-// it does not matter how far the caller has read. Reads are bounded by the
-// payload: a message cut short changes only what it carried whole (each
-// function says what that means for its fields), and never more than its
-// own record fields.
+// Each function decodes its message whole with its codec (net/messages/
+// Common_Codecs.h), from the first payload byte, so it does not matter how
+// far the caller has read, and then applies it to the records: a message cut
+// short or malformed is refused whole (logged) and changes nothing.
 #pragma once
 
 #include "data/Player_Info.h"
 #include "net/PN_Packet.h"
+#include "net/messages/Common_Codecs.h"
 
-inline constexpr int KEY_SEED_SIZE = 32;
-inline constexpr int CLIENT_PLATFORM = 2;  // the platform number of the push-token report
+inline constexpr int KEY_SEED_SIZE = WIRE_KEY_SEED_SIZE;
+inline constexpr int CLIENT_PLATFORM = WIRE_CLIENT_PLATFORM;  // the platform number of the push-token report
 
 // PT_SC_CONNECT (4): result code, int key flag, 32 seed bytes when the flag is 1.
 struct Connect_Message {
   unsigned char m_Result = 0;  // not examined
-  int m_Key_Flag = 0;          // stays 0 when the message ends before it
+  int m_Key_Flag = 0;          // stays 0 when the message is refused
   bool m_Seed_Follows = false; // flag 1 and all 32 seed bytes present
+  uint8_t m_Seed[KEY_SEED_SIZE] = {};  // with m_Seed_Follows, for NT_Socket::Set_PW_Seed
 };
 
-// Reads the key message. When m_Seed_Follows is true the packet's read cursor
-// stands at the seed, for NT_Socket::Set_PW_Seed. A flag of 1 with fewer than
-// 32 seed bytes is logged and gives no seed (the connection stays plain
-// rather than keyed with a half-read seed).
+// Reads the key message. A message cut short (a flag of 1 with fewer than 32
+// seed bytes, or no whole flag) is logged and gives no seed and flag 0 (the
+// connection stays plain rather than keyed with a half-read seed).
 Connect_Message g_Decode_Connect(PN_Packet& p);
-
-// Sub-codes of PT_SC_FRIEND_UPDATE.
-enum Friend_Update_Code {
-  FRIEND_UPDATE_ADD = 10,
-  FRIEND_UPDATE_REMOVE = 20,
-  FRIEND_UPDATE_STATE = 30,
-};
 
 // What a friend update did to the list.
 enum class Friend_Update_Result {
@@ -57,17 +50,18 @@ enum class Friend_Update_Result {
   Not_In_List,      // remove or state change for an unknown player: nothing
   Unknown_Code,     // any other sub-code: nothing
   Bad_Index,        // add with a negative player index (would look free): dropped
-  Truncated,        // the message ended before a field it needs: nothing changed
+  Truncated,        // the message was cut short or malformed (refused whole): nothing changed
 };
 
 // PT_SC_FRIEND_UPDATE (73): result code, byte sub-code, int player index, then
 //   10: text nickname (at most 63 characters), byte gender, byte IQ level,
 //       7 avatar bytes;
 //   30: byte online.
-// An add is taken only whole: a missing nickname terminator, gender, level or
-// any of the 7 avatar bytes drops it. A nickname longer than 63 bytes is cut
-// to 63 (the friend is still added). A state change without its online byte
-// changes nothing. The message counts as handled whatever the result.
+// The message is taken only whole: a missing nickname terminator, gender,
+// level, any of the 7 avatar bytes, the online byte of a state change or the
+// player index drops it (Truncated). A nickname longer than 63 bytes is cut
+// to 63 (the friend is still added). The message counts as handled whatever
+// the result.
 Friend_Update_Result g_Process_Friend_Update(PN_Packet& p,
                                              Friend_List& list = g_PLAYER_INFO.m_Friend_List);
 

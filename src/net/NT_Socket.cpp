@@ -177,6 +177,10 @@ void NT_Socket::Set_PW_Seed(PN_Packet& p) {
   }
   uint8_t seed[NT_KEY_SIZE];
   p.ReadData(seed, NT_KEY_SIZE);
+  Set_PW_Seed(seed);
+}
+
+void NT_Socket::Set_PW_Seed(const uint8_t (&seed)[NT_KEY_SIZE]) {
   std::memcpy(m_Send_Key, seed, NT_KEY_SIZE);
   m_Send_Scramble = 1;
   m_Receiver.Set_Seed(seed);

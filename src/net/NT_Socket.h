@@ -8,7 +8,7 @@
 //
 //   auto socket = std::make_unique<NT_Socket>();
 //   if (socket->Connect_To("127.0.0.1", 40000) != 0) ...        // worker thread
-//   ... on PT_SC_CONNECT: p >> result >> keyFlag; socket->Set_PW_Seed(p);
+//   ... on PT_SC_CONNECT: Msg_SC_Connect m; if (m.Decode(p) && m.m_Key_Flag == 1) socket->Set_PW_Seed(m.m_Seed);
 //   PN_Packet out(PT_CS_ROOM_LIST); out << g_byKey; socket->Send_Packet(out);
 //   if (socket->Is_DisConnected()) ...                           // once per closing
 //   socket.reset();                                              // joins the thread
@@ -70,6 +70,8 @@ class NT_Socket {
   // scrambling on in both directions. A packet with fewer than 32 bytes left
   // installs nothing (logged).
   void Set_PW_Seed(PN_Packet& p);
+  // The same with the 32 seed bytes of a decoded key message.
+  void Set_PW_Seed(const uint8_t (&seed)[NT_KEY_SIZE]);
   // Request tracking: sending 1 from Send_Packet, 0 from the receive thread
   // (takes g_NT_Packet_Buffer_Mutex, so never call it while holding it).
   void CHK_NT_Delay(int type, unsigned char sending);

@@ -14,12 +14,12 @@
 #include "scene/Scene_Base.h"
 
 // Sends a client message on the main connection with the session key byte;
-// false (logged) when it was not sent.
+// false (logged) when it was not sent. Messages of the login, which carry no
+// key, go through Scene_Base::Send_Main(m) directly.
 template <class M>
 bool g_Send_Main_Message(M m) {
   m.m_Key = g_byKey;
-  PN_Packet p;
-  return m.Encode(p) && Scene_Base::Send_Main(p);
+  return Scene_Base::Send_Main(m);
 }
 
 // Decodes a server message whole. A cut or malformed one is refused (the

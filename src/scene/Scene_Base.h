@@ -174,7 +174,7 @@ class Scene_Base : public engine::Layer {
   // seed when one follows, then Connect_End() in every case.
   void Packet_Process_Connect(PN_Packet& p);
   // PT_SC_ROOM_IN_MY (22) on a screen it is not meant for: its values are
-  // read past and dropped, and the screen takes its touch back.
+  // dropped unread, and the screen takes its touch back.
   void Drop_Room_In_My(PN_Packet& p);
   // One GET to the push web service reporting the banner (no answer handled).
   void Callback_State_Banner();
@@ -204,6 +204,13 @@ class Scene_Base : public engine::Layer {
 
   // Sends on the main connection; false (logged) when there is none.
   static bool Send_Main(PN_Packet& p);
+  // A message of the codecs (net/messages/), encoded and sent the same way.
+  template <class M>
+    requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
+  static bool Send_Main(const M& m) {
+    PN_Packet p;
+    return m.Encode(p) && Send_Main(p);
+  }
   // Every button's first sound.
   static void Play_Click_Sound();
 

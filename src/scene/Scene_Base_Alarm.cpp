@@ -15,6 +15,7 @@
 #include "host/Host.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Shop_Codecs.h"
 #include "scene/Alarm_Types.h"
@@ -233,9 +234,10 @@ void Scene_Base::Register_Common_Alarm_Actions() {
 
   actions.Register(ALARM_TYPE_DUP, [](int result) {
     if (result == ALARM_RESULT_YES) {
-      PN_Packet p(PT_CS_LOGIN_DUP);
-      p << static_cast<const char*>(g_ACCOUNT_INFO.m_ID) << static_cast<const char*>(g_ACCOUNT_INFO.m_PW);
-      Send_Main(p);
+      Msg_CS_Login_Dup m;
+      m.m_ID = g_ACCOUNT_INFO.m_ID;
+      m.m_PW = g_ACCOUNT_INFO.m_PW;
+      Send_Main(m);
     } else if (result == ALARM_RESULT_NO) {
       Host& host = g_Get_Host();
       g_SERVER_CHANNEL_Index = -1;

@@ -122,15 +122,12 @@ void Scene_Base::Packet_Process_Error(unsigned char code) {
 
 void Scene_Base::Packet_Process_Connect(PN_Packet& p) {
   const Connect_Message message = g_Decode_Connect(p);
-  if (message.m_Seed_Follows && gp_NT_Socket != nullptr) gp_NT_Socket->Set_PW_Seed(p);
+  if (message.m_Seed_Follows && gp_NT_Socket != nullptr) gp_NT_Socket->Set_PW_Seed(message.m_Seed);
   Connect_End();
 }
 
 void Scene_Base::Drop_Room_In_My(PN_Packet& p) {
-  int player_index = 0;
-  float x = 0.f;
-  float y = 0.f;
-  p >> player_index >> x >> y;
+  (void)p;  // nothing in it is used here
   CHK_Touch_Able(true);
 }
 

@@ -8,6 +8,7 @@
 #include "data/Input_Rules.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scene.h"
+#include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Scene_Registry.h"
@@ -90,17 +91,18 @@ void Scene_Account_Create::Callback_Menu_OK() {
 
 void Scene_Account_Create::Connect_End() {
   g_Log("---------- PT_CS_ACCOUNT_DUP : Connect_End() ----------");
-  PN_Packet p(PT_CS_ACCOUNT_DUP);
-  p << static_cast<const char*>(g_ACCOUNT_INFO.m_ID);
-  Send_Main(p);
+  Msg_CS_Account_Dup m;
+  m.m_ID = g_ACCOUNT_INFO.m_ID;
+  Send_Main(m);
 }
 
 bool Scene_Account_Create::Packet_Process_Reply(PN_Packet& p, unsigned short type) {
   switch (type) {
     case PT_SC_ACCOUNT_DUP: {
-      unsigned char result = 1;
-      p >> result;
-      if (result == 0) {
+      Msg_SC_Account_Dup reply;
+      reply.m_Result = 1;  // a refused reply reads as "taken"
+      reply.Decode(p);
+      if (reply.m_Result == 0) {
         g_Replace_Scene(Scene_Kind::Character);
       } else {
         Alarm_Text(30);

@@ -7,6 +7,7 @@
 #include "base/Game_Log.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scene.h"
+#include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Scene_Registry.h"
@@ -90,29 +91,25 @@ void Scene_Account_Find_Email::Connect() {
 void Scene_Account_Find_Email::Connect_End() {
   g_Log("---------- Scene_Account_Find_Email::Connect_End() ----------");
   g_Log("---------- Connect_End() ----------");
-  PN_Packet p(PT_CS_FIND_EMAIL);
-  p << static_cast<const char*>(g_ACCOUNT_INFO.m_Nick);
-  Send_Main(p);
+  Msg_CS_Find_Email m;
+  m.m_Nick = g_ACCOUNT_INFO.m_Nick;
+  Send_Main(m);
 }
 
 bool Scene_Account_Find_Email::Packet_Process_Reply(PN_Packet& p, unsigned short type) {
   if (type != PT_SC_FIND_EMAIL) return false;
-  unsigned char result = 1;
-  p >> result;
-  if (result != 0) {
+  Msg_SC_Find_Email reply;
+  if (!reply.Decode(p)) {
+    g_Log("Scene_Account_Find_Email: reply refused, treated as not found");
     Alarm_Text(399);
     return true;
   }
-  char address[ACCOUNT_ID_SIZE] = {};
-  const int before = p.Get_Read_Offset();
-  p >> address;
-  if (p.Get_Read_Offset() == before) {
-    g_Log("Scene_Account_Find_Email: reply 0 without an address, treated as not found");
+  if (reply.m_Result != 0) {
     Alarm_Text(399);
     return true;
   }
   std::string masked;
-  if (!Mask_Email(address, masked)) {
+  if (!Mask_Email(reply.m_Email.c_str(), masked)) {
     Alarm_Text(424);
     return true;
   }

@@ -4,6 +4,7 @@
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "engine/Scene.h"
+#include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Scene_Registry.h"
@@ -56,16 +57,17 @@ void Scene_Account_Find_Pass::Connect() {
 void Scene_Account_Find_Pass::Connect_End() {
   g_Log("---------- Scene_Account_LogIn::Connect_End() ----------");
   g_Log("---------- Connect_End() ----------");
-  PN_Packet p(PT_CS_FIND_PASS);
-  p << static_cast<const char*>(g_ACCOUNT_INFO.m_ID);
-  Send_Main(p);
+  Msg_CS_Find_Pass m;
+  m.m_ID = g_ACCOUNT_INFO.m_ID;
+  Send_Main(m);
 }
 
 bool Scene_Account_Find_Pass::Packet_Process_Reply(PN_Packet& p, unsigned short type) {
   if (type != PT_SC_FIND_PASS) return false;
-  unsigned char result = 1;
-  p >> result;
-  Alarm_Text(result == 0 ? 396 : 420);
+  Msg_SC_Find_Pass reply;
+  reply.m_Result = 1;  // a refused reply reads as "not found"
+  reply.Decode(p);
+  Alarm_Text(reply.m_Result == 0 ? 396 : 420);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "base/Game_Log.h"
 #include "data/Web_Services.h"
 #include "engine/Scene.h"
+#include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Scene_Registry.h"
@@ -80,16 +81,18 @@ void Scene_Account_LogIn::Connect() {
 void Scene_Account_LogIn::Connect_End() {
   g_Log("---------- Scene_Account_LogIn::Connect_End() ----------");
   g_Log("---------- Connect_End() ----------");
-  PN_Packet p(PT_CS_ACCOUNT_CHK);
-  p << static_cast<const char*>(g_ACCOUNT_INFO.m_ID) << static_cast<const char*>(g_ACCOUNT_INFO.m_PW);
-  Send_Main(p);
+  Msg_CS_Account_Chk m;
+  m.m_ID = g_ACCOUNT_INFO.m_ID;
+  m.m_PW = g_ACCOUNT_INFO.m_PW;
+  Send_Main(m);
 }
 
 bool Scene_Account_LogIn::Packet_Process_Reply(PN_Packet& p, unsigned short type) {
   if (type != PT_SC_ACCOUNT_CHK) return false;
-  unsigned char result = 1;
-  p >> result;
-  if (result == 0) {
+  Msg_SC_Account_Chk reply;
+  reply.m_Result = 1;  // a refused reply reads as "wrong"
+  reply.Decode(p);
+  if (reply.m_Result == 0) {
     m_Save_Pending = true;
   } else {
     Alarm_Text(32);

@@ -23,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
+#include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Alarm_Types.h"
@@ -355,13 +356,16 @@ std::string Scene_Character::First_Form_Error() {
 void Scene_Character::Connect_End() {
   g_Log("---------- PT_CS_ACCOUNT_CREATE : Connect_End() ----------");
   const ACCOUNT_INFO& account = g_ACCOUNT_INFO;
-  const std::string id = Field_Text(account.m_ID);
-  const std::string pw = Field_Text(account.m_PW);
-  const std::string nick = Field_Text(account.m_Nick);
-  PN_Packet p(PT_CS_ACCOUNT_CREATE);
-  p << id.c_str() << pw.c_str() << nick.c_str() << account.m_Gender << account.m_Year << account.m_Area1
-    << account.m_Area2 << account.m_Login_Type.load();
-  Send_Main(p);
+  Msg_CS_Account_Create m;
+  m.m_ID = Field_Text(account.m_ID);
+  m.m_PW = Field_Text(account.m_PW);
+  m.m_Nick = Field_Text(account.m_Nick);
+  m.m_Gender = account.m_Gender;
+  m.m_Year = account.m_Year;
+  m.m_Area1 = account.m_Area1;
+  m.m_Area2 = account.m_Area2;
+  m.m_Login_Type = account.m_Login_Type.load();
+  Send_Main(m);
 }
 
 bool Scene_Character::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
@@ -371,21 +375,18 @@ bool Scene_Character::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       return true;
 
     case PT_SC_ACCOUNT_CREATE: {
-      unsigned char result = 0;
-      p >> result;
-      if (result == 0) {
-        if (p.Get_Remaining() >= static_cast<int>(sizeof(int))) {
-          int index = 0;
-          p >> index;
-          g_ACCOUNT_INFO.m_Player_Index = index;
-          g_Log("Packet>>g_ACCOUNT_INFO.m_Player_Index : %d", index);
-        } else {
-          // The account exists on the server all the same; the login that
-          // follows brings the index.
-          g_Log("PT_SC_ACCOUNT_CREATE: created, but the reply holds no player index");
-        }
+      Msg_SC_Account_Create reply;
+      if (!reply.Decode(p)) {
+        // Logged by the codec. Whether the account exists is not known: the
+        // form comes back with the error alarm and the player may try again.
+        Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(5), kAlarmFontSize);
+        return true;
+      }
+      if (reply.m_Result == 0) {
+        g_ACCOUNT_INFO.m_Player_Index = reply.m_Player_Index;
+        g_Log("Packet>>g_ACCOUNT_INFO.m_Player_Index : %d", reply.m_Player_Index);
         m_Created = true;
-      } else if (result == 1) {
+      } else if (reply.m_Result == 1) {
         Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(30), kAlarmFontSize);
       } else {
         Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(65), kAlarmFontSize);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "data/Notice_File.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Scene_Base.h"
 #include "widgets/Popup.h"
 
@@ -50,11 +51,14 @@ class Sprite;
 inline constexpr int TITLE_ACCOUNT_CHECK_PENDING = 100;
 inline constexpr int TITLE_ACCOUNT_CHECK_DONE = 200;
 
-// The login reply (PT_SC_LOGIN, result 0) after the result byte, decoded
-// into the shared records. Bounded: at most 100 friends and 32 notices are
-// stored (the rest are read past and logged), texts are cut to their slots.
-// False when the message ends before its last field; what was read whole is
-// kept (logged).
+// The login reply (PT_SC_LOGIN, result 0) into the shared records: the
+// player, the friend list, the shop tables, the notices (line breaks made),
+// the events and counters. Timers that are not finite numbers become 0.
+void g_Apply_Login_Reply(const Msg_SC_Login& m);
+// Decodes the whole login reply (from its result byte, however far `p` was
+// read) and applies it. Bounded: at most 100 friends and 32 notices are kept
+// (the rest are read past), texts are cut to their slots. False, and nothing
+// applied, when the reply is cut short or malformed or its result is not 0.
 bool g_Decode_Login_Reply(PN_Packet& p);
 // The day/night flag of a local hour: 100 for 7 to 18 inclusive, else 200
 // (it picks the title's day or night background).

@@ -28,14 +28,13 @@
 #include "host/Host.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Registry.h"
 #include "startup/Scene_Title.h"
 #include "widgets/Menu_Ex.h"
 
 namespace {
-
-constexpr unsigned char kLoginClientKind = 2;
 
 // Copies a text into a fixed slot, always NUL-terminated.
 template <size_t N>
@@ -63,71 +62,11 @@ void Delete_Account_File(int login_type) {
   if (!path.empty()) std::remove(path.c_str());
 }
 
-// Bounded reads over the login reply: a field that is not wholly inside the
-// payload stops the decoding (ok turns false, later reads do nothing).
-class Reply_Reader {
- public:
-  explicit Reply_Reader(PN_Packet& p) : m_P(p) {}
-
-  template <typename T>
-  T Get() {
-    T v{};
-    if (!m_Ok) return v;
-    if (m_P.Get_Remaining() < static_cast<int>(sizeof(T))) {
-      m_Ok = false;
-      return v;
-    }
-    m_P >> v;
-    return v;
-  }
-  // A finite float, else 0 (a timer that is not a number would never end).
-  float Get_Timer(const char* what) {
-    const float v = Get<float>();
-    if (std::isfinite(v)) return v;
-    g_Log("[LOGIN] %s is not a finite number, 0 taken", what);
-    return 0.f;
-  }
-  // A text into `dst` (cut to capacity - 1); returns the wire length
-  // without the NUL, or -1 when no whole text is left.
-  int Text(char* dst, size_t capacity) {
-    if (!m_Ok) return -1;
-    const int before = m_P.Get_Read_Offset();
-    m_P.Read_Text(dst, capacity);
-    const int moved = m_P.Get_Read_Offset() - before;
-    if (moved <= 0) {
-      m_Ok = false;
-      return -1;
-    }
-    return moved - 1;
-  }
-  void Skip_Text() {
-    char scratch[1];
-    Text(scratch, sizeof scratch);
-  }
-  bool Ok() const { return m_Ok; }
-
- private:
-  PN_Packet& m_P;
-  bool m_Ok = true;
-};
-
-using u8 = unsigned char;
-using u16 = unsigned short;
-
-bool Read_Friend(Reply_Reader& in, Friend_Info* into) {
-  Friend_Info f;
-  f.m_Player_Index = in.Get<int>();
-  const int nick = in.Text(f.m_Nick, sizeof f.m_Nick);
-  if (nick >= NICK_SIZE) g_Log("[LOGIN] friend %d: nickname of %d bytes cut to %d", f.m_Player_Index, nick, NICK_SIZE - 1);
-  f.m_Online = in.Get<u8>();
-  f.m_Gender = in.Get<u8>();
-  f.m_Level = in.Get<u8>();
-  f.m_Feel = in.Get<u8>();
-  f.m_Grade = in.Get<u16>();
-  for (u8& w : f.m_Wear_Item) w = in.Get<u8>();
-  if (!in.Ok()) return false;
-  if (into != nullptr) *into = f;
-  return true;
+// A finite float, else 0 (a timer that is not a number would never end).
+float Timer(float v, const char* what) {
+  if (std::isfinite(v)) return v;
+  g_Log("[LOGIN] %s is not a finite number, 0 taken", what);
+  return 0.f;
 }
 
 }  // namespace
@@ -141,124 +80,100 @@ void g_Notice_Line_Breaks(char* text) {
   }
 }
 
-bool g_Decode_Login_Reply(PN_Packet& p) {
-  Reply_Reader in(p);
+void g_Apply_Login_Reply(const Msg_SC_Login& m) {
   Player_Info& pl = g_PLAYER_INFO;
   Info& info = g_Info;
 
-  // 1-27 the player
-  const u8 key = in.Get<u8>();
-  if (in.Ok()) g_byKey = key;
-  pl.m_Player_Index = in.Get<int>();
-  const int nick = in.Text(pl.m_Nick, sizeof pl.m_Nick);
-  if (nick >= NICK_SIZE) g_Log("[LOGIN] nickname of %d bytes cut to %d", nick, NICK_SIZE - 1);
-  pl.m_Gender = in.Get<u8>();
-  pl.m_Age = in.Get<u8>();
-  pl.m_Area1 = in.Get<u8>();
-  pl.m_Area2 = in.Get<u8>();
-  pl.m_Level = in.Get<u8>();
-  pl.m_Exp = in.Get<int>();
-  pl.m_Exp_Max = in.Get<int>();
-  pl.m_Jewel = in.Get<int>();
-  pl.m_Money = in.Get<int>();
-  pl.s_Heart = in.Get<int>();
-  pl.m_Feel = in.Get<u8>();
-  const int status = in.Text(pl.m_Status, sizeof pl.m_Status);
-  if (status >= static_cast<int>(sizeof pl.m_Status)) g_Log("[LOGIN] status text of %d bytes cut to 127", status);
-  for (u16& g : pl.m_Grade) g = in.Get<u16>();
-  pl.m_Review = in.Get<u8>();
-  pl.m_Heart_Gift_Time = in.Get_Timer("heart-gift cool-down");
-  pl.m_Heart_Time = in.Get_Timer("heart refill timer");
-  pl.s_fCouple_Time_Respawn = in.Get_Timer("couple respawn time");
-  pl.m_Player_Value_A = in.Get<int>();
-  for (int& v : pl.m_Player_Value) v = in.Get<int>();
+  // the player
+  const Wire_Login_Player& in = m.m_Player;
+  g_byKey = in.m_Key;
+  pl.m_Player_Index = in.m_Player_Index;
+  in.m_Nick.Copy_To(pl.m_Nick);
+  pl.m_Gender = in.m_Gender;
+  pl.m_Age = in.m_Age;
+  pl.m_Area1 = in.m_Area1;
+  pl.m_Area2 = in.m_Area2;
+  pl.m_Level = in.m_Level;
+  pl.m_Exp = in.m_Exp;
+  pl.m_Exp_Max = in.m_Exp_Max;
+  pl.m_Jewel = in.m_Jewel;
+  pl.m_Money = in.m_Money;
+  pl.s_Heart = in.m_Heart;
+  pl.m_Feel = in.m_Feel;
+  in.m_Status.Copy_To(pl.m_Status);
+  std::memcpy(pl.m_Grade, in.m_Grade, sizeof pl.m_Grade);
+  pl.m_Review = in.m_Review;
+  pl.m_Heart_Gift_Time = Timer(in.m_Heart_Gift_Time, "heart-gift cool-down");
+  pl.m_Heart_Time = Timer(in.m_Heart_Time, "heart refill timer");
+  pl.s_fCouple_Time_Respawn = Timer(in.m_Couple_Time_Respawn, "couple respawn time");
+  pl.m_Player_Value_A = in.m_Player_Value_A;
+  std::memcpy(pl.m_Player_Value, in.m_Player_Value, sizeof pl.m_Player_Value);
+  info.m_OX_Room_Capacity = in.m_OX_Room_Capacity;
 
-  // 28-30 room capacity and the friends
-  info.m_OX_Room_Capacity = in.Get<int>();
-  const int friends = in.Get<int>();
+  // the friends
   pl.m_Friend_List.Reset();
-  if (!in.Ok()) {
-    g_Log("[LOGIN] the login reply ends before its friend list");
-    return false;
-  }
-  if (friends < 0) {
-    g_Log("[LOGIN] friend count %d: the rest of the login reply is not read", friends);
-    return false;
-  }
-  if (friends > FRIEND_MAX) g_Log("[LOGIN] %d friends: the first %d are kept", friends, FRIEND_MAX);
-  for (int i = 0; i < friends; ++i) {
-    Friend_Info* into = i < FRIEND_MAX ? &pl.m_Friend_List.m_Friend[i] : nullptr;
-    if (!Read_Friend(in, into)) {
-      g_Log("[LOGIN] the login reply ends inside friend %d of %d", i, friends);
-      return false;
-    }
-    if (into != nullptr) pl.m_Friend_List.m_Count = i + 1;
+  static_assert(WIRE_LOGIN_FRIEND_MAX == FRIEND_MAX, "the reply's friend list is the record's");
+  for (const Wire_Friend_Entry& f : m.m_Friends) {
+    Friend_Info& into = pl.m_Friend_List.m_Friend[pl.m_Friend_List.m_Count++];
+    into.m_Player_Index = f.m_Player_Index;
+    f.m_Nick.Copy_To(into.m_Nick);
+    into.m_Online = f.m_Online;
+    into.m_Gender = f.m_Gender;
+    into.m_Level = f.m_Level;
+    into.m_Feel = f.m_Feel;
+    into.m_Grade = f.m_Grade;
+    std::memcpy(into.m_Wear_Item, f.m_Wear, sizeof into.m_Wear_Item);
   }
 
-  // 31-33 the avatar, the OX timings, the shop tables
+  // the avatar, the OX timings, the shop tables
   for (int part = 0; part < AVATAR_PART_COUNT; ++part) {
-    pl.m_Buy_Level[part] = in.Get<u8>();
-    pl.m_Wear_Item[part] = in.Get<u8>();
+    pl.m_Buy_Level[part] = m.m_Shop.m_Avatar[part].m_Buy_Level;
+    pl.m_Wear_Item[part] = m.m_Shop.m_Avatar[part].m_Wear_Item;
   }
-  info.m_OX_Question_Time = static_cast<float>(in.Get<u8>());
-  info.m_OX_Answer_Time = static_cast<float>(in.Get<u8>());
+  info.m_OX_Question_Time = static_cast<float>(m.m_Shop.m_OX_Question_Seconds);
+  info.m_OX_Answer_Time = static_cast<float>(m.m_Shop.m_OX_Answer_Seconds);
   for (int r = 0; r < SHOP_PACK_COUNT; ++r) {
-    info.m_Shop_Money_Amount[r] = in.Get<int>();
-    info.m_Shop_Money_Price[r] = in.Get<int>();
-    info.m_Shop_Heart_Amount[r] = in.Get<int>();
-    info.m_Shop_Heart_Price[r] = in.Get<int>();
-    info.m_Shop_Unused_Word[r] = in.Get<u16>();
-    info.m_Shop_Unused_Float[r] = in.Get<float>();
-    info.m_Shop_Jewel_Amount[r] = in.Get<u16>();
-    info.m_Shop_Jewel_Price[r] = in.Get<float>();
+    const Wire_Shop_Pack& s = m.m_Shop.m_Pack[r];
+    info.m_Shop_Money_Amount[r] = s.m_Money_Amount;
+    info.m_Shop_Money_Price[r] = s.m_Money_Price;
+    info.m_Shop_Heart_Amount[r] = s.m_Heart_Amount;
+    info.m_Shop_Heart_Price[r] = s.m_Heart_Price;
+    info.m_Shop_Unused_Word[r] = s.m_Unused_Word;
+    info.m_Shop_Unused_Float[r] = s.m_Unused_Float;
+    info.m_Shop_Jewel_Amount[r] = s.m_Jewel_Amount;
+    info.m_Shop_Jewel_Price[r] = s.m_Jewel_Price;
   }
 
-  // 34-35 the notices
+  // the notices
   Notice_Text_Info& notices = g_NOTICE_TEXT_INFO;
   notices.Restore_Initial();
-  const int count = in.Get<int>();
-  if (!in.Ok()) {
-    g_Log("[LOGIN] the login reply ends before its notices");
-    return false;
-  }
-  if (count < 0) {
-    g_Log("[LOGIN] notice count %d: the rest of the login reply is not read", count);
-    return false;
-  }
-  if (count > NOTICE_TEXT_MAX) g_Log("[LOGIN] %d notices: the first %d are kept", count, NOTICE_TEXT_MAX);
-  for (int i = 0; i < count; ++i) {
-    if (i >= NOTICE_TEXT_MAX) {
-      in.Skip_Text();
-    } else {
-      const int n = in.Text(notices.m_Notice[i], NOTICE_TEXT_SIZE);
-      if (n >= NOTICE_TEXT_SIZE) g_Log("[LOGIN] notice %d of %d bytes cut to %d", i, n, NOTICE_TEXT_SIZE - 1);
-      if (in.Ok()) {
-        g_Notice_Line_Breaks(notices.m_Notice[i]);
-        notices.m_Count = i + 1;
-      }
-    }
-    if (!in.Ok()) {
-      g_Log("[LOGIN] the login reply ends inside notice %d of %d", i, count);
-      return false;
-    }
+  static_assert(WIRE_LOGIN_NOTICE_MAX == NOTICE_TEXT_MAX && WIRE_NOTICE_SIZE == NOTICE_TEXT_SIZE,
+                "the reply's notices are the record's");
+  for (const Wire_Notice& n : m.m_Notices) {
+    char* into = notices.m_Notice[notices.m_Count++];
+    n.Copy_To(*reinterpret_cast<char(*)[NOTICE_TEXT_SIZE]>(into));
+    g_Notice_Line_Breaks(into);
   }
 
-  // 36-39 events, settings, lobby counters, update value
+  // events, settings, lobby counters, update value
   EVENT_INFO& events = g_EVENT_INFO;
-  events.m_Attendance_Jewel = in.Get<int>();
-  events.m_Review_Jewel = in.Get<int>();
-  events.m_Coupon_Switch = in.Get<int>();
-  events.m_Jewel_Bonus = in.Get<int>();
-  info.m_Settings_Word = in.Get<u16>();
-  info.m_Max_Heart = in.Get<u16>();
+  const Wire_Login_Tail& tail = m.m_Tail;
+  events.m_Attendance_Jewel = tail.m_Event[0];
+  events.m_Review_Jewel = tail.m_Event[1];
+  events.m_Coupon_Switch = tail.m_Event[2];
+  events.m_Jewel_Bonus = tail.m_Event[3];
+  info.m_Settings_Word = tail.m_Settings_Word;
+  info.m_Max_Heart = tail.m_Max_Heart;
   g_Log("[%d, %d, %d, %d, %d]", events.m_Attendance_Jewel, events.m_Review_Jewel, events.m_Coupon_Switch,
         events.m_Jewel_Bonus, info.m_Settings_Word);
-  for (int& c : pl.m_Lobby_Count) c = in.Get<int>();
-  pl.m_Update_Value = in.Get<int>();
-  if (!in.Ok()) {
-    g_Log("[LOGIN] the login reply ends before its last field");
-    return false;
-  }
+  std::memcpy(pl.m_Lobby_Count, tail.m_Lobby_Count, sizeof pl.m_Lobby_Count);
+  pl.m_Update_Value = tail.m_Update_Value;
+}
+
+bool g_Decode_Login_Reply(PN_Packet& p) {
+  Msg_SC_Login m;
+  if (!m.Decode(p) || m.m_Result != 0) return false;  // a refused reply is logged by the codec
+  g_Apply_Login_Reply(m);
   return true;
 }
 
@@ -331,16 +246,19 @@ void Scene_Title::AUTO_ACCOUNT_CHK() {
 void Scene_Title::Connect() { Scene_Base::Connect(); }
 
 void Scene_Title::Send_Login() {
-  PN_Packet p(PT_CS_LOGIN);
-  p << kLoginClientKind << g_byOS_Version << static_cast<const char*>(g_ACCOUNT_INFO.m_ID)
-    << static_cast<const char*>(g_ACCOUNT_INFO.m_PW) << g_byKey;
-  Send_Main(p);
+  Msg_CS_Login m;
+  m.m_Platform = g_byOS_Version;
+  m.m_ID = g_ACCOUNT_INFO.m_ID;
+  m.m_PW = g_ACCOUNT_INFO.m_PW;
+  m.m_Key = g_byKey;
+  Send_Main(m);
 }
 
 void Scene_Title::Send_Account_CHK() {
-  PN_Packet p(PT_CS_ACCOUNT_CHK);
-  p << static_cast<const char*>(g_ACCOUNT_INFO.m_ID) << static_cast<const char*>(g_ACCOUNT_INFO.m_PW);
-  Send_Main(p);
+  Msg_CS_Account_Chk m;
+  m.m_ID = g_ACCOUNT_INFO.m_ID;
+  m.m_PW = g_ACCOUNT_INFO.m_PW;
+  Send_Main(m);
 }
 
 void Scene_Title::Connect_End() {
@@ -377,8 +295,9 @@ bool Scene_Title::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
 }
 
 void Scene_Title::Packet_Process_Account_CHK(PN_Packet& p) {
-  unsigned char result = 0;
-  p >> result;
+  Msg_SC_Account_Chk m;
+  if (!m.Decode(p)) return;  // logged; the title waits as for any unread reply
+  const unsigned char result = m.m_Result;
   ACCOUNT_INFO& account = g_ACCOUNT_INFO;
   const int type = account.m_Login_Type.load();
   if (result == 0) {
@@ -444,17 +363,18 @@ void g_Send_Analytics_Properties() {
 }
 
 void Scene_Title::Packet_Process_Login(PN_Packet& p) {
-  unsigned char result = 0;
-  p >> result;
+  Msg_SC_Login m;
+  if (!m.Decode(p)) {
+    // Half a reply is no login: the connection is closed, as for any
+    // broken message, and the player may try again.
+    NT_DISCONNECT();
+    Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(5), kAlarmFontSize);
+    return;
+  }
+  const unsigned char result = m.m_Result;
   switch (result) {
     case 0: {
-      if (!g_Decode_Login_Reply(p)) {
-        // Half a reply is no login: the connection is closed, as for any
-        // broken message, and the player may try again.
-        NT_DISCONNECT();
-        Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(5), kAlarmFontSize);
-        return;
-      }
+      g_Apply_Login_Reply(m);
       if (g_Info.m_Analytics_Sent == 0) g_Send_Analytics_Properties();
       if (g_Get_Host().get_update() == 1) {
         Call_Alarm_Box(ALARM_TYPE_UPDATE, g_TEXT.Get_Text(382), kAlarmFontSize);

@@ -6,6 +6,7 @@
 
 #include "data/ACCOUNT_INFO.h"
 #include "scene/Scene_Account_Test_Env.h"
+#include "support/Codec_Frames.h"
 
 namespace account_test {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(Account_Create_Test, AcceptedFormAsksWhetherTheAddressIsFree) {
   ASSERT_TRUE(Accept_And_Key());
   auto request = Request(PT_CS_ACCOUNT_DUP);
   ASSERT_NE(request, nullptr);
-  EXPECT_EQ(Read_Text(*request), "first.last@mail");
+  EXPECT_EQ(Read<Msg_CS_Account_Dup>(*request).m_ID.view(), "first.last@mail");
   EXPECT_EQ(request->Get_Remaining(), 0) << "the address only: no key byte, no password";
 }
 
@@ -157,9 +158,7 @@ TEST_F(Account_Create_Test, FreeAddressHandsOverToCharacterCreationOnTheOpenConn
   ASSERT_TRUE(Accept_And_Key());
   ASSERT_NE(Request(PT_CS_ACCOUNT_DUP), nullptr);
   NT_Socket* connection = gp_NT_Socket;
-  PN_Packet reply(PT_SC_ACCOUNT_DUP);
-  reply << static_cast<unsigned char>(0);
-  ASSERT_TRUE(peer.send(reply));
+  ASSERT_TRUE(peer.send(g_Reply_Frame<Msg_SC_Account_Dup>(0)));
   ASSERT_TRUE(Handed_Over_To(Scene_Kind::Character));
   EXPECT_EQ(gp_NT_Socket, connection) << "the connection stays open for the next screen";
   EXPECT_NE(gp_NT_Socket->Is_Connected(), 0);
@@ -171,9 +170,7 @@ TEST_F(Account_Create_Test, TakenAddressShowsText30AndTheNextOkReusesTheConnecti
   ASSERT_TRUE(Tap("Callback_Menu_OK"));
   ASSERT_TRUE(Accept_And_Key());
   ASSERT_NE(Request(PT_CS_ACCOUNT_DUP), nullptr);
-  PN_Packet taken(PT_SC_ACCOUNT_DUP);
-  taken << static_cast<unsigned char>(1);
-  ASSERT_TRUE(Reply(taken, [&] { return screen->Is_Alarm_Box(); }));
+  ASSERT_TRUE(Reply(g_Reply_Frame<Msg_SC_Account_Dup>(1), [&] { return screen->Is_Alarm_Box(); }));
   EXPECT_TRUE(Alarm_Shows(30));
   EXPECT_FALSE(screen->Is_Touch_Enable());
   Close_Alarm();
@@ -183,7 +180,7 @@ TEST_F(Account_Create_Test, TakenAddressShowsText30AndTheNextOkReusesTheConnecti
   ASSERT_TRUE(Tap("Callback_Menu_OK"));
   auto again = Request(PT_CS_ACCOUNT_DUP);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(Read_Text(*again), "taken@mail.com");
+  EXPECT_EQ(Read<Msg_CS_Account_Dup>(*again).m_ID.view(), "taken@mail.com");
 }
 
 TEST_F(Account_Create_Test, StrayRoomMessageIsReadPastAndGivesTouchBack) {
@@ -258,9 +255,7 @@ TEST_F(Account_Create_Test, PasswordsNeverReachTheLog) {
   ASSERT_TRUE(Tap("Callback_Menu_OK"));
   ASSERT_TRUE(Accept_And_Key());
   ASSERT_NE(Request(PT_CS_ACCOUNT_DUP), nullptr);
-  PN_Packet reply(PT_SC_ACCOUNT_DUP);
-  reply << static_cast<unsigned char>(1);
-  ASSERT_TRUE(Reply(reply, [&] { return screen->Is_Alarm_Box(); }));
+  ASSERT_TRUE(Reply(g_Reply_Frame<Msg_SC_Account_Dup>(1), [&] { return screen->Is_Alarm_Box(); }));
   // A refused form logs its texts too.
   Run_Screen();
   Fill("log@mail.com", "Sekret78", "Sekret79");

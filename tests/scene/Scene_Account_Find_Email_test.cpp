@@ -4,6 +4,7 @@
 // back to the password search.
 #include "data/ACCOUNT_INFO.h"
 #include "scene/Scene_Account_Test_Env.h"
+#include "support/Codec_Frames.h"
 
 namespace account_test {
 namespace {
@@ -17,16 +18,16 @@ class Account_Find_Email_Test : public Account_Fixture<Scene_Account_Find_Email>
     ASSERT_TRUE(Accept_And_Key());
     auto request = Request(PT_CS_FIND_EMAIL);
     ASSERT_NE(request, nullptr);
-    EXPECT_EQ(Read_Text(*request), nick);
+    EXPECT_EQ(Read<Msg_CS_Find_Email>(*request).m_Nick.view(), nick);
     EXPECT_EQ(request->Get_Remaining(), 0);
     ASSERT_TRUE(peer.send(reply));
     ASSERT_TRUE(Step_Until([&] { return screen->Is_Alarm_Box() || screen->Get_Result_Label()->isVisible(); }));
   }
 
   static PN_Packet Found(const char* address) {
-    PN_Packet p(PT_SC_FIND_EMAIL);
-    p << static_cast<unsigned char>(0) << address;
-    return p;
+    Msg_SC_Find_Email m;
+    m.m_Email = address;
+    return g_Frame_Of(m);
   }
 };
 
@@ -90,13 +91,9 @@ TEST_F(Account_Find_Email_Test, FoundAddressIsShownMaskedAndTouchComesBack) {
 }
 
 TEST_F(Account_Find_Email_Test, EachOtherReplyShowsItsAlarm) {
-  PN_Packet not_found(PT_SC_FIND_EMAIL);
-  not_found << static_cast<unsigned char>(1);
-  PN_Packet cut_short(PT_SC_FIND_EMAIL);  // result 0 and no address
-  cut_short << static_cast<unsigned char>(0);
-  PN_Packet no_nul(PT_SC_FIND_EMAIL);  // an address whose end is not in the frame
-  no_nul << static_cast<unsigned char>(0);
-  no_nul.WriteData("abc@def.com", 11);
+  const PN_Packet not_found = g_Reply_Frame<Msg_SC_Find_Email>(1);
+  const PN_Packet cut_short = g_Cut_Frame(Found("abc@def.com"), 1);  // result 0 and no address
+  const PN_Packet no_nul = g_Cut_Frame(Found("abc@def.com"), 1 + 11);  // the address's end is not in the frame
   const struct {
     const char* what;
     PN_Packet reply;

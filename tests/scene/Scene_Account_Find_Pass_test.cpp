@@ -3,6 +3,7 @@
 // and both replies, the way on to the e-mail search and back to the login.
 #include "data/ACCOUNT_INFO.h"
 #include "scene/Scene_Account_Test_Env.h"
+#include "support/Codec_Frames.h"
 
 namespace account_test {
 namespace {
@@ -48,12 +49,10 @@ TEST_F(Account_Find_Pass_Test, EachReplyShowsItsText) {
     }
     auto request = Request(PT_CS_FIND_PASS);
     ASSERT_NE(request, nullptr);
-    EXPECT_EQ(Read_Text(*request), "lupa@mail.com");
+    EXPECT_EQ(Read<Msg_CS_Find_Pass>(*request).m_ID.view(), "lupa@mail.com");
     EXPECT_EQ(request->Get_Remaining(), 0);
     EXPECT_STREQ(g_ACCOUNT_INFO.m_ID, "lupa@mail.com");
-    PN_Packet reply(PT_SC_FIND_PASS);
-    reply << c.result;
-    ASSERT_TRUE(Reply(reply, [&] { return screen->Is_Alarm_Box(); }));
+    ASSERT_TRUE(Reply(g_Reply_Frame<Msg_SC_Find_Pass>(c.result), [&] { return screen->Is_Alarm_Box(); }));
     EXPECT_TRUE(Alarm_Shows(c.text)) << screen->Get_Alarm_Text();
     Close_Alarm();
     EXPECT_TRUE(screen->Is_Touch_Enable());
@@ -102,9 +101,7 @@ TEST_F(Account_Find_Pass_Test, ScreenshotsOfTheFormAndTheSentAlarm) {
   ASSERT_TRUE(Tap("Callback_Menu_OK"));
   ASSERT_TRUE(Accept_And_Key());
   ASSERT_NE(Request(PT_CS_FIND_PASS), nullptr);
-  PN_Packet reply(PT_SC_FIND_PASS);
-  reply << static_cast<unsigned char>(0);
-  ASSERT_TRUE(Reply(reply, [&] { return screen->Is_Alarm_Box(); }));
+  ASSERT_TRUE(Reply(g_Reply_Frame<Msg_SC_Find_Pass>(0), [&] { return screen->Is_Alarm_Box(); }));
   for (int i = 0; i < 6; ++i) director().step(0.05f);
   ASSERT_TRUE(Screenshot("account_find_pass_sent.png"));
 }

@@ -9,6 +9,7 @@
 #include "data/Account_Files.h"
 #include "data/Web_Services.h"
 #include "scene/Scene_Account_Test_Env.h"
+#include "support/Codec_Frames.h"
 
 namespace account_test {
 namespace {
@@ -26,9 +27,7 @@ class Account_LogIn_Test : public Account_Fixture<Scene_Account_LogIn> {
     ASSERT_TRUE(Tap("Callback_Menu_OK"));
     ASSERT_TRUE(Accept_And_Key());
     ASSERT_NE(Request(PT_CS_ACCOUNT_CHK), nullptr);
-    PN_Packet reply(PT_SC_ACCOUNT_CHK);
-    reply << result;
-    ASSERT_TRUE(peer.send(reply));
+    ASSERT_TRUE(peer.send(g_Reply_Frame<Msg_SC_Account_Chk>(result)));
   }
 };
 
@@ -89,8 +88,9 @@ TEST_F(Account_LogIn_Test, AnyTypedTextsAreSentForTheServerToJudge) {
   ASSERT_TRUE(Accept_And_Key());
   auto request = Request(PT_CS_ACCOUNT_CHK);
   ASSERT_NE(request, nullptr);
-  EXPECT_EQ(Read_Text(*request), "no-at-sign");
-  EXPECT_EQ(Read_Text(*request), "x");
+  const auto m = Read<Msg_CS_Account_Chk>(*request);
+  EXPECT_EQ(m.m_ID.view(), "no-at-sign");
+  EXPECT_EQ(m.m_PW.view(), "x");
   EXPECT_EQ(request->Get_Remaining(), 0) << "no key byte before login";
 }
 
@@ -106,20 +106,18 @@ TEST_F(Account_LogIn_Test, WrongPasswordShowsText32AndTheNextTryUsesTheSameConne
   ASSERT_TRUE(Tap("Callback_Menu_OK"));
   auto again = Request(PT_CS_ACCOUNT_CHK);
   ASSERT_NE(again, nullptr) << "sent at once on the connection that is still up";
-  EXPECT_EQ(Read_Text(*again), "a@b.c");
-  EXPECT_EQ(Read_Text(*again), "wrong12");
+  const auto m = Read<Msg_CS_Account_Chk>(*again);
+  EXPECT_EQ(m.m_ID.view(), "a@b.c");
+  EXPECT_EQ(m.m_PW.view(), "wrong12");
 }
 
 // Every reply but a clean result 0 leaves nothing stored and the screen in
 // place; the cases share one connection, the fatal code comes last.
 TEST_F(Account_LogIn_Test, RefusedOrBrokenRepliesSaveNothing) {
-  PN_Packet empty(PT_SC_ACCOUNT_CHK);  // no result byte at all
-  PN_Packet refused(PT_SC_ACCOUNT_CHK);
-  refused << static_cast<unsigned char>(1);
-  PN_Packet other(PT_SC_ACCOUNT_CHK);
-  other << static_cast<unsigned char>(7);
-  PN_Packet fatal(PT_SC_ACCOUNT_CHK);
-  fatal << static_cast<unsigned char>(250);
+  const PN_Packet empty = g_Cut_Frame(g_Reply_Frame<Msg_SC_Account_Chk>(0), 0);  // no result byte at all
+  const PN_Packet refused = g_Reply_Frame<Msg_SC_Account_Chk>(1);
+  const PN_Packet other = g_Reply_Frame<Msg_SC_Account_Chk>(7);
+  const PN_Packet fatal = g_Reply_Frame<Msg_SC_Account_Chk>(250);
   const struct {
     const char* what;
     const PN_Packet& reply;
@@ -195,7 +193,7 @@ TEST_F(Account_LogIn_Test, NoServerShowsTheConnectFailureAndReconnectSendsTheReq
   ASSERT_TRUE(Accept_And_Key());
   auto request = Request(PT_CS_ACCOUNT_CHK);
   ASSERT_NE(request, nullptr);
-  EXPECT_EQ(Read_Text(*request), "a@b.c");
+  EXPECT_EQ(Read<Msg_CS_Account_Chk>(*request).m_ID.view(), "a@b.c");
 }
 
 TEST_F(Account_LogIn_Test, FindButtonOpensThePasswordSearch) {
@@ -234,9 +232,7 @@ TEST_F(Account_LogIn_Test, ThePasswordNeverReachesTheLog) {
   Type("Callback_Menu_PW", "8");  // "Rahasia98"
   ASSERT_TRUE(Tap("Callback_Menu_OK"));
   ASSERT_NE(Request(PT_CS_ACCOUNT_CHK), nullptr);
-  PN_Packet right(PT_SC_ACCOUNT_CHK);
-  right << static_cast<unsigned char>(0);
-  ASSERT_TRUE(peer.send(right));
+  ASSERT_TRUE(peer.send(g_Reply_Frame<Msg_SC_Account_Chk>(0)));
   ASSERT_TRUE(Handed_Over_To(Scene_Kind::Title));
 
   EXPECT_TRUE(log.Mentions("---------- Scene_Account_LogIn::Connect() ----------"));

@@ -23,6 +23,8 @@
 #include "engine/EventDispatcher.h"
 #include "engine/LabelTTF.h"
 #include "scene/Alarm_Types.h"
+#include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Scene_Test_Env.h"
 #include "startup/Scene_Account_Create.h"
 #include "startup/Scene_Account_Find_Email.h"
@@ -189,11 +191,13 @@ class Account_Fixture : public ::testing::Test {
     return done;
   }
 
-  // A text as the peer received it (the request's payload after the type).
-  static std::string Read_Text(PN_Packet& p) {
-    char text[256] = {};
-    p >> text;
-    return text;
+  // A request as the server's codec reads it (the read cursor then stands
+  // after its last field).
+  template <class M>
+  static M Read(PN_Packet& p) {
+    M m;
+    EXPECT_TRUE(m.Decode(p)) << g_Packet_Type_Name(M::kType);
+    return m;
   }
 
   // The next request of `type`, its read cursor at the payload; the screen

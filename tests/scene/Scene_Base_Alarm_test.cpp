@@ -20,6 +20,7 @@
 #include "scene/Main_Message_Io.h"
 #include "scene/Scene_Test_Env.h"
 #include "Sent_Message_Check.h"
+#include "net/messages/Account_Codecs.h"
 
 namespace scene_test {
 namespace {
@@ -330,13 +331,23 @@ Expected_Frame Sent(M m) {
   return {M::kType, [m](const PN_Packet& frame) { EXPECT_EQ(Decode_Sent<M>(&frame, kKey), m); }};
 }
 
-// PT_CS_LOGIN_DUP has no codec yet (it belongs to the account family): its
-// payload is compared byte for byte.
-Expected_Frame Sent_Login_Dup(const char* id, const char* password) {
-  PN_Packet expected(PT_CS_LOGIN_DUP);
-  expected << id << password;
-  auto payload = [](const PN_Packet& p) { return std::string(p.Get_Buffer() + 4, p.Get_Length()); };
-  return {PT_CS_LOGIN_DUP, [=](const PN_Packet& frame) { EXPECT_EQ(payload(frame), payload(expected)); }};
+// A message of the login carries no key byte: the frame must be exactly the
+// encoding of `m`.
+template <class M>
+Expected_Frame Sent_Unkeyed(const M& m) {
+  return {M::kType, [m](const PN_Packet& frame) {
+            PN_Packet expected;
+            ASSERT_TRUE(m.Encode(expected));
+            EXPECT_EQ(std::string(frame.Get_Buffer(), frame.Get_Frame_Size()),
+                      std::string(expected.Get_Buffer(), expected.Get_Frame_Size()));
+          }};
+}
+
+Msg_CS_Login_Dup Login_Dup(const char* id, const char* password) {
+  Msg_CS_Login_Dup m;
+  m.m_ID = id;
+  m.m_PW = password;
+  return m;
 }
 
 struct Result_Case {
@@ -474,7 +485,7 @@ TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
          std::snprintf(g_ACCOUNT_INFO.m_ID, ACCOUNT_ID_SIZE, "ani@example.id");
          std::snprintf(g_ACCOUNT_INFO.m_PW, ACCOUNT_PW_SIZE, "rahasia1");
        },
-       {Sent_Login_Dup("ani@example.id", "rahasia1")}, {}, {}, false, {}},
+       {Sent_Unkeyed(Login_Dup("ani@example.id", "rahasia1"))}, {}, {}, false, {}},
       {"double login no, google", 21, ALARM_RESULT_NO,
        [&] {
          write_account_files();
@@ -535,6 +546,9 @@ TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
     EXPECT_EQ(g_Last_Requested_Scene(), c.scene);
     EXPECT_EQ(host.Calls(), c.host);
     if (c.check) c.check();
+    // A last frame proves that nothing else was sent before it.
+    Msg_CS_Alive marker;
+    marker.m_Key = kKey;
     if (c.closes) {
       EXPECT_EQ(gp_NT_Socket, nullptr);
       EXPECT_TRUE(p->waitClientClosed());

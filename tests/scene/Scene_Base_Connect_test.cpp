@@ -8,6 +8,8 @@
 #include "data/GAME_TEXT.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
+#include "net/messages/Common_Codecs.h"
+#include "support/Codec_Frames.h"
 
 namespace scene_test {
 namespace {
@@ -88,9 +90,7 @@ TEST_F(Connect_Test, KeySeedThenConnectEndAndScrambledTrafficFromThenOn) {
   EXPECT_EQ(screen->connect_end_count, 1);
   EXPECT_TRUE(gp_NT_Socket->Is_Send_Scrambling());
   // A frame sent now arrives readable at the peer, so both keys agree.
-  PN_Packet alive(PT_CS_ALIVE);
-  alive << static_cast<unsigned char>(0);
-  ASSERT_TRUE(Scene_Base::Send_Main(alive));
+  ASSERT_TRUE(Scene_Base::Send_Main(Msg_CS_Alive{}));
   auto got = peer.expect(PT_CS_ALIVE);
   ASSERT_NE(got, nullptr);
   EXPECT_EQ(got->Get_Length(), 1);
@@ -98,9 +98,7 @@ TEST_F(Connect_Test, KeySeedThenConnectEndAndScrambledTrafficFromThenOn) {
 
 TEST_F(Connect_Test, KeyFlagZeroStillCallsConnectEndAndStaysPlain) {
   ASSERT_TRUE(Connect_Screen(peer));
-  PN_Packet key(PT_SC_CONNECT);
-  key << static_cast<unsigned char>(0) << 0;
-  ASSERT_TRUE(Deliver(peer, key));
+  ASSERT_TRUE(Deliver(peer, g_Frame_Of(Msg_SC_Connect{})));
   EXPECT_EQ(screen->connect_end_count, 1);
   EXPECT_FALSE(gp_NT_Socket->Is_Send_Scrambling());
 }

@@ -9,6 +9,8 @@
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
+#include "net/messages/Account_Codecs.h"
+#include "support/Codec_Frames.h"
 
 namespace scene_test {
 namespace {
@@ -79,11 +81,11 @@ TEST_F(Packet_Test, Code99IsAnOrdinaryResultForTheScreen) {
 TEST_F(Packet_Test, TitleFlagLets240ThroughAsAnOrdinaryResult) {
   screen->Set_Pass_240(true);
   ASSERT_TRUE(Connect_Keyed(peer));
-  ASSERT_TRUE(Deliver(peer, Result_Frame(PT_SC_LOGIN, 240)));
+  ASSERT_TRUE(Deliver(peer, g_Reply_Frame<Msg_SC_Login>(240)));
   EXPECT_EQ(screen->screen_types, std::vector<unsigned short>{PT_SC_LOGIN});
   EXPECT_NE(gp_NT_Socket, nullptr);
   // Other codes above 99 still close.
-  ASSERT_TRUE(Deliver(peer, Result_Frame(PT_SC_LOGIN, 241)));
+  ASSERT_TRUE(Deliver(peer, g_Reply_Frame<Msg_SC_Login>(241)));
   EXPECT_EQ(gp_NT_Socket, nullptr);
 }
 
@@ -107,7 +109,7 @@ TEST_F(Packet_Test, OneMessagePerFrameInArrivalOrder) {
 
 TEST_F(Packet_Test, DoubleLoginClosesAndShowsAlarmFiveWithTextSix) {
   ASSERT_TRUE(Connect_Keyed(peer));
-  ASSERT_TRUE(Deliver(peer, Result_Frame(PT_SC_DOUBLE_LOGIN, 0)));
+  ASSERT_TRUE(Deliver(peer, g_Reply_Frame<Msg_SC_Double_Login>(0)));
   EXPECT_EQ(gp_NT_Socket, nullptr);
   EXPECT_EQ(screen->Get_Alarm_Type(), ALARM_TYPE_PACKET_ERROR);
   EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(6));
@@ -119,7 +121,7 @@ TEST_F(Packet_Test, AliveCheckWhileARequestIsPendingLeavesTheWaitingFlagRaised) 
   PN_Packet request(PT_CS_ROOM_LIST);
   request << static_cast<unsigned char>(0);
   ASSERT_TRUE(Scene_Base::Send_Main(request));
-  ASSERT_TRUE(Deliver(peer, Result_Frame(PT_SC_ALIVE_CHECK, 0)));
+  ASSERT_TRUE(Deliver(peer, g_Reply_Frame<Msg_SC_Alive_Check>(0)));
   EXPECT_NE(peer.expect(PT_CS_ALIVE), nullptr);
   EXPECT_TRUE(gp_NT_Socket->Get_NT_Delay());
   EXPECT_TRUE(screen->screen_types.empty());
@@ -127,24 +129,30 @@ TEST_F(Packet_Test, AliveCheckWhileARequestIsPendingLeavesTheWaitingFlagRaised) 
 
 TEST_F(Packet_Test, FriendUpdatesChangeTheListAndNeverReachTheScreen) {
   ASSERT_TRUE(Connect_Keyed(peer));
-  PN_Packet add(PT_SC_FRIEND_UPDATE);
-  add << static_cast<unsigned char>(0) << static_cast<unsigned char>(10) << 77 << "Budi" << static_cast<unsigned char>(1)
-      << static_cast<unsigned char>(9);
-  const unsigned char avatar[7] = {1, 2, 3, 4, 5, 6, 7};
-  add.WriteData(avatar, 7);
-  ASSERT_TRUE(Deliver(peer, add));
+  Msg_SC_Friend_Update add;
+  add.m_Code = FRIEND_UPDATE_ADD;
+  add.m_Player_Index = 77;
+  add.m_Nick = "Budi";
+  add.m_Gender = 1;
+  add.m_Level = 9;
+  for (int i = 0; i < 7; ++i) add.m_Wear[i] = static_cast<uint8_t>(i + 1);
+  ASSERT_TRUE(Deliver(peer, g_Frame_Of(add)));
   ASSERT_EQ(g_PLAYER_INFO.m_Friend_List.m_Count, 1);
   const Friend_Info* f = g_PLAYER_INFO.m_Friend_List.Find(77);
   ASSERT_NE(f, nullptr);
   EXPECT_STREQ(f->m_Nick, "Budi");
 
-  PN_Packet online(PT_SC_FRIEND_UPDATE);
-  online << static_cast<unsigned char>(0) << static_cast<unsigned char>(30) << 77 << static_cast<unsigned char>(1);
-  ASSERT_TRUE(Deliver(peer, online));
+  Msg_SC_Friend_Update online;
+  online.m_Code = FRIEND_UPDATE_STATE;
+  online.m_Player_Index = 77;
+  online.m_Online = 1;
+  ASSERT_TRUE(Deliver(peer, g_Frame_Of(online)));
   EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.Find(77)->m_Online, 1);
 
-  PN_Packet remove(PT_SC_FRIEND_UPDATE);
-  remove << static_cast<unsigned char>(0) << static_cast<unsigned char>(20) << 77;
+  Msg_SC_Friend_Update removal;
+  removal.m_Code = FRIEND_UPDATE_REMOVE;
+  removal.m_Player_Index = 77;
+  const PN_Packet remove = g_Frame_Of(removal);
   ASSERT_TRUE(Deliver(peer, remove));
   ASSERT_TRUE(Deliver(peer, remove));
   EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Count, 0) << "a second remove changes nothing";
@@ -153,9 +161,10 @@ TEST_F(Packet_Test, FriendUpdatesChangeTheListAndNeverReachTheScreen) {
 
 TEST_F(Packet_Test, HeartTimeIsStoredAndStillReachesTheScreen) {
   ASSERT_TRUE(Connect_Keyed(peer));
-  PN_Packet heart(PT_SC_HEART_TIME);
-  heart << static_cast<unsigned char>(0) << 4 << 300.5f;
-  ASSERT_TRUE(Deliver(peer, heart));
+  Msg_SC_Heart_Time heart;
+  heart.m_Hearts = 4;
+  heart.m_Seconds = 300.5f;
+  ASSERT_TRUE(Deliver(peer, g_Frame_Of(heart)));
   EXPECT_EQ(g_PLAYER_INFO.s_Heart, 4);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Time, 300.5f);
   EXPECT_EQ(screen->screen_types, std::vector<unsigned short>{PT_SC_HEART_TIME});
@@ -175,7 +184,7 @@ TEST_F(Packet_Test, LogoutWhileAnAlarmShowsStillGoesToTheLogo) {
   g_ACCOUNT_INFO.m_Login_Step = 2;
   g_ACCOUNT_INFO.m_Login_Type = LOGIN_TYPE_GOOGLE;
   screen->Call_Alarm_Box(ALARM_TYPE_CHK, "anything", 22);
-  ASSERT_TRUE(peer.send(Result_Frame(PT_SC_LOGOUT, 0)));
+  ASSERT_TRUE(peer.send(g_Reply_Frame<Msg_SC_Logout>(0)));
   // The frame that handles the logout also applies the new scene, so the
   // test screen is gone once the logo was asked for.
   screen = nullptr;

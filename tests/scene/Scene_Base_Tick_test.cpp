@@ -9,6 +9,8 @@
 #include "data/Player_Info.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
+#include "net/messages/Common_Codecs.h"
+#include "support/Codec_Frames.h"
 
 namespace scene_test {
 namespace {
@@ -63,9 +65,7 @@ TEST_F(Tick_Test, AliveCheckIsAnsweredAtOnceWithoutResettingTheTimer) {
   ASSERT_TRUE(Connect_Keyed(peer));
   Ticks(50);
   const float before = g_PLAYER_INFO.m_Alive_Time;
-  PN_Packet check(PT_SC_ALIVE_CHECK);
-  check << static_cast<unsigned char>(0);
-  ASSERT_TRUE(Deliver(peer, check));
+  ASSERT_TRUE(Deliver(peer, g_Reply_Frame<Msg_SC_Alive_Check>(0)));
   EXPECT_NE(peer.expect(PT_CS_ALIVE), nullptr);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Alive_Time, before);
   // The periodic one still comes 200 ticks after the start.
@@ -174,14 +174,11 @@ TEST_F(Tick_Test, PushTokenReportedOnlyOnceThePlayerIndexIsKnown) {
   Ticks(1);
   auto report = peer.expect(PT_CS_PUSH_TOKEN);
   ASSERT_NE(report, nullptr);
-  PN_Packet r(*report);
-  unsigned char key = 0;
-  int platform = 0;
-  char token[64] = {};
-  r >> key >> platform >> token;
-  EXPECT_EQ(key, 7);
-  EXPECT_EQ(platform, 2);
-  EXPECT_STREQ(token, "device-token-1");
+  static Msg_CS_Push_Token m;  // 8 KB: kept off the stack
+  ASSERT_TRUE(m.Decode(*report));
+  EXPECT_EQ(m.m_Key, 7);
+  EXPECT_EQ(m.m_Platform, 2);
+  EXPECT_EQ(m.m_Token.view(), "device-token-1");
   EXPECT_EQ(g_PUSH_INFO.m_State.load(), PUSH_STATE_REPORTED);
   Ticks(5);
   EXPECT_EQ(Count_Type(peer, PT_CS_PUSH_TOKEN), 1);

@@ -3,6 +3,7 @@
 #include "engine/LabelTTF.h"
 #include "scene/Scene_CHAR_Test_Env.h"
 #include "widgets/Menu_Ex.h"
+#include "net/messages/Account_Codecs.h"
 
 namespace char_test {
 namespace {
@@ -103,8 +104,8 @@ TEST_F(Year_Test, TouchRefusedUntilMessage22AndOtherMessagesAreDropped) {
 
   // A reply the picker has no use for, then a 22: the first leaves the queue
   // changing nothing, the second only gives touch back.
-  PN_Packet stray(PT_SC_ACCOUNT_CREATE);
-  stray << static_cast<unsigned char>(0) << 77;
+  Msg_SC_Account_Create stray;
+  stray.m_Player_Index = 77;
   PN_Packet room(PT_SC_ROOM_IN_MY);
   room << static_cast<unsigned char>(0) << 12 << 1.5f << 2.5f;
   ASSERT_TRUE(peer.send(stray));

@@ -11,6 +11,7 @@
 #include "data/GAME_TEXT.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_CHAR_Test_Env.h"
 #include "support/Data_Dir.h"
@@ -42,15 +43,28 @@ struct Create_Request {
 
 Create_Request Read_Request(PN_Packet& p) {
   Create_Request r;
-  p >> r.id >> r.pw >> r.nick >> r.gender >> r.year >> r.area1 >> r.area2 >> r.login_type;
-  r.left = p.Get_Remaining();
+  Msg_CS_Account_Create m;
+  if (!m.Decode(p)) return r;
+  m.m_ID.Copy_To(r.id);
+  m.m_PW.Copy_To(r.pw);
+  m.m_Nick.Copy_To(r.nick);
+  r.gender = m.m_Gender;
+  r.year = m.m_Year;
+  r.area1 = m.m_Area1;
+  r.area2 = m.m_Area2;
+  r.login_type = m.m_Login_Type;
+  PN_Packet same;
+  m.Encode(same);
+  r.left = p.Get_Length() - same.Get_Length();
   return r;
 }
 
-PN_Packet Create_Reply(unsigned char result, bool with_index, int index = 0) {
-  PN_Packet reply(PT_SC_ACCOUNT_CREATE);
-  reply << result;
-  if (with_index) reply << index;
+PN_Packet Create_Reply(unsigned char result, int index = 0) {
+  Msg_SC_Account_Create m;
+  m.m_Result = result;
+  m.m_Player_Index = index;
+  PN_Packet reply;
+  m.Encode(reply);
   return reply;
 }
 
@@ -410,7 +424,7 @@ TEST_P(Character_Refusal_Test, RefusalKeepsTheFormOpenForCorrections) {
   ASSERT_NE(form, nullptr);
   Type_Nick("Budiman");
   ASSERT_NE(Press_Ok_And_Expect_Request(), nullptr);
-  ASSERT_TRUE(Deliver_To_Form(Create_Reply(c.result, false), [&] { return form->Is_Alarm_Box(); }));
+  ASSERT_TRUE(Deliver_To_Form(Create_Reply(c.result), [&] { return form->Is_Alarm_Box(); }));
   EXPECT_EQ(form->Get_Alarm_Type(), ALARM_TYPE_CHK);
   EXPECT_EQ(form->Get_Alarm_Text(), c.text);
   EXPECT_FALSE(form->Is_Created());
@@ -453,7 +467,7 @@ TEST_P(Character_Created_Test, CreatedStoresTheCredentialsAndGoesToTheTitle) {
   ASSERT_NE(form, nullptr);
   Type_Nick("Sari");
   ASSERT_NE(Press_Ok_And_Expect_Request(), nullptr);
-  ASSERT_TRUE(Deliver_To_Form(Create_Reply(0, true, 4321), [&] { return form->Is_Alarm_Box(); }));
+  ASSERT_TRUE(Deliver_To_Form(Create_Reply(0, 4321), [&] { return form->Is_Alarm_Box(); }));
 
   EXPECT_EQ(g_ACCOUNT_INFO.m_Player_Index, 4321);
   EXPECT_TRUE(log.Mentions("Packet>>g_ACCOUNT_INFO.m_Player_Index : 4321"));
@@ -484,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
         Created_Case{"Facebook", "fb-7771234", "F_MARKER_y2", LOGIN_TYPE_FACEBOOK, "facebook.dat", ""}),
     [](const ::testing::TestParamInfo<Created_Case>& info) { return std::string(info.param.name); });
 
-TEST_F(Character_Test, CreatedWithoutAPlayerIndexStillStoresTheLogin) {
+TEST_F(Character_Test, CreatedReplyCutBeforeThePlayerIndexIsRefusedAndTheFormComesBack) {
   Set_Identity("sari@mail.id", "rahasia1", LOGIN_TYPE_EMAIL);
   Fill_Record(0, 20, 12, 3);
   g_ACCOUNT_INFO.m_Player_Index = 0;
@@ -492,10 +506,18 @@ TEST_F(Character_Test, CreatedWithoutAPlayerIndexStillStoresTheLogin) {
   ASSERT_NE(form, nullptr);
   Type_Nick("Sari");
   ASSERT_NE(Press_Ok_And_Expect_Request(), nullptr);
-  ASSERT_TRUE(Deliver_To_Form(Create_Reply(0, false), [&] { return form->Is_Alarm_Box(); }));
-  EXPECT_EQ(form->Get_Alarm_Type(), ALARM_TYPE_GO_TITLE);
+  PN_Packet cut = Create_Reply(0, 4321);
+  const unsigned short result_only = 1;  // the header says: the result byte and nothing more
+  std::memcpy(cut.Get_Buffer(), &result_only, sizeof result_only);
+  ASSERT_TRUE(Deliver_To_Form(cut, [&] { return form->Is_Alarm_Box(); }));
+  EXPECT_EQ(form->Get_Alarm_Type(), ALARM_TYPE_CHK);
+  EXPECT_EQ(form->Get_Alarm_Text(), g_TEXT.Get_Text(5));
   EXPECT_EQ(g_ACCOUNT_INFO.m_Player_Index, 0);
-  EXPECT_TRUE(g_Account_File_Exists(LOGIN_TYPE_EMAIL));
+  EXPECT_FALSE(g_Account_File_Exists(LOGIN_TYPE_EMAIL)) << "nothing of a refused reply is taken";
+  EXPECT_TRUE(log.Mentions("PT_SC_ACCOUNT_CREATE (6) refused: message cut short"));
+  Settle_Alarm();
+  ASSERT_TRUE(Press_Alarm_Ok());
+  EXPECT_TRUE(form->Is_Touch_Enable()) << "closing the alarm gives the form back";
 }
 
 TEST_F(Character_Test, CredentialsThatCannotBeStoredStillEndAtTheCreatedAlarm) {
@@ -507,7 +529,7 @@ TEST_F(Character_Test, CredentialsThatCannotBeStoredStillEndAtTheCreatedAlarm) {
   ASSERT_NE(form, nullptr);
   Type_Nick("Sari");
   ASSERT_NE(Press_Ok_And_Expect_Request(), nullptr);
-  ASSERT_TRUE(Deliver_To_Form(Create_Reply(0, true, 5), [&] { return form->Is_Alarm_Box(); }));
+  ASSERT_TRUE(Deliver_To_Form(Create_Reply(0, 5), [&] { return form->Is_Alarm_Box(); }));
   EXPECT_EQ(form->Get_Alarm_Type(), ALARM_TYPE_GO_TITLE);
   EXPECT_FALSE(g_Account_File_Exists(LOGIN_TYPE_EMAIL));
   EXPECT_FALSE(log.Mentions("abcdefghijklmnopqrst"));

@@ -36,6 +36,7 @@
 #include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "widgets/TextField_Ex.h"
+#include "net/messages/Common_Codecs.h"
 
 namespace main_test {
 
@@ -173,9 +174,7 @@ class Main_Fixture : public scene_test::Scene_Fixture {
       return n;
     };
     const int before = alives();
-    PN_Packet check(PT_SC_ALIVE_CHECK);
-    check << static_cast<unsigned char>(0);
-    if (!peer.send(check)) return false;
+    if (!peer.send(Msg_SC_Alive_Check{})) return false;
     return Step_Until([&] { return alives() > before; });
   }
 

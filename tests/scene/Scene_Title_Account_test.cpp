@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Title_Test_Env.h"
+#include "support/Codec_Frames.h"
 #include "widgets/Menu_Ex.h"
 
 namespace {
@@ -56,11 +57,11 @@ class Title_Account : public Title_Fixture {
   }
 
   static void Expect_Identity(PN_Packet& request, const char* id, const char* pw) {
-    char got_id[128] = {}, got_pw[32] = {};
-    request >> got_id >> got_pw;
-    EXPECT_STREQ(got_id, id);
-    EXPECT_STREQ(got_pw, pw);
-    EXPECT_EQ(request.Get_Remaining(), 0);
+    Msg_CS_Account_Chk m;
+    ASSERT_TRUE(m.Decode(request));
+    EXPECT_STREQ(m.m_ID.c_str(), id);
+    EXPECT_STREQ(m.m_PW.c_str(), pw);
+    EXPECT_EQ(request.Get_Length(), g_Frame_Of(m).Get_Length()) << "nothing after the password";
   }
 };
 
@@ -87,7 +88,7 @@ TEST_F(Title_Account, GoogleIdentityIsCheckedThenStoredAndLoggedIn) {
   Expect_Identity(*check, "g-123456", "GOOGLE-MARKER-SECRET");
   EXPECT_STREQ(g_ACCOUNT_INFO.m_PW_Re, "GOOGLE-MARKER-SECRET");
 
-  ASSERT_TRUE(Deliver(peer, title_test::Result_Only(PT_SC_ACCOUNT_CHK, 0), [&] { return title->Get_Step() == 5; }));
+  ASSERT_TRUE(Deliver(peer, g_Reply_Frame<Msg_SC_Account_Chk>(0), [&] { return title->Get_Step() == 5; }));
   EXPECT_EQ(g_ACCOUNT_INFO.m_Login_Step.load(), 2);
   EXPECT_TRUE(g_Account_File_Exists(LOGIN_TYPE_GOOGLE));
   Account_Credentials stored;
@@ -102,16 +103,29 @@ TEST_F(Title_Account, GoogleIdentityIsCheckedThenStoredAndLoggedIn) {
     login = peer.expect(PT_CS_LOGIN, std::chrono::milliseconds(1));
     return login != nullptr;
   }));
-  unsigned char kind = 0, os = 0;
-  *login >> kind >> os;
-  EXPECT_EQ(kind, 2);
-  EXPECT_EQ(os, 3);
-  char id[128] = {}, pw[32] = {};
-  *login >> id >> pw;
-  EXPECT_STREQ(id, "g-123456");
-  EXPECT_STREQ(pw, "GOOGLE-MARKER-SECRET");
+  Msg_CS_Login m;
+  ASSERT_TRUE(m.Decode(*login));
+  EXPECT_EQ(m.m_Client_Kind, 2);
+  EXPECT_EQ(m.m_Platform, 3);
+  EXPECT_STREQ(m.m_ID.c_str(), "g-123456");
+  EXPECT_STREQ(m.m_PW.c_str(), "GOOGLE-MARKER-SECRET");
   EXPECT_TRUE(log.Mentions("!!!!g_byOS_Version:3"));
   EXPECT_FALSE(log.Mentions("GOOGLE-MARKER-SECRET"));
+}
+
+TEST_F(Title_Account, CheckReplyWithoutItsResultIsRefusedAndStoresNothing) {
+  host.google_id = "g-123456";
+  g_ACCOUNT_INFO.m_Login_Type.store(LOGIN_TYPE_GOOGLE);
+  g_ACCOUNT_INFO.m_Login_Step.store(1);
+  Scene_Title* title = Checked();
+  ASSERT_NE(Keyed_Request(PT_CS_ACCOUNT_CHK), nullptr);
+  const PN_Packet empty = g_Cut_Frame(g_Reply_Frame<Msg_SC_Account_Chk>(0), 0);
+  ASSERT_TRUE(Deliver(peer, empty, [&] { return log.Mentions("PT_SC_ACCOUNT_CHK (8) refused: message cut short"); }));
+  for (int i = 0; i < 5; ++i) director().step(0.1f);
+  EXPECT_EQ(g_ACCOUNT_INFO.m_Login_Step.load(), 1) << "no login follows a reply that was never read";
+  EXPECT_FALSE(g_Account_File_Exists(LOGIN_TYPE_GOOGLE));
+  EXPECT_NE(title->Get_Step(), 5);
+  EXPECT_FALSE(g_Last_Requested_Scene() == Scene_Kind::Character);
 }
 
 TEST_F(Title_Account, SocialIdentityWithoutAccountGoesToCharacterCreation) {
@@ -123,7 +137,7 @@ TEST_F(Title_Account, SocialIdentityWithoutAccountGoesToCharacterCreation) {
   auto check = Keyed_Request(PT_CS_ACCOUNT_CHK);
   ASSERT_NE(check, nullptr);
   Expect_Identity(*check, "fb-42", "FACEBOOK-MARKER-SECRET");
-  ASSERT_TRUE(Deliver(peer, title_test::Result_Only(PT_SC_ACCOUNT_CHK, 1),
+  ASSERT_TRUE(Deliver(peer, g_Reply_Frame<Msg_SC_Account_Chk>(1),
                       [&] { return g_Last_Requested_Scene() == Scene_Kind::Character; }));
   EXPECT_FALSE(title->Is_Alarm_Box());
 }
@@ -136,12 +150,10 @@ TEST_F(Title_Account, PendingFacebookLoginKeepsStepTwoAndSendsTheLogin) {
   EXPECT_EQ(g_ACCOUNT_INFO.m_Login_Step.load(), 2);
   auto login = Keyed_Request(PT_CS_LOGIN);
   ASSERT_NE(login, nullptr);
-  unsigned char kind = 0, os = 0;
-  *login >> kind >> os;
-  char id[128] = {}, pw[32] = {};
-  *login >> id >> pw;
-  EXPECT_STREQ(id, "fb-7");
-  EXPECT_STREQ(pw, "FACEBOOK-MARKER-SECRET");
+  Msg_CS_Login m;
+  ASSERT_TRUE(m.Decode(*login));
+  EXPECT_STREQ(m.m_ID.c_str(), "fb-7");
+  EXPECT_STREQ(m.m_PW.c_str(), "FACEBOOK-MARKER-SECRET");
   EXPECT_FALSE(host.Called("google_getId()")) << "no google.dat and no pending Google login";
 }
 
@@ -182,7 +194,7 @@ TEST_F(Title_Account, WrongEmailAtTheAccountCheckRaisesTheCheckAlarm) {
   ASSERT_TRUE(g_Write_Account_File(LOGIN_TYPE_EMAIL, "budi@example.com", "rahasia1"));
   Scene_Title* title = Checked();
   ASSERT_NE(Touch_To_Login(peer), nullptr);
-  ASSERT_TRUE(Deliver(peer, title_test::Result_Only(PT_SC_ACCOUNT_CHK, 1), [&] { return title->Is_Alarm_Box(); }));
+  ASSERT_TRUE(Deliver(peer, g_Reply_Frame<Msg_SC_Account_Chk>(1), [&] { return title->Is_Alarm_Box(); }));
   EXPECT_EQ(title->Get_Alarm_Type(), ALARM_TYPE_CHK);
   EXPECT_EQ(title->Get_Alarm_Text(), "Email atau kata sandi salah");
   EXPECT_FALSE(g_Last_Requested_Scene().has_value());

@@ -23,6 +23,7 @@
 #include "engine/Sprite.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Title_Test_Env.h"
+#include "support/Codec_Frames.h"
 
 namespace {
 
@@ -63,14 +64,14 @@ TEST_F(Title_Login, TouchSendsTheLoginWithTheStoredCredentials) {
   ASSERT_TRUE(title->Get_Touch_Start()->isVisible());
   auto request = Touch_To_Login(peer);
   ASSERT_NE(request, nullptr);
-  unsigned char kind = 0, os = 0, key = 9;
-  char id[128] = {}, pw[32] = {};
-  *request >> kind >> os >> id >> pw >> key;
-  EXPECT_EQ(kind, 2);
-  EXPECT_EQ(os, 3);
-  EXPECT_STREQ(id, kEmail);
-  EXPECT_STREQ(pw, kPassword);
-  EXPECT_EQ(key, 0);
+  Msg_CS_Login login;
+  login.m_Key = 9;
+  ASSERT_TRUE(login.Decode(*request));
+  EXPECT_EQ(login.m_Client_Kind, 2);
+  EXPECT_EQ(login.m_Platform, 3);
+  EXPECT_STREQ(login.m_ID.c_str(), kEmail);
+  EXPECT_STREQ(login.m_PW.c_str(), kPassword);
+  EXPECT_EQ(login.m_Key, 0);
   EXPECT_EQ(request->Get_Remaining(), 0);
   EXPECT_FALSE(title->Is_Touch_Enable()) << "one touch, one login";
   EXPECT_FALSE(log.Mentions(kPassword));
@@ -289,7 +290,7 @@ TEST_F(Title_Login, FailedResultsRaiseTheirAlarms) {
     ASSERT_TRUE(g_Write_Account_File(LOGIN_TYPE_GOOGLE, "g-1", ""));
     g_ACCOUNT_INFO.m_Login_Step.store(2);
     const std::string ignored = "[LOGIN] result " + std::to_string(c.result) + ": nothing to do";
-    ASSERT_TRUE(Deliver(p, title_test::Result_Only(PT_SC_LOGIN, c.result),
+    ASSERT_TRUE(Deliver(p, g_Reply_Frame<Msg_SC_Login>(c.result),
                         [&] { return c.alarm >= 0 ? title->Is_Alarm_Box() : log.Mentions(ignored); }));
     for (int i = 0; i < 10; ++i) director().step(0.05f);
     if (c.alarm >= 0) {
@@ -371,11 +372,11 @@ TEST_F(Title_Login, OverfullRepliesKeepWhatFitsAndReadEverythingAfter) {
   EXPECT_EQ(std::strlen(g_NOTICE_TEXT_INFO.m_Notice[0]), 255u);
   EXPECT_EQ(g_PLAYER_INFO.m_Update_Value, 9) << "the fields after the extra entries still decode";
   EXPECT_EQ(g_Info.m_Max_Heart, 5);
-  EXPECT_TRUE(log.Mentions("[LOGIN] 130 friends: the first 100 are kept"));
-  EXPECT_TRUE(log.Mentions("[LOGIN] 40 notices: the first 32 are kept"));
+  EXPECT_TRUE(log.Mentions("list of 130 entries: the first 100 are kept"));
+  EXPECT_TRUE(log.Mentions("list of 40 entries: the first 32 are kept"));
 }
 
-TEST_F(Title_Login, CutOrBrokenRepliesAreRefused) {
+TEST_F(Title_Login, CutOrBrokenRepliesAreRefusedWhole) {
   struct Case {
     const char* name;
     std::optional<int> friend_count;
@@ -398,9 +399,16 @@ TEST_F(Title_Login, CutOrBrokenRepliesAreRefused) {
     title_test::Write_Login_Reply(p, v, c.stop_after_friends);
     unsigned char result = 1;
     p >> result;
+    // Records of an earlier login stay as they were: a refused reply applies nothing.
+    g_PLAYER_INFO.m_Player_Index = 321;
+    g_PLAYER_INFO.m_Friend_List.m_Friend[0].m_Player_Index = 9;
+    g_PLAYER_INFO.m_Friend_List.m_Count = 1;
+    g_byKey = 0x11;
     EXPECT_FALSE(g_Decode_Login_Reply(p));
-    EXPECT_LE(g_PLAYER_INFO.m_Friend_List.m_Count, FRIEND_MAX);
-    EXPECT_LE(g_NOTICE_TEXT_INFO.m_Count, NOTICE_TEXT_MAX);
+    EXPECT_EQ(g_PLAYER_INFO.m_Player_Index, 321);
+    EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Count, 1);
+    EXPECT_EQ(g_PLAYER_INFO.m_Friend_List.m_Friend[0].m_Player_Index, 9);
+    EXPECT_EQ(g_byKey, 0x11);
   }
 }
 

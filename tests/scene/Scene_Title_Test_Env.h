@@ -10,7 +10,7 @@
 //   }
 //
 // Login_Reply_Values holds one value per field of the login reply;
-// Write_Login_Reply puts them on the wire in the reply's order, so tests can
+// Write_Login_Reply puts them on the wire as Msg_SC_Login, so tests can
 // check every field in the records.
 #pragma once
 
@@ -20,6 +20,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Resource_Catalogue.h"
@@ -30,6 +31,7 @@
 #include "engine/Node.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Patch_Test_Server.h"
 #include "scene/Scene_Test_Env.h"
 #include "startup/Scene_Title.h"
@@ -83,33 +85,109 @@ struct Login_Reply_Values {
   int update_value = 9;
 };
 
+inline Wire_Friend_Entry Wire_Friend(const Friend_Values& f) {
+  Wire_Friend_Entry w;
+  w.m_Player_Index = f.index;
+  w.m_Nick = f.nick;
+  w.m_Online = f.online;
+  w.m_Gender = f.gender;
+  w.m_Level = f.level;
+  w.m_Feel = f.feel;
+  w.m_Grade = f.grade;
+  std::memcpy(w.m_Wear, f.wear, sizeof w.m_Wear);
+  return w;
+}
+
+// The reply as Msg_SC_Login holds it (the lists only up to their capacity).
+inline Msg_SC_Login Login_Reply_Message(const Login_Reply_Values& v) {
+  Msg_SC_Login m;
+  Wire_Login_Player& pl = m.m_Player;
+  pl.m_Key = v.key;
+  pl.m_Player_Index = v.player_index;
+  pl.m_Nick = v.nick;
+  pl.m_Gender = v.gender;
+  pl.m_Age = v.age;
+  pl.m_Area1 = v.area1;
+  pl.m_Area2 = v.area2;
+  pl.m_Level = v.level;
+  pl.m_Exp = v.exp;
+  pl.m_Exp_Max = v.exp_needed;
+  pl.m_Jewel = v.jewels;
+  pl.m_Money = v.money;
+  pl.m_Heart = v.hearts;
+  pl.m_Feel = v.feel;
+  pl.m_Status = v.status;
+  std::memcpy(pl.m_Grade, v.grades, sizeof pl.m_Grade);
+  pl.m_Review = v.review;
+  pl.m_Heart_Gift_Time = v.gift_cooldown;
+  pl.m_Heart_Time = v.heart_timer;
+  pl.m_Couple_Time_Respawn = v.couple_time;
+  pl.m_Player_Value_A = v.value_a;
+  std::memcpy(pl.m_Player_Value, v.values_bcd, sizeof pl.m_Player_Value);
+  pl.m_OX_Room_Capacity = v.ox_capacity;
+  for (const Friend_Values& f : v.friends) m.m_Friends.push_back(Wire_Friend(f));
+  for (int i = 0; i < 7; ++i) m.m_Shop.m_Avatar[i] = {v.buy_level[i], v.wear[i]};
+  m.m_Shop.m_OX_Question_Seconds = v.ox_question;
+  m.m_Shop.m_OX_Answer_Seconds = v.ox_answer;
+  for (int i = 0; i < 6; ++i) {
+    const auto& r = v.shop[i];
+    m.m_Shop.m_Pack[i] = {r.money_amount, r.money_price, r.heart_amount, r.heart_price,
+                          r.unused_word,  r.unused_float, r.jewel_amount, r.jewel_price};
+  }
+  for (const std::string& n : v.notices) m.m_Notices.push_back(Wire_Notice(n));
+  std::memcpy(m.m_Tail.m_Event, v.events, sizeof m.m_Tail.m_Event);
+  m.m_Tail.m_Settings_Word = v.settings_word;
+  m.m_Tail.m_Max_Heart = v.max_hearts;
+  std::memcpy(m.m_Tail.m_Lobby_Count, v.lobby_counters, sizeof m.m_Tail.m_Lobby_Count);
+  m.m_Tail.m_Update_Value = v.update_value;
+  return m;
+}
+
+// Appends `part` as its codec writes it, with the text that the codec cut
+// to `cut` (written at offset `at` of the part) put back whole as `text`.
+template <class Part>
+void Put_Stretched(PN_Packet& p, const Part& part, std::size_t at, std::string_view cut, const std::string& text) {
+  PN_Packet scratch;
+  Wire_Writer writer(scratch);
+  writer(part);
+  const char* bytes = scratch.Get_Buffer() + PN_Packet::kHeaderSize;
+  const int split = static_cast<int>(at + cut.size());
+  p.WriteData(bytes, split);
+  p.WriteData(text.data() + cut.size(), static_cast<int>(text.size() - cut.size()));
+  p.WriteData(bytes + split, scratch.Get_Written() - split);
+}
+
+// The reply on the wire. A reply that the codec could carry is its encoding;
+// the overfull and broken ones (more entries than the client keeps, texts
+// past their fields, counts that lie, a reply that ends after the friends)
+// are written part by part with the same parts.
 inline void Write_Login_Reply(PN_Packet& p, const Login_Reply_Values& v, bool stop_after_friends = false) {
-  using u8 = unsigned char;
+  const Msg_SC_Login m = Login_Reply_Message(v);
+  const bool texts_fit = v.nick.size() < WIRE_NICK_SIZE && v.status.size() < WIRE_STATUS_SIZE;
+  bool entries_fit = v.friends.size() <= m.m_Friends.kMax && v.notices.size() <= m.m_Notices.kMax;
+  for (const Friend_Values& f : v.friends) entries_fit = entries_fit && f.nick.size() < WIRE_NICK_SIZE;
+  for (const std::string& n : v.notices) entries_fit = entries_fit && n.size() < WIRE_NOTICE_SIZE;
+  if (texts_fit && entries_fit && !v.friend_count && !v.notice_count && !stop_after_friends) {
+    m.Encode(p);
+    return;
+  }
   p.Clear();
   p.Set_Type(PT_SC_LOGIN);
-  p << static_cast<u8>(0) << v.key << v.player_index << v.nick.c_str() << v.gender << v.age << v.area1 << v.area2
-    << v.level << v.exp << v.exp_needed << v.jewels << v.money << v.hearts << v.feel << v.status.c_str();
-  for (uint16_t g : v.grades) p << g;
-  p << v.review << v.gift_cooldown << v.heart_timer << v.couple_time << v.value_a;
-  for (int x : v.values_bcd) p << x;
-  p << v.ox_capacity << v.friend_count.value_or(static_cast<int>(v.friends.size()));
+  Wire_Writer w(p);
+  w(m.m_Result);
+  Put_Stretched(p, m.m_Player, 5, m.m_Player.m_Nick.view(), v.nick);  // after the key byte and the index
+  w(v.friend_count.value_or(static_cast<int>(v.friends.size())));
   for (const Friend_Values& f : v.friends) {
-    p << f.index << f.nick.c_str() << f.online << f.gender << f.level << f.feel << f.grade;
-    for (uint8_t w : f.wear) p << w;
+    const Wire_Friend_Entry e = Wire_Friend(f);
+    Put_Stretched(p, e, 4, e.m_Nick.view(), f.nick);  // after the index
   }
   if (stop_after_friends) return;
-  for (int i = 0; i < 7; ++i) p << v.buy_level[i] << v.wear[i];
-  p << v.ox_question << v.ox_answer;
-  for (const auto& s : v.shop) {
-    p << s.money_amount << s.money_price << s.heart_amount << s.heart_price << s.unused_word << s.unused_float
-      << s.jewel_amount << s.jewel_price;
+  w(m.m_Shop, v.notice_count.value_or(static_cast<int>(v.notices.size())));
+  for (const std::string& n : v.notices) {
+    const Wire_Notice cut(n);
+    Put_Stretched(p, cut, 0, cut.view(), n);
   }
-  p << v.notice_count.value_or(static_cast<int>(v.notices.size()));
-  for (const std::string& n : v.notices) p << n.c_str();
-  for (int e : v.events) p << e;
-  p << v.settings_word << v.max_hearts;
-  for (int c : v.lobby_counters) p << c;
-  p << v.update_value;
+  w(m.m_Tail);
 }
 
 inline PN_Packet Result_Only(unsigned short type, unsigned char result) {

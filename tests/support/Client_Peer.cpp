@@ -6,7 +6,6 @@
 #include "net/NT_Packet_Buffer.h"
 
 namespace {
-constexpr unsigned short kConnectType = 4;  // PT_SC_CONNECT
 constexpr auto kPollStep = std::chrono::microseconds(200);
 }  // namespace
 
@@ -29,10 +28,10 @@ bool Client_Peer::Connect(int port, Duration timeout) {
   if (m_Socket->Connect_To("127.0.0.1", port) != 0) return false;
   // The seed must be in place before the receive thread cuts the next frame;
   // the server sends nothing more until this client has spoken.
-  auto hello = Expect(kConnectType, timeout);
+  auto hello = Expect(Msg_SC_Connect::kType, timeout);
   if (!hello) return false;
   const Connect_Message c = g_Decode_Connect(*hello);
-  if (c.m_Seed_Follows) m_Socket->Set_PW_Seed(*hello);
+  if (c.m_Seed_Follows) m_Socket->Set_PW_Seed(c.m_Seed);
   return c.m_Seed_Follows;
 }
 

@@ -3,11 +3,10 @@
 //
 //   Client_Peer c;
 //   ASSERT_TRUE(c.Connect(port));             // takes PT_SC_CONNECT, installs the seed
-//   PN_Packet login(PT_CS_LOGIN);
-//   login << (unsigned char)2 << (unsigned char)3 << "a@b.c" << "secret1" << (unsigned char)0;
-//   c.Send(login);
+//   Msg_CS_Login login;  login.m_ID = "a@b.c";  login.m_PW = "secret1";
+//   c.Send(login);                            // any message of the codecs
 //   auto reply = c.Expect(PT_SC_LOGIN);       // nullptr after the time-out
-//   unsigned char result = 0, key = 0;  *reply >> result >> key;  c.Set_Key(key);
+//   Msg_SC_Login in;  ASSERT_TRUE(in.Decode(*reply));  c.Set_Key(in.m_Player.m_Key);
 //   PN_Packet list = c.Request(PT_CS_FRIEND_LIST);   // type + key byte
 //   c.Send(list);
 //
@@ -38,6 +37,13 @@ class Client_Peer {
   bool Connect(int port, Duration timeout = kDefaultWait);
   // Sends a copy of `p` (scrambled once keyed). False when not connected.
   bool Send(const PN_Packet& p);
+  // A message of the codecs (net/messages/), encoded and sent.
+  template <class M>
+    requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
+  bool Send(const M& m) {
+    PN_Packet p;
+    return m.Encode(p) && Send(p);
+  }
   // A packet of `type` that starts with the session key byte.
   PN_Packet Request(unsigned short type) const;
 

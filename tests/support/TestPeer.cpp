@@ -10,9 +10,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "net/messages/Common_Codecs.h"
+
 namespace {
 constexpr int kPollMs = 50;
-constexpr unsigned short kSeedType = 4;  // PT_SC_CONNECT
 }  // namespace
 
 TestPeer::TestPeer() {
@@ -137,9 +138,11 @@ bool TestPeer::Send_Frame_Locked(PN_Packet& p) {
 }
 
 bool TestPeer::sendSeed(const uint8_t seed[NT_KEY_SIZE], int keyFlag) {
-  auto p = std::make_unique<PN_Packet>(kSeedType);
-  *p << static_cast<unsigned char>(0) << keyFlag;
-  p->WriteData(seed, NT_KEY_SIZE);
+  Msg_SC_Connect key;
+  key.m_Key_Flag = keyFlag;
+  std::memcpy(key.m_Seed, seed, NT_KEY_SIZE);
+  auto p = std::make_unique<PN_Packet>();
+  key.Encode(*p);
   std::lock_guard<std::mutex> lock(m_Send_Mutex);
   // The client answers the seed scrambled, so the receive key goes in first.
   m_Receiver->Set_Seed(seed);

@@ -56,11 +56,19 @@ class TestPeer {
 
   // Waits until a client has been accepted.
   bool waitClient(Duration timeout = kDefaultWait);
-  // Sends PT_SC_CONNECT (result 0, int key flag, the 32 seed bytes)
-  // unscrambled, then scrambles every later frame in both directions.
-  bool sendSeed(const uint8_t seed[NT_KEY_SIZE], int keyFlag = 0);
+  // Sends PT_SC_CONNECT (Msg_SC_Connect: result 0, the key flag, the 32 seed
+  // bytes with flag 1) unscrambled, then scrambles every later frame in both
+  // directions (so a flag other than 1 only tests a client that refuses it).
+  bool sendSeed(const uint8_t seed[NT_KEY_SIZE], int keyFlag = 1);
   // Sends one frame (scrambled once keyed). `p` is copied, not changed.
   bool send(const PN_Packet& p);
+  // A message of the codecs (net/messages/), encoded and sent.
+  template <class M>
+    requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
+  bool send(const M& m) {
+    PN_Packet p;
+    return m.Encode(p) && send(p);
+  }
   // Sends bytes exactly as given (pieces of frames, bad lengths, ...).
   bool sendBytes(const void* bytes, std::size_t size);
   // Shuts the client connection down (the client sees an orderly close).

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "net/messages/Common_Codecs.h"
+#include "net/messages/Message_Shapes.h"
 #include "net/messages/Wire.h"
 
 inline constexpr int WIRE_FRIEND_MAX = 100;  // entries of the client's friend list

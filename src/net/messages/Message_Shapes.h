@@ -9,10 +9,12 @@
 
 #include <cstdint>
 
-#include "net/messages/Common_Codecs.h"
+#include "net/Packet_Types.h"
 #include "net/messages/Wire.h"
 
+inline constexpr int WIRE_NICK_SIZE = 64;     // nickname fields, with the NUL
 inline constexpr int WIRE_STATUS_SIZE = 128;  // the status line field, with the NUL
+inline constexpr int WIRE_AVATAR_PARTS = 7;   // worn item bytes of an avatar
 
 // Key byte only: a request that names nothing.
 template <unsigned short T>

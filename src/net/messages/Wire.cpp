@@ -35,3 +35,7 @@ void g_Wire_Log_Refused(unsigned short type, const char* why) {
 void g_Wire_Log_Too_Big(unsigned short type) {
   g_Log("%s (%u): message does not fit one frame", g_Packet_Type_Name(type), static_cast<unsigned>(type));
 }
+
+void g_Wire_Log_List_Cut(long long sent, std::size_t kept) {
+  g_Log("list of %lld entries: the first %zu are kept", sent, kept);
+}

@@ -20,7 +20,9 @@
 // so the two can never disagree. Variable parts are plain code inside Wire():
 // `if (m_Code == 10) io(m_Nick);` reads the code before it decides, because
 // fields are visited in order in both directions. Lists are counted
-// (`io.List<int32_t>(m_Posts)`); fixed byte runs are arrays (`uint8_t m_Wear[7]`).
+// (`io.List<int32_t>(m_Posts)`); fixed byte runs are arrays (`uint8_t m_Wear[7]`),
+// and so are fixed runs of other fields (`uint16_t m_Grade[4]`, `Wire_Shop_Pack m_Shop[6]`).
+// A list entry is any field (a scalar, a text or a nested struct).
 //
 // Decoding is strict and whole: it starts at the first payload byte, reads
 // into a fresh value, and only a message read to its last field replaces the
@@ -32,7 +34,13 @@
 // than its field is cut to the field, as the client records keep it; a client
 // message (PT_CS_*, read by the server) whose text is longer than its field is
 // refused, because the server must not act on a value the client never held.
-// A text without its NUL inside the payload is always refused.
+// A text without its NUL inside the payload is always refused. Lists read
+// with List_Cut follow the same rule: a server message whose count is above
+// the list's capacity keeps the first entries (the rest are read past and
+// dropped); a client message with such a count is refused.
+//
+// Two messages compare equal when they encode to the same bytes (so a value
+// that the wire does not carry, or a NaN timer, compares as the wire sees it).
 //
 // Decoding allocates nothing: texts and lists live inside the struct.
 #pragma once
@@ -110,6 +118,9 @@ struct Wire_List {
   }
 };
 
+// Logs one line for a server list longer than its field (List_Cut).
+void g_Wire_Log_List_Cut(long long sent, std::size_t kept);
+
 // Which side reads the message: decides what an over-long text means.
 enum class Wire_Reader_Side { Client, Server };
 
@@ -132,19 +143,17 @@ class Wire_Reader {
     (Field(fields), ...);
     return *this;
   }
-  // A list counted by a C on the wire (uint8_t, uint16_t or int32_t).
+  // A list counted by a C on the wire (uint8_t, uint16_t or int32_t); a
+  // count above Max is refused.
   template <class C, class T, std::size_t Max>
   Wire_Reader& List(Wire_List<T, Max>& list) {
-    C count{};
-    Field(count);
-    if (!Ok()) return *this;
-    if (static_cast<long long>(count) < 0 || static_cast<unsigned long long>(count) > Max) {
-      Fail("list count out of range");
-      return *this;
-    }
-    list.m_Count = static_cast<std::size_t>(count);
-    for (std::size_t i = 0; i < list.m_Count && Ok(); ++i) list.m_Item[i].Wire(*this);
-    return *this;
+    return Read_List<C>(list, false);
+  }
+  // As List, but a server message's count above Max keeps the first Max
+  // entries and reads past the rest (see the header comment).
+  template <class C, class T, std::size_t Max>
+  Wire_Reader& List_Cut(Wire_List<T, Max>& list) {
+    return Read_List<C>(list, m_Side == Wire_Reader_Side::Client);
   }
   // True while payload bytes are left (for trailing fields older peers omit).
   bool Has_More() const { return Ok() && m_Packet.Get_Remaining() > 0; }
@@ -156,6 +165,25 @@ class Wire_Reader {
   }
 
  private:
+  template <class C, class T, std::size_t Max>
+  Wire_Reader& Read_List(Wire_List<T, Max>& list, bool cut) {
+    C count{};
+    Field(count);
+    if (!Ok()) return *this;
+    const long long n = static_cast<long long>(count);
+    if (n < 0 || (n > static_cast<long long>(Max) && !cut)) {
+      Fail("list count out of range");
+      return *this;
+    }
+    if (n > static_cast<long long>(Max)) g_Wire_Log_List_Cut(n, Max);
+    list.m_Count = n > static_cast<long long>(Max) ? Max : static_cast<std::size_t>(n);
+    for (std::size_t i = 0; i < list.m_Count && Ok(); ++i) Field(list.m_Item[i]);
+    for (long long i = static_cast<long long>(Max); i < n && Ok(); ++i) {
+      T dropped{};
+      Field(dropped);
+    }
+    return *this;
+  }
   template <Wire_Scalar T>
   void Field(T& v) {
     if (!Ok()) return;
@@ -169,6 +197,11 @@ class Wire_Reader {
   template <std::size_t N>
   void Field(uint8_t (&bytes)[N]) {
     Read_Bytes(bytes, N);
+  }
+  template <class T, std::size_t N>
+    requires(!std::is_same_v<T, uint8_t>)
+  void Field(T (&run)[N]) {
+    for (T& v : run) Field(v);
   }
   template <class T>
     requires requires(T& t, Wire_Reader& r) { t.Wire(r); }
@@ -198,8 +231,12 @@ class Wire_Writer {
   template <class C, class T, std::size_t Max>
   Wire_Writer& List(const Wire_List<T, Max>& list) {
     Field(static_cast<C>(list.m_Count));
-    for (std::size_t i = 0; i < list.m_Count; ++i) const_cast<T&>(list.m_Item[i]).Wire(*this);
+    for (std::size_t i = 0; i < list.m_Count; ++i) Field(list.m_Item[i]);
     return *this;
+  }
+  template <class C, class T, std::size_t Max>
+  Wire_Writer& List_Cut(const Wire_List<T, Max>& list) {
+    return List<C>(list);
   }
   bool Has_More() const { return true; }
   bool Ok() const { return m_Ok; }
@@ -217,6 +254,11 @@ class Wire_Writer {
   template <std::size_t N>
   void Field(const uint8_t (&bytes)[N]) {
     Put(bytes, N, [&] { m_Packet.WriteData(bytes, static_cast<int>(N)); });
+  }
+  template <class T, std::size_t N>
+    requires(!std::is_same_v<T, uint8_t>)
+  void Field(const T (&run)[N]) {
+    for (const T& v : run) Field(v);
   }
   template <class T>
     requires requires(T& t, Wire_Writer& w) { t.Wire(w); }
@@ -242,22 +284,21 @@ void g_Wire_Log_Too_Big(unsigned short type);
 // The Encode/Decode pair every message struct gets from its Wire().
 template <class D>
 struct Wire_Message {
-  // Two messages are equal when they encode to the same bytes: every field
-  // on the wire counts, a float by its bits (a NaN equals itself), and
-  // nothing else does (a field its variant leaves off the wire).
+  // Equal when both encode to the same bytes (see the header comment).
   bool operator==(const Wire_Message& o) const {
-    PN_Packet a, b;
-    Write(a);
-    o.Write(b);
-    return a.Get_Written() == b.Get_Written() &&
+    PN_Packet a;
+    PN_Packet b;
+    const bool fits_a = Write_Fields(a);
+    const bool fits_b = o.Write_Fields(b);
+    return fits_a == fits_b && a.Get_Written() == b.Get_Written() &&
            std::memcmp(a.Get_Buffer(), b.Get_Buffer(), static_cast<std::size_t>(a.Get_Frame_Size())) == 0;
   }
   // Clears `p`, sets the type and writes every field. False (logged) when the
   // message does not fit one frame; `p` then holds what fitted.
   bool Encode(PN_Packet& p) const {
-    const bool ok = Write(p);
-    if (!ok) g_Wire_Log_Too_Big(D::kType);
-    return ok;
+    const bool fits = Write_Fields(p);
+    if (!fits) g_Wire_Log_Too_Big(D::kType);
+    return fits;
   }
   // Reads the whole message from the first payload byte. False (logged,
   // this value untouched) for a frame of another type or a cut or malformed
@@ -279,7 +320,7 @@ struct Wire_Message {
   }
 
  private:
-  bool Write(PN_Packet& p) const {
+  bool Write_Fields(PN_Packet& p) const {
     p.Clear();
     p.Set_Type(D::kType);
     Wire_Writer w(p);

@@ -62,11 +62,57 @@ struct Bytes {
   Bytes cut(size_t n) const { Bytes c; c.b.assign(b.begin(), b.begin() + std::min(n, b.size())); return c; }
 };
 
-Bytes Friend_Add(int index, const std::string& nick, unsigned gender = 1, unsigned level = 9) {
-  Bytes m;
-  m.u8(0).u8(FRIEND_UPDATE_ADD).i32(index).text(nick).u8(gender).u8(level);
-  for (int i = 0; i < 7; ++i) m.u8(10 + i);
+// The payload of a whole message as its codec writes it (to send or to cut).
+template <class M>
+Bytes Payload(const M& m) {
+  PN_Packet p;
+  EXPECT_TRUE(m.Encode(p));
+  Bytes b;
+  const auto* at = reinterpret_cast<const unsigned char*>(p.Get_Buffer()) + PN_Packet::kHeaderSize;
+  b.b.assign(at, at + p.Get_Length());
+  return b;
+}
+
+Msg_SC_Friend_Update Friend_Update(uint8_t code, int index) {
+  Msg_SC_Friend_Update m;
+  m.m_Code = code;
+  m.m_Player_Index = index;
   return m;
+}
+
+Bytes Friend_Add(int index, const std::string& nick, unsigned gender = 1, unsigned level = 9) {
+  Msg_SC_Friend_Update m = Friend_Update(FRIEND_UPDATE_ADD, index);
+  m.m_Nick = nick;  // a longer nickname is written whole, below
+  m.m_Gender = static_cast<uint8_t>(gender);
+  m.m_Level = static_cast<uint8_t>(level);
+  for (int i = 0; i < 7; ++i) m.m_Wear[i] = static_cast<uint8_t>(10 + i);
+  if (nick.size() < WIRE_NICK_SIZE) return Payload(m);
+  // A nickname past its field is what a client meets but no codec writes.
+  Bytes b;
+  b.u8(0).u8(FRIEND_UPDATE_ADD).i32(index).text(nick).u8(gender).u8(level);
+  for (int i = 0; i < 7; ++i) b.u8(10 + i);
+  return b;
+}
+
+Bytes State(int index, unsigned online) {
+  Msg_SC_Friend_Update m = Friend_Update(FRIEND_UPDATE_STATE, index);
+  m.m_Online = static_cast<uint8_t>(online);
+  return Payload(m);
+}
+
+Bytes Heart_Time(int hearts, float seconds) {
+  Msg_SC_Heart_Time m;
+  m.m_Hearts = hearts;
+  m.m_Seconds = seconds;
+  return Payload(m);
+}
+
+Bytes Key_Message(int flag, const uint8_t* seed = nullptr) {
+  Msg_SC_Connect m;
+  m.m_Result = 7;
+  m.m_Key_Flag = flag;
+  if (seed != nullptr) std::memcpy(m.m_Seed, seed, sizeof m.m_Seed);
+  return Payload(m);
 }
 
 Friend_Update_Result Update(const Bytes& m) {
@@ -83,31 +129,29 @@ class CommonMessages : public ::testing::Test {
 
 // ---- PT_SC_CONNECT ----
 
-TEST_F(CommonMessages, KeyMessageLeavesTheCursorAtTheSeed) {
-  Bytes m;
-  m.u8(0).i32(1);
-  for (int i = 0; i < KEY_SEED_SIZE; ++i) m.u8(0x40 + i);
-  PN_Packet p = Received(PT_SC_CONNECT, m.b);
+TEST_F(CommonMessages, KeyMessageGivesTheSeed) {
+  uint8_t seed[KEY_SEED_SIZE];
+  for (int i = 0; i < KEY_SEED_SIZE; ++i) seed[i] = static_cast<uint8_t>(0x40 + i);
+  PN_Packet p = Received(PT_SC_CONNECT, Key_Message(1, seed).b);
   unsigned char skipped = 0;
   p >> skipped;  // the caller may already have read the result code
   const Connect_Message c = g_Decode_Connect(p);
   EXPECT_EQ(c.m_Key_Flag, 1);
   ASSERT_TRUE(c.m_Seed_Follows);
-  unsigned char seed[KEY_SEED_SIZE] = {};
-  p.ReadData(seed, sizeof seed);
-  for (int i = 0; i < KEY_SEED_SIZE; ++i) EXPECT_EQ(seed[i], 0x40 + i);
+  for (int i = 0; i < KEY_SEED_SIZE; ++i) EXPECT_EQ(c.m_Seed[i], 0x40 + i);
 }
 
 TEST_F(CommonMessages, KeyMessageWithoutAWholeSeedGivesNoSeed) {
-  Bytes full;
-  full.u8(7).i32(1);
-  for (int i = 0; i < KEY_SEED_SIZE; ++i) full.u8(i);
+  uint8_t seed[KEY_SEED_SIZE];
+  for (int i = 0; i < KEY_SEED_SIZE; ++i) seed[i] = static_cast<uint8_t>(i);
+  const Bytes full = Key_Message(1, seed);
+  // A message cut short is refused whole: no seed and no flag either.
   struct Case { Bytes m; int flag; bool seed; } cases[] = {
-      {Bytes().u8(0).i32(0), 0, false},             // key flag 0: stays unscrambled
-      {Bytes().u8(0).i32(2), 2, false},             // any flag but 1
+      {Key_Message(0), 0, false},                   // key flag 0: stays unscrambled
+      {Key_Message(2), 2, false},                   // any flag but 1
       {Bytes().u8(0).i32(0).raw(std::string(32, 's')), 0, false},
-      {full.cut(5 + 31), 1, false},                 // one seed byte short
-      {full.cut(5), 1, false},
+      {full.cut(5 + 31), 0, false},                 // one seed byte short
+      {full.cut(5), 0, false},
       {full.cut(3), 0, false},                      // flag itself cut short
       {Bytes(), 0, false},
       {full, 1, true},
@@ -175,7 +219,7 @@ TEST_F(CommonMessages, FriendAddWithANegativeIndexIsDropped) {
 TEST_F(CommonMessages, TwoRemovesOfOnePlayerLowerTheCountOnce) {
   ASSERT_EQ(Update(Friend_Add(5, "a")), Friend_Update_Result::Added);
   ASSERT_EQ(Update(Friend_Add(6, "b")), Friend_Update_Result::Added);
-  const Bytes remove = Bytes().u8(0).u8(FRIEND_UPDATE_REMOVE).i32(5);
+  const Bytes remove = Payload(Friend_Update(FRIEND_UPDATE_REMOVE, 5));
   EXPECT_EQ(Update(remove), Friend_Update_Result::Removed);
   EXPECT_EQ(Update(remove), Friend_Update_Result::Not_In_List);
   EXPECT_EQ(list.m_Count, 1);
@@ -186,9 +230,9 @@ TEST_F(CommonMessages, TwoRemovesOfOnePlayerLowerTheCountOnce) {
 
 TEST_F(CommonMessages, StateChangeStoresTheOnlineByte) {
   ASSERT_EQ(Update(Friend_Add(5, "a")), Friend_Update_Result::Added);
-  EXPECT_EQ(Update(Bytes().u8(0).u8(FRIEND_UPDATE_STATE).i32(5).u8(1)), Friend_Update_Result::State_Changed);
+  EXPECT_EQ(Update(State(5, 1)), Friend_Update_Result::State_Changed);
   EXPECT_EQ(list.Find(5)->m_Online, 1);
-  EXPECT_EQ(Update(Bytes().u8(0).u8(FRIEND_UPDATE_STATE).i32(5).u8(0)), Friend_Update_Result::State_Changed);
+  EXPECT_EQ(Update(State(5, 0)), Friend_Update_Result::State_Changed);
   EXPECT_EQ(list.Find(5)->m_Online, 0);
 }
 
@@ -196,13 +240,13 @@ TEST_F(CommonMessages, UpdatesThatDoNotApplyChangeNothing) {
   ASSERT_EQ(Update(Friend_Add(5, "a")), Friend_Update_Result::Added);
   const Friend_List before = list;
   struct Case { Bytes m; Friend_Update_Result r; } cases[] = {
-      {Bytes().u8(0).u8(FRIEND_UPDATE_REMOVE).i32(99), Friend_Update_Result::Not_In_List},
-      {Bytes().u8(0).u8(FRIEND_UPDATE_REMOVE).i32(-1), Friend_Update_Result::Not_In_List},
-      {Bytes().u8(0).u8(FRIEND_UPDATE_STATE).i32(99).u8(1), Friend_Update_Result::Not_In_List},
-      {Bytes().u8(0).u8(FRIEND_UPDATE_STATE).i32(5), Friend_Update_Result::Truncated},
-      {Bytes().u8(0).u8(FRIEND_UPDATE_REMOVE).raw("\x05\x00"), Friend_Update_Result::Truncated},
-      {Bytes().u8(0).u8(40).i32(5).u8(1), Friend_Update_Result::Unknown_Code},
-      {Bytes().u8(0).u8(0).i32(5), Friend_Update_Result::Unknown_Code},
+      {Payload(Friend_Update(FRIEND_UPDATE_REMOVE, 99)), Friend_Update_Result::Not_In_List},
+      {Payload(Friend_Update(FRIEND_UPDATE_REMOVE, -1)), Friend_Update_Result::Not_In_List},
+      {State(99, 1), Friend_Update_Result::Not_In_List},
+      {State(5, 1).cut(6), Friend_Update_Result::Truncated},
+      {Payload(Friend_Update(FRIEND_UPDATE_REMOVE, 5)).cut(4), Friend_Update_Result::Truncated},
+      {Payload(Friend_Update(40, 5)).raw("\x01"), Friend_Update_Result::Unknown_Code},
+      {Payload(Friend_Update(0, 5)), Friend_Update_Result::Unknown_Code},
       {Bytes().u8(0), Friend_Update_Result::Truncated},
       {Bytes(), Friend_Update_Result::Truncated},
   };
@@ -217,7 +261,7 @@ TEST_F(CommonMessages, UpdatesThatDoNotApplyChangeNothing) {
 TEST_F(CommonMessages, HeartTimeStoresBothFieldsOrNeither) {
   g_PLAYER_INFO.s_Heart = 1;
   g_PLAYER_INFO.m_Heart_Time = 2.0f;
-  const Bytes whole = Bytes().u8(0).i32(5).f32(295.5f);
+  const Bytes whole = Heart_Time(5, 295.5f);
   for (size_t n = 0; n < whole.b.size(); ++n) {
     PN_Packet p = Received(PT_SC_HEART_TIME, whole.cut(n).b);
     EXPECT_FALSE(g_Process_Heart_Time(p)) << n;
@@ -234,7 +278,7 @@ TEST_F(CommonMessages, HeartTimerThatIsNotANumberIsIgnored) {
   g_PLAYER_INFO.s_Heart = 1;
   for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                     -std::numeric_limits<float>::infinity()}) {
-    PN_Packet p = Received(PT_SC_HEART_TIME, Bytes().u8(0).i32(5).f32(bad).b);
+    PN_Packet p = Received(PT_SC_HEART_TIME, Heart_Time(5, bad).b);
     EXPECT_FALSE(g_Process_Heart_Time(p));
     EXPECT_EQ(g_PLAYER_INFO.s_Heart, 1);
   }
@@ -244,6 +288,7 @@ TEST_F(CommonMessages, HeartTimerThatIsNotANumberIsIgnored) {
 
 TEST_F(CommonMessages, KeyOnlyMessagesCarryTheKeyByte) {
   g_byKey = 0x5c;
+  const auto key_of = [](auto m, PN_Packet& p) { return m.Decode(p) ? m.m_Key : -1; };
   struct Case { void (*build)(PN_Packet&); unsigned short type; } cases[] = {
       {g_Build_Alive, PT_CS_ALIVE}, {g_Build_Heart_Time, PT_CS_HEART_TIME}};
   for (const auto& c : cases) {
@@ -252,9 +297,7 @@ TEST_F(CommonMessages, KeyOnlyMessagesCarryTheKeyByte) {
     c.build(p);
     EXPECT_EQ(p.Get_Type(), c.type);
     ASSERT_EQ(p.Get_Length(), 1);
-    unsigned char key = 0;
-    p >> key;
-    EXPECT_EQ(key, 0x5c);
+    EXPECT_EQ(c.type == PT_CS_ALIVE ? key_of(Msg_CS_Alive{}, p) : key_of(Msg_CS_Heart_Time{}, p), 0x5c);
   }
 }
 
@@ -267,13 +310,11 @@ TEST_F(CommonMessages, PushTokenIsSentOnceWithPlatform2) {
   ASSERT_TRUE(g_Build_Push_Token(p));
   EXPECT_EQ(g_PUSH_INFO.m_State.load(), PUSH_STATE_REPORTED);
   EXPECT_EQ(p.Get_Type(), PT_CS_PUSH_TOKEN);
-  unsigned char key = 0;
-  int platform = 0;
-  char token[64] = "";
-  p >> key >> platform >> token;
-  EXPECT_EQ(key, 9);
-  EXPECT_EQ(platform, 2);
-  EXPECT_STREQ(token, "tok-123");
+  Msg_CS_Push_Token m;
+  ASSERT_TRUE(m.Decode(p));
+  EXPECT_EQ(m.m_Key, 9);
+  EXPECT_EQ(m.m_Platform, 2);
+  EXPECT_EQ(m.m_Token.view(), "tok-123");
   EXPECT_EQ(p.Get_Remaining(), 0);
   PN_Packet again;
   EXPECT_FALSE(g_Build_Push_Token(again));
@@ -285,11 +326,9 @@ TEST_F(CommonMessages, LongestPushTokenFitsInOneFrame) {
   PN_Packet p;
   ASSERT_TRUE(g_Build_Push_Token(p));
   EXPECT_EQ(p.Get_Length(), 1 + 4 + longest.size() + 1);
-  unsigned char key = 0;
-  int platform = 0;
-  static char token[PUSH_TOKEN_SIZE];
-  p >> key >> platform >> token;
-  EXPECT_EQ(std::string(token), longest);
+  static Msg_CS_Push_Token m;
+  ASSERT_TRUE(m.Decode(p));
+  EXPECT_EQ(m.m_Token.view(), longest);
 }
 
 // ---- PT_SC_LOGOUT ----
@@ -345,7 +384,7 @@ TEST_F(CommonMessages, KeyMessageSeedsTheConnectionAndTrafficFlowsScrambled) {
   ASSERT_EQ(key.Get_Type(), PT_SC_CONNECT);
   const Connect_Message c = g_Decode_Connect(key);
   ASSERT_TRUE(c.m_Seed_Follows);
-  client.Set_PW_Seed(key);
+  client.Set_PW_Seed(c.m_Seed);
   EXPECT_TRUE(client.Is_Send_Scrambling());
 
   g_byKey = 0x33;
@@ -354,12 +393,13 @@ TEST_F(CommonMessages, KeyMessageSeedsTheConnectionAndTrafficFlowsScrambled) {
   ASSERT_GT(client.Send_Packet(alive), 0);
   auto got = peer.expect(PT_CS_ALIVE);
   ASSERT_NE(got, nullptr);  // the peer descrambled it with the same seed
-  unsigned char key_byte = 0;
-  *got >> key_byte;
-  EXPECT_EQ(key_byte, 0x33);
+  Msg_CS_Alive alive_in;
+  ASSERT_TRUE(alive_in.Decode(*got));
+  EXPECT_EQ(alive_in.m_Key, 0x33);
 
-  PN_Packet hearts(PT_SC_HEART_TIME);
-  hearts << static_cast<unsigned char>(0) << 4 << 120.0f;
+  Msg_SC_Heart_Time hearts;
+  hearts.m_Hearts = 4;
+  hearts.m_Seconds = 120.0f;
   ASSERT_TRUE(peer.send(hearts));
   PN_Packet in;
   ASSERT_TRUE(Take_Head(client, in));
@@ -376,8 +416,8 @@ TEST_F(CommonMessages, KeyFlag0LeavesTheConnectionUnscrambled) {
   ASSERT_EQ(client.Connect_To("127.0.0.1", peer.port()), 0);
   ASSERT_TRUE(peer.waitClient());
   // A plain key message with flag 0 (the peer stays unkeyed as well).
-  PN_Packet plain(PT_SC_CONNECT);
-  plain << static_cast<unsigned char>(0) << 0;
+  PN_Packet plain;
+  Msg_SC_Connect{}.Encode(plain);
   ASSERT_TRUE(peer.sendBytes(plain.Get_Buffer(), plain.Get_Frame_Size()));
 
   PN_Packet key;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "net/messages/Common_Codecs.h"
 #include "net/NT_Packet_Buffer.h"
 #include "net/NT_Receiver.h"
 #include "net/NT_Scramble.h"
@@ -118,10 +119,9 @@ TEST(NT_Receive_Alloc, AConnectionReceivesWithoutAllocating) {
   {
     PN_Packet p;
     p.CopyToBuffer(q.Get_Buffer_Current(), q.Get_Buffer_PacketSize_Current());
-    unsigned char result = 0;
-    int flag = 0;
-    p >> result >> flag;
-    client.Set_PW_Seed(p);
+    Msg_SC_Connect hello;
+    ASSERT_TRUE(hello.Decode(p));
+    client.Set_PW_Seed(hello.m_Seed);
     q.Operation(NT_Packet_Buffer::OP_REMOVE, &p);
   }
   // Scrambled exactly as the peer would, prepared before counting starts.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +15,11 @@
 #include "Server_Config.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 #include "support/Client_Peer.h"
 #include "support/Temp_Dir.h"
 
-// Every field of a login reply, read the way the client reads it.
+// Every field of a login reply, as the client's codec reads it.
 struct Decoded_Friend {
   int index = -1;
   char nick[64] = {};
@@ -58,40 +61,72 @@ struct Decoded_Login {
   int remaining = -1;  // payload bytes left after the last field
 };
 
+// Decodes with the client's codec (Msg_SC_Login) and lays the fields out
+// flat for the checks; a refused reply keeps result 255.
 inline Decoded_Login g_Decode_Login(PN_Packet& p) {
   Decoded_Login d;
-  p.ReUse();
-  p >> d.result;
+  Msg_SC_Login m;
+  if (!m.Decode(p)) return d;
+  d.result = m.m_Result;
+  PN_Packet again;
+  m.Encode(again);
+  d.remaining = p.Get_Length() - again.Get_Length();
   if (d.result != 0) return d;
-  p >> d.key >> d.index >> d.nick >> d.gender >> d.age >> d.area1 >> d.area2 >> d.level >> d.exp >> d.exp_needed >>
-      d.jewels >> d.money >> d.hearts >> d.feel >> d.status;
-  for (auto& g : d.grade) p >> g;
-  p >> d.review >> d.gift_cooldown >> d.heart_timer >> d.couple_time;
-  for (auto& v : d.values) p >> v;
-  p >> d.capacity >> d.friend_count;
-  for (int i = 0; i < d.friend_count && i < 100; ++i) {
+  const Wire_Login_Player& pl = m.m_Player;
+  d.key = pl.m_Key;
+  d.index = pl.m_Player_Index;
+  pl.m_Nick.Copy_To(d.nick);
+  d.gender = pl.m_Gender;
+  d.age = pl.m_Age;
+  d.area1 = pl.m_Area1;
+  d.area2 = pl.m_Area2;
+  d.level = pl.m_Level;
+  d.exp = pl.m_Exp;
+  d.exp_needed = pl.m_Exp_Max;
+  d.jewels = pl.m_Jewel;
+  d.money = pl.m_Money;
+  d.hearts = pl.m_Heart;
+  d.feel = pl.m_Feel;
+  pl.m_Status.Copy_To(d.status);
+  std::copy(std::begin(pl.m_Grade), std::end(pl.m_Grade), d.grade);
+  d.review = pl.m_Review;
+  d.gift_cooldown = pl.m_Heart_Gift_Time;
+  d.heart_timer = pl.m_Heart_Time;
+  d.couple_time = pl.m_Couple_Time_Respawn;
+  d.values[0] = pl.m_Player_Value_A;
+  std::copy(std::begin(pl.m_Player_Value), std::end(pl.m_Player_Value), d.values + 1);
+  d.capacity = pl.m_OX_Room_Capacity;
+  d.friend_count = static_cast<int>(m.m_Friends.size());
+  for (const Wire_Friend_Entry& w : m.m_Friends) {
     Decoded_Friend f;
-    p >> f.index >> f.nick >> f.online >> f.gender >> f.level >> f.feel >> f.grade;
-    p.ReadData(f.wear, 7);
+    f.index = w.m_Player_Index;
+    w.m_Nick.Copy_To(f.nick);
+    f.online = w.m_Online;
+    f.gender = w.m_Gender;
+    f.level = w.m_Level;
+    f.feel = w.m_Feel;
+    f.grade = w.m_Grade;
+    std::copy(std::begin(w.m_Wear), std::end(w.m_Wear), f.wear);
     d.friends.push_back(f);
   }
-  for (int i = 0; i < 7; ++i) p >> d.buy_level[i] >> d.wear[i];
-  p >> d.question_time >> d.answer_time;
-  for (auto& s : d.shop) {
-    p >> s.money_amount >> s.money_price >> s.heart_amount >> s.heart_price >> s.unused_word >> s.unused_float >>
-        s.jewel_amount >> s.jewel_price;
+  for (int i = 0; i < 7; ++i) {
+    d.buy_level[i] = m.m_Shop.m_Avatar[i].m_Buy_Level;
+    d.wear[i] = m.m_Shop.m_Avatar[i].m_Wear_Item;
   }
-  p >> d.notice_count;
-  for (int i = 0; i < d.notice_count && i < 100; ++i) {
-    char text[256] = {};
-    p >> text;
-    d.notices.emplace_back(text);
+  d.question_time = m.m_Shop.m_OX_Question_Seconds;
+  d.answer_time = m.m_Shop.m_OX_Answer_Seconds;
+  for (int i = 0; i < 6; ++i) {
+    const Wire_Shop_Pack& w = m.m_Shop.m_Pack[i];
+    d.shop[i] = {w.m_Money_Amount, w.m_Money_Price, w.m_Heart_Amount, w.m_Heart_Price,
+                 w.m_Unused_Word,  w.m_Unused_Float, w.m_Jewel_Amount, w.m_Jewel_Price};
   }
-  for (auto& e : d.events) p >> e;
-  p >> d.settings_word >> d.max_hearts;
-  for (auto& c : d.counters) p >> c;
-  p >> d.update_value;
-  d.remaining = p.Get_Remaining();
+  d.notice_count = static_cast<int>(m.m_Notices.size());
+  for (const Wire_Notice& n : m.m_Notices) d.notices.emplace_back(n.view());
+  std::copy(std::begin(m.m_Tail.m_Event), std::end(m.m_Tail.m_Event), d.events);
+  d.settings_word = m.m_Tail.m_Settings_Word;
+  d.max_hearts = m.m_Tail.m_Max_Heart;
+  std::copy(std::begin(m.m_Tail.m_Lobby_Count), std::end(m.m_Tail.m_Lobby_Count), d.counters);
+  d.update_value = m.m_Tail.m_Update_Value;
   return d;
 }
 
@@ -144,25 +179,30 @@ inline void Server_Fixture::Start(const Server_Config& r) {
 
 inline int Server_Fixture::Create(Client_Peer& c, const std::string& id, const std::string& pw,
                                   const std::string& nick, int* index, int login_type) {
-  PN_Packet p(PT_CS_ACCOUNT_CREATE);
-  p << id.c_str() << pw.c_str() << nick.c_str() << static_cast<unsigned char>(1) << static_cast<unsigned char>(20)
-    << static_cast<unsigned char>(5) << static_cast<unsigned char>(2) << login_type;
-  if (!c.Send(p)) return 255;
+  Msg_CS_Account_Create m;
+  m.m_ID = id;
+  m.m_PW = pw;
+  m.m_Nick = nick;
+  m.m_Gender = 1;
+  m.m_Year = 20;
+  m.m_Area1 = 5;
+  m.m_Area2 = 2;
+  m.m_Login_Type = login_type;
+  if (!c.Send(m)) return 255;
   auto r = c.Expect(PT_SC_ACCOUNT_CREATE);
-  if (!r) return 255;
-  unsigned char result = 255;
-  int idx = -1;
-  *r >> result >> idx;
-  if (index != nullptr) *index = idx;
-  return result;
+  Msg_SC_Account_Create reply;
+  if (!r || !reply.Decode(*r)) return 255;
+  if (index != nullptr) *index = reply.m_Result == 0 ? reply.m_Player_Index : -1;
+  return reply.m_Result;
 }
 
 inline Decoded_Login Server_Fixture::Login(Client_Peer& c, const std::string& id, const std::string& pw) {
-  PN_Packet p(PT_CS_LOGIN);
-  p << static_cast<unsigned char>(2) << static_cast<unsigned char>(3) << id.c_str() << pw.c_str()
-    << static_cast<unsigned char>(0);
+  Msg_CS_Login m;
+  m.m_Platform = 3;
+  m.m_ID = id;
+  m.m_PW = pw;
   Decoded_Login d;
-  if (!c.Send(p)) return d;
+  if (!c.Send(m)) return d;
   auto r = c.Expect(PT_SC_LOGIN);
   if (!r) return d;
   d = g_Decode_Login(*r);

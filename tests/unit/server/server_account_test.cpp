@@ -18,13 +18,29 @@ namespace {
 
 class Account_Test : public Server_Fixture {};
 
-unsigned char Simple_Result(Client_Peer& c, const PN_Packet& request, unsigned short reply_type) {
+// Sends `request` and returns the result byte of the Reply (255: none or refused).
+template <class Reply, class Request>
+unsigned char Simple_Result(Client_Peer& c, const Request& request) {
   if (!c.Send(request)) return 254;
-  auto r = c.Expect(reply_type);
-  if (!r) return 255;
-  unsigned char result = 255;
-  *r >> result;
-  return result;
+  auto r = c.Expect(Reply::kType);
+  Reply reply;
+  if (!r || !reply.Decode(*r)) return 255;
+  return reply.m_Result;
+}
+
+template <class M>
+M Identity(const std::string& id) {
+  M m;
+  m.m_ID = id;
+  return m;
+}
+
+template <class M>
+M Credentials(const std::string& id, const std::string& pw) {
+  M m;
+  m.m_ID = id;
+  m.m_PW = pw;
+  return m;
 }
 
 std::string Db_Text(const std::string& path, const char* sql) {
@@ -58,30 +74,30 @@ TEST_F(Account_Test, CreateCheckLoginGivesEveryFieldOfTheReply) {
 
   Client_Peer c;
   ASSERT_TRUE(c.Connect(Port()));
-  PN_Packet dup(PT_CS_ACCOUNT_DUP);
-  dup << "budi@example.com";
-  EXPECT_EQ(Simple_Result(c, dup, PT_SC_ACCOUNT_DUP), 0) << "a free e-mail";
+  const auto dup = Identity<Msg_CS_Account_Dup>("budi@example.com");
+  EXPECT_EQ(Simple_Result<Msg_SC_Account_Dup>(c, dup), 0) << "a free e-mail";
 
-  PN_Packet create(PT_CS_ACCOUNT_CREATE);
-  create << "budi@example.com" << "rahasia1" << "Budi" << static_cast<unsigned char>(1)
-         << static_cast<unsigned char>(30) << static_cast<unsigned char>(10) << static_cast<unsigned char>(4) << 0;
+  Msg_CS_Account_Create create = Credentials<Msg_CS_Account_Create>("budi@example.com", "rahasia1");
+  create.m_Nick = "Budi";
+  create.m_Gender = 1;
+  create.m_Year = 30;
+  create.m_Area1 = 10;
+  create.m_Area2 = 4;
   ASSERT_TRUE(c.Send(create));
   auto created = c.Expect(PT_SC_ACCOUNT_CREATE);
   ASSERT_TRUE(created);
-  unsigned char result = 255;
-  int index = -1;
-  *created >> result >> index;
-  ASSERT_EQ(result, 0);
+  Msg_SC_Account_Create reply;
+  ASSERT_TRUE(reply.Decode(*created));
+  ASSERT_EQ(reply.m_Result, 0);
+  const int index = reply.m_Player_Index;
   EXPECT_GT(index, 0);
-  EXPECT_EQ(created->Get_Remaining(), 0);
+  PN_Packet same;
+  reply.Encode(same);
+  EXPECT_EQ(created->Get_Length(), same.Get_Length()) << "nothing after the player index";
 
-  EXPECT_EQ(Simple_Result(c, dup, PT_SC_ACCOUNT_DUP), 1) << "now taken";
-  PN_Packet check(PT_CS_ACCOUNT_CHK);
-  check << "budi@example.com" << "rahasia1";
-  EXPECT_EQ(Simple_Result(c, check, PT_SC_ACCOUNT_CHK), 0);
-  PN_Packet wrong(PT_CS_ACCOUNT_CHK);
-  wrong << "budi@example.com" << "rahasia2";
-  EXPECT_EQ(Simple_Result(c, wrong, PT_SC_ACCOUNT_CHK), 1);
+  EXPECT_EQ(Simple_Result<Msg_SC_Account_Dup>(c, dup), 1) << "now taken";
+  EXPECT_EQ(Simple_Result<Msg_SC_Account_Chk>(c, Credentials<Msg_CS_Account_Chk>("budi@example.com", "rahasia1")), 0);
+  EXPECT_EQ(Simple_Result<Msg_SC_Account_Chk>(c, Credentials<Msg_CS_Account_Chk>("budi@example.com", "rahasia2")), 1);
 
   const Decoded_Login d = Login(c, "BUDI@example.com", "rahasia1");  // e-mails ignore case
   ASSERT_EQ(d.result, 0);
@@ -186,9 +202,14 @@ TEST_P(Account_Create_Test, RefusesWhatTheRulesDoNotAllow) {
   const Create_Case& t = GetParam();
   Client_Peer c;
   ASSERT_TRUE(c.Connect(Port()));
-  PN_Packet p(PT_CS_ACCOUNT_CREATE);
-  p << t.id << t.pw << t.nick << t.gender << t.age << t.area1 << t.area2 << t.type;
-  EXPECT_EQ(Simple_Result(c, p, PT_SC_ACCOUNT_CREATE), t.want);
+  Msg_CS_Account_Create m = Credentials<Msg_CS_Account_Create>(t.id, t.pw);
+  m.m_Nick = t.nick;
+  m.m_Gender = t.gender;
+  m.m_Year = t.age;
+  m.m_Area1 = t.area1;
+  m.m_Area2 = t.area2;
+  m.m_Login_Type = t.type;
+  EXPECT_EQ(Simple_Result<Msg_SC_Account_Create>(c, m), t.want);
   EXPECT_TRUE(c.Connected()) << "a refused account is an answer, not a fault";
 }
 
@@ -255,9 +276,7 @@ TEST_F(Account_Test, DoubleLoginGives240ThenLoginDupMovesTheSession) {
   EXPECT_EQ(Login(fresh, "rina@example.com", "secret12").result, 240);
   EXPECT_TRUE(old->Connected()) << "the first session is untouched by the refused login";
 
-  PN_Packet dup(PT_CS_LOGIN_DUP);
-  dup << "rina@example.com" << "secret12";
-  ASSERT_TRUE(fresh.Send(dup));
+  ASSERT_TRUE(fresh.Send(Credentials<Msg_CS_Login_Dup>("rina@example.com", "secret12")));
   EXPECT_TRUE(old->Got(PT_SC_DOUBLE_LOGIN, std::chrono::milliseconds(5000)));
   EXPECT_TRUE(old->Wait_Closed());
   auto reply = fresh.Expect(PT_SC_LOGIN);
@@ -275,14 +294,7 @@ TEST_F(Account_Test, LoginDupWithWrongPasswordLeavesTheOldSession) {
   auto old = Player("Tono");
   Client_Peer fresh;
   ASSERT_TRUE(fresh.Connect(Port()));
-  PN_Packet dup(PT_CS_LOGIN_DUP);
-  dup << "tono@example.com" << "wrongpw1";
-  ASSERT_TRUE(fresh.Send(dup));
-  auto reply = fresh.Expect(PT_SC_LOGIN);
-  ASSERT_TRUE(reply);
-  unsigned char result = 0;
-  *reply >> result;
-  EXPECT_EQ(result, 2);
+  EXPECT_EQ(Simple_Result<Msg_SC_Login>(fresh, Credentials<Msg_CS_Login_Dup>("tono@example.com", "wrongpw1")), 2);
   EXPECT_FALSE(old->Got(PT_SC_DOUBLE_LOGIN, std::chrono::milliseconds(200)));
   EXPECT_TRUE(old->Connected());
 }
@@ -300,19 +312,15 @@ TEST_F(Account_Test, FindEmailSendsOnlyTheMaskedAddress) {
     const char* shown;
   } cases[] = {{"Budiman", 0, "b*****n@e*********m"}, {"googler", 0, ""}, {"Nobody", 1, ""}};
   for (const Case& t : cases) {
-    PN_Packet p(PT_CS_FIND_EMAIL);
-    p << t.nick;
-    ASSERT_TRUE(c.Send(p));
+    Msg_CS_Find_Email request;
+    request.m_Nick = t.nick;
+    ASSERT_TRUE(c.Send(request));
     auto r = c.Expect(PT_SC_FIND_EMAIL);
     ASSERT_TRUE(r) << t.nick;
-    unsigned char result = 255;
-    char shown[128] = "unchanged";
-    *r >> result;
-    EXPECT_EQ(result, t.result) << t.nick;
-    if (result == 0) {
-      *r >> shown;
-      EXPECT_STREQ(shown, t.shown) << t.nick;
-    }
+    Msg_SC_Find_Email reply;
+    ASSERT_TRUE(reply.Decode(*r)) << t.nick;
+    EXPECT_EQ(reply.m_Result, t.result) << t.nick;
+    EXPECT_STREQ(reply.m_Email.c_str(), t.shown) << t.nick;
   }
 }
 
@@ -324,15 +332,10 @@ TEST_F(Account_Test, FindPassMailsATemporaryPasswordThatNeverReachesTheLog) {
   ASSERT_EQ(Create(c, "lupa@example.com", "original1", "Lupa"), 0);
   ASSERT_EQ(Create(c, "g-55", "TRIVIORA_GOOGLE_LOGIN", "Sosial", nullptr, 1), 0);
 
-  PN_Packet unknown(PT_CS_FIND_PASS);
-  unknown << "tidakada@example.com";
-  EXPECT_EQ(Simple_Result(c, unknown, PT_SC_FIND_PASS), 1);
-  PN_Packet social(PT_CS_FIND_PASS);
-  social << "g-55";
-  EXPECT_EQ(Simple_Result(c, social, PT_SC_FIND_PASS), 1) << "a social login has no password to mail";
-  PN_Packet known(PT_CS_FIND_PASS);
-  known << "lupa@example.com";
-  EXPECT_EQ(Simple_Result(c, known, PT_SC_FIND_PASS), 0);
+  EXPECT_EQ(Simple_Result<Msg_SC_Find_Pass>(c, Identity<Msg_CS_Find_Pass>("tidakada@example.com")), 1);
+  EXPECT_EQ(Simple_Result<Msg_SC_Find_Pass>(c, Identity<Msg_CS_Find_Pass>("g-55")), 1)
+      << "a social login has no password to mail";
+  EXPECT_EQ(Simple_Result<Msg_SC_Find_Pass>(c, Identity<Msg_CS_Find_Pass>("lupa@example.com")), 0);
 
   const std::string db = dir.path() + "/server/triviora.db";
   EXPECT_EQ(Db_Text(db, "SELECT recipient FROM outbox"), "lupa@example.com");
@@ -346,12 +349,11 @@ TEST_F(Account_Test, FindPassMailsATemporaryPasswordThatNeverReachesTheLog) {
   EXPECT_EQ(Login(c, "lupa@example.com", "original1").result, 0) << "the old password still works";
   Client_Peer other;
   ASSERT_TRUE(other.Connect(Port()));
-  PN_Packet check(PT_CS_ACCOUNT_CHK);
-  check << "lupa@example.com" << temp.c_str();
-  EXPECT_EQ(Simple_Result(other, check, PT_SC_ACCOUNT_CHK), 0) << "the mailed password works";
-  PN_Packet old_pw(PT_CS_ACCOUNT_CHK);
-  old_pw << "lupa@example.com" << "original1";
-  EXPECT_EQ(Simple_Result(other, old_pw, PT_SC_ACCOUNT_CHK), 1) << "once used, it replaced the old one";
+  EXPECT_EQ(Simple_Result<Msg_SC_Account_Chk>(other, Credentials<Msg_CS_Account_Chk>("lupa@example.com", temp)), 0)
+      << "the mailed password works";
+  EXPECT_EQ(Simple_Result<Msg_SC_Account_Chk>(other, Credentials<Msg_CS_Account_Chk>("lupa@example.com", "original1")),
+            1)
+      << "once used, it replaced the old one";
 
   EXPECT_FALSE(log.Mentions(temp));
   EXPECT_FALSE(log.Mentions("original1"));
@@ -367,8 +369,8 @@ TEST_F(Account_Test, PushTokenBeforeLoginIsStoredForThePlayerAndNotLogged) {
   Client_Peer c;
   ASSERT_TRUE(c.Connect(Port()));
   ASSERT_EQ(Create(c, "tok@example.com", "secret12", "Token"), 0);
-  PN_Packet token(PT_CS_PUSH_TOKEN);
-  token << static_cast<unsigned char>(0) << 2 << "push-token-0123456789";
+  Msg_CS_Push_Token token;
+  token.m_Token = "push-token-0123456789";
   ASSERT_TRUE(c.Send(token));
   ASSERT_EQ(Login(c, "tok@example.com", "secret12").result, 0);
   ASSERT_TRUE(g_Send_Message(c, Msg_CS_Main_Info{}));

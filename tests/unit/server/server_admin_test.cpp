@@ -59,10 +59,9 @@ TEST_F(Admin_Test, GrantReachesTheOnlinePlayer) {
   EXPECT_EQ(message, "granted");
   auto heart = ani->Expect(PT_SC_HEART_TIME);
   ASSERT_TRUE(heart) << "hearts changed: the client hears it";
-  u8 result = 9;
-  int hearts = -1;
-  *heart >> result >> hearts;
-  EXPECT_EQ(hearts, before[2] + 2);
+  Msg_SC_Heart_Time hearts;
+  ASSERT_TRUE(hearts.Decode(*heart));
+  EXPECT_EQ(hearts.m_Hearts, before[2] + 2);
   int after[3];
   ASSERT_TRUE(Balances(*ani, after));
   EXPECT_EQ(after[0], before[0] + 7);

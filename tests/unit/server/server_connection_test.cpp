@@ -23,8 +23,15 @@
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "support/Peer_Messages.h"
+#include "support/Codec_Frames.h"
 
 namespace {
+
+Msg_CS_Account_Dup Dup_Request(const std::string& id) {
+  Msg_CS_Account_Dup m;
+  m.m_ID = id;
+  return m;
+}
 
 using namespace std::chrono_literals;
 using u8 = unsigned char;
@@ -65,17 +72,16 @@ class Raw_Client {
     return true;
   }
 
-  // The key message: checks its plain layout and takes the seed.
+  // The key message: plain, whole, with the flag that asks for the seed; takes the seed.
   bool Take_Seed() {
     std::string f;
     if (!Read_Exact(f, 4 + 1 + 4 + NT_KEY_SIZE)) return false;
-    const auto* b = reinterpret_cast<const u8*>(f.data());
-    if ((b[0] | (b[1] << 8)) != 1 + 4 + NT_KEY_SIZE || (b[2] | (b[3] << 8)) != PT_SC_CONNECT) return false;
-    int flag = 0;
-    std::memcpy(&flag, b + 5, 4);
-    if (flag != 1) return false;
-    std::memcpy(m_Send_Key, b + 9, NT_KEY_SIZE);
-    std::memcpy(m_Recv_Key, b + 9, NT_KEY_SIZE);
+    PN_Packet p;
+    p.CopyToBuffer(f.data(), static_cast<int>(f.size()));
+    Msg_SC_Connect key;
+    if (!key.Decode(p) || p.Get_Remaining() != 0 || key.m_Key_Flag != 1) return false;
+    std::memcpy(m_Send_Key, key.m_Seed, NT_KEY_SIZE);
+    std::memcpy(m_Recv_Key, key.m_Seed, NT_KEY_SIZE);
     return true;
   }
 
@@ -130,20 +136,19 @@ TEST_F(Connection_Test, KeySeedThenScrambledFramesBothWays) {
   ASSERT_TRUE(b.Take_Seed());
   // Several round trips: each direction's key rolls with every frame.
   for (int i = 0; i < 5; ++i) {
-    PN_Packet dup(PT_CS_ACCOUNT_DUP);
-    dup << ("free" + std::to_string(i) + "@example.com").c_str();
+    const PN_Packet dup = g_Frame_Of(Dup_Request("free" + std::to_string(i) + "@example.com"));
     ASSERT_TRUE(a.Send(dup));
     auto reply = a.Receive();
     ASSERT_TRUE(reply) << "round " << i;
     EXPECT_EQ(reply->Get_Type(), PT_SC_ACCOUNT_DUP) << "round " << i;
     EXPECT_EQ(reply->Get_Length(), 1);
-    u8 result = 9;
-    *reply >> result;
-    EXPECT_EQ(result, 0);
+    Msg_SC_Account_Dup answer;
+    answer.m_Result = 9;
+    ASSERT_TRUE(answer.Decode(*reply));
+    EXPECT_EQ(answer.m_Result, 0);
   }
   // The other connection has its own seed and keys.
-  PN_Packet dup(PT_CS_ACCOUNT_DUP);
-  dup << "x@example.com";
+  const PN_Packet dup = g_Frame_Of(Dup_Request("x@example.com"));
   ASSERT_TRUE(b.Send(dup));
   auto reply = b.Receive();
   ASSERT_TRUE(reply);
@@ -167,9 +172,7 @@ TEST_F(Connection_Test, NothingFollowsTheSeedUntilTheClientSpeaks) {
   Raw_Client a(Port());
   ASSERT_TRUE(a.Take_Seed());
   EXPECT_FALSE(a.Receive(400ms)) << "no alive check before the first frame";
-  PN_Packet alive(PT_CS_ALIVE);
-  alive << static_cast<u8>(0);
-  ASSERT_TRUE(a.Send(alive));
+  ASSERT_TRUE(a.Send(g_Frame_Of(Msg_CS_Alive{})));
   auto check = a.Receive(2000ms);
   ASSERT_TRUE(check);
   EXPECT_EQ(check->Get_Type(), PT_SC_ALIVE_CHECK);
@@ -278,8 +281,7 @@ TEST_F(Connection_Test, ConnectionsBeyondTheLimitAreRefusedAndTheRestServed) {
   ASSERT_TRUE(b.Take_Seed());
   Raw_Client extra(Port());
   EXPECT_TRUE(extra.Closed_By_Server()) << "no seed, just closed";
-  PN_Packet dup(PT_CS_ACCOUNT_DUP);
-  dup << "x@example.com";
+  const PN_Packet dup = g_Frame_Of(Dup_Request("x@example.com"));
   ASSERT_TRUE(a.Send(dup));
   auto reply = a.Receive();
   ASSERT_TRUE(reply);
@@ -301,8 +303,7 @@ TEST_F(Connection_Test, TheLongestTextsThatFitAreAccepted) {
   Start();
   Raw_Client c(Port());
   ASSERT_TRUE(c.Take_Seed());
-  PN_Packet dup(PT_CS_ACCOUNT_DUP);
-  dup << std::string(127, 'e').c_str();
+  const PN_Packet dup = g_Frame_Of(Dup_Request(std::string(127, 'e')));
   ASSERT_TRUE(c.Send(dup));
   auto reply = c.Receive();
   ASSERT_TRUE(reply);
@@ -367,9 +368,10 @@ TEST_F(Connection_Test, ClientThatDoesNotReadIsClosedWithoutBlockingOthers) {
 
   Raw_Client slow(Port(), 4096);
   ASSERT_TRUE(slow.Take_Seed());
-  PN_Packet login(PT_CS_LOGIN);
-  login << static_cast<u8>(2) << static_cast<u8>(3) << "lambat@example.com" << "secret12" << static_cast<u8>(0);
-  ASSERT_TRUE(slow.Send(login));
+  Msg_CS_Login login;
+  login.m_ID = "lambat@example.com";
+  login.m_PW = "secret12";
+  ASSERT_TRUE(slow.Send(g_Frame_Of(login)));
   auto reply = slow.Receive();
   ASSERT_TRUE(reply);
   const Decoded_Login d = g_Decode_Login(*reply);
@@ -400,9 +402,13 @@ TEST_F(Connection_Test, PasswordHashingDoesNotHoldUpOtherClients) {
   auto lobby = Player("Lobi");
   Client_Peer joining;
   ASSERT_TRUE(joining.Connect(Port()));
-  PN_Packet create(PT_CS_ACCOUNT_CREATE);
-  create << "baru@example.com" << "secret12" << "Pendatang" << static_cast<u8>(0) << static_cast<u8>(20)
-         << static_cast<u8>(1) << static_cast<u8>(1) << 0;
+  Msg_CS_Account_Create create;
+  create.m_ID = "baru@example.com";
+  create.m_PW = "secret12";
+  create.m_Nick = "Pendatang";
+  create.m_Year = 20;
+  create.m_Area1 = 1;
+  create.m_Area2 = 1;
   ASSERT_TRUE(joining.Send(create));
   ASSERT_TRUE(g_Send_Message(*lobby, Msg_CS_Main_Info{}));
   EXPECT_TRUE(lobby->Got(PT_SC_MAIN_INFO, 5000ms));
@@ -417,10 +423,10 @@ TEST_F(Connection_Test, MessagesBehindASlowStepKeepTheirOrder) {
   ASSERT_EQ(Create(c, "urut@example.com", "secret12", "Urut"), 0);
   // A check (hashed off the loop) and a duplicate query sent back to back:
   // the answers come in the order asked.
-  PN_Packet check(PT_CS_ACCOUNT_CHK);
-  check << "urut@example.com" << "secret12";
-  PN_Packet dup(PT_CS_ACCOUNT_DUP);
-  dup << "urut@example.com";
+  Msg_CS_Account_Chk check;
+  check.m_ID = "urut@example.com";
+  check.m_PW = "secret12";
+  const PN_Packet dup = g_Frame_Of(Dup_Request("urut@example.com"));
   ASSERT_TRUE(c.Send(check));
   ASSERT_TRUE(c.Send(dup));
   ASSERT_TRUE(c.Got(PT_SC_ACCOUNT_DUP, 5000ms));
@@ -490,8 +496,7 @@ TEST(Server_Process, StartsPrintsItsPortsServesAndStopsOnSigterm) {
   if (game_port > 0) {
     Client_Peer c;
     ASSERT_TRUE(c.Connect(game_port));
-    PN_Packet dup(PT_CS_ACCOUNT_DUP);
-    dup << "proses@example.com";
+    const PN_Packet dup = g_Frame_Of(Dup_Request("proses@example.com"));
     ASSERT_TRUE(c.Send(dup));
     EXPECT_TRUE(c.Got(PT_SC_ACCOUNT_DUP, 5000ms));
   }

@@ -69,17 +69,29 @@ class Lobby_Test : public Server_Fixture {
 
   static bool Next_Update(Client_Peer& c, Update& u) {
     auto r = c.Expect(PT_SC_FRIEND_UPDATE);
-    if (!r) return false;
-    u8 result = 255;
-    *r >> result >> u.code >> u.index;
-    if (u.code == 10) {
-      *r >> u.nick >> u.gender >> u.level;
-      r->ReadData(u.wear, 7);
-    } else if (u.code == 30) {
-      *r >> u.online;
-    }
+    Msg_SC_Friend_Update m;
+    if (!r || !m.Decode(*r)) return false;
+    u.code = m.m_Code;
+    u.index = m.m_Player_Index;
+    m.m_Nick.Copy_To(u.nick);
+    u.gender = m.m_Gender;
+    u.level = m.m_Level;
+    std::memcpy(u.wear, m.m_Wear, sizeof u.wear);
+    u.online = m.m_Code == FRIEND_UPDATE_STATE ? m.m_Online : 255;
     EXPECT_EQ(r->Get_Remaining(), 0);
-    return result == 0;
+    return m.m_Result == 0;
+  }
+
+  // PT_CS_HEART_TIME, then the hearts and the timer of the answer (-1: none or refused).
+  static int Ask_Hearts(Client_Peer& c, float* timer = nullptr) {
+    Msg_CS_Heart_Time ask;
+    ask.m_Key = c.Key();
+    if (!c.Send(ask)) return -1;
+    auto r = c.Expect(PT_SC_HEART_TIME);
+    Msg_SC_Heart_Time m;
+    if (!r || !m.Decode(*r) || m.m_Result != 0) return -1;
+    if (timer != nullptr) *timer = m.m_Seconds;
+    return m.m_Hearts;
   }
 
   static u8 Ask(Client_Peer& c, int index, int* money = nullptr) {
@@ -243,7 +255,8 @@ TEST_F(Lobby_Test, PushedMessagesDecodeWithTheClientsOwnHandlers) {
   EXPECT_EQ(g_Process_Friend_Update(*removed, list), Friend_Update_Result::Removed);
   EXPECT_EQ(list.m_Count, 0);
 
-  PN_Packet heart = ani->Request(PT_CS_HEART_TIME);
+  Msg_CS_Heart_Time heart;
+  heart.m_Key = ani->Key();
   ASSERT_TRUE(ani->Send(heart));
   auto timer = ani->Expect(PT_SC_HEART_TIME);
   ASSERT_TRUE(timer);
@@ -549,12 +562,8 @@ TEST_F(Lobby_Test, HeartsRefillOnePerPeriodUpToTheMaximum) {
   int first_gain_ms = -1;
   while (hearts < 5 && std::chrono::steady_clock::now() - start < 5s) {
     std::this_thread::sleep_for(20ms);
-    PN_Packet p = ani->Request(PT_CS_HEART_TIME);
-    ASSERT_TRUE(ani->Send(p));
-    std::unique_ptr<PN_Packet> reply;
-    ASSERT_EQ(Result_Of(*ani, PT_SC_HEART_TIME, &reply), 0);
-    int now_hearts = -1;
-    *reply >> now_hearts >> timer;
+    const int now_hearts = Ask_Hearts(*ani, &timer);
+    ASSERT_GE(now_hearts, 0);
     ASSERT_GE(now_hearts, hearts) << "hearts never go down by waiting";
     if (now_hearts > d.hearts && first_gain_ms < 0)
       first_gain_ms = static_cast<int>(
@@ -568,12 +577,7 @@ TEST_F(Lobby_Test, HeartsRefillOnePerPeriodUpToTheMaximum) {
   EXPECT_GE(first_gain_ms, static_cast<int>(d.heart_timer * 1000) - 30) << "not before the timer said";
 
   std::this_thread::sleep_for(300ms);
-  PN_Packet p = ani->Request(PT_CS_HEART_TIME);
-  ASSERT_TRUE(ani->Send(p));
-  std::unique_ptr<PN_Packet> reply;
-  ASSERT_EQ(Result_Of(*ani, PT_SC_HEART_TIME, &reply), 0);
-  *reply >> hearts;
-  EXPECT_EQ(hearts, 5) << "the refill stops at the maximum";
+  EXPECT_EQ(Ask_Hearts(*ani), 5) << "the refill stops at the maximum";
 }
 
 TEST_F(Lobby_Test, PostsOlderThanKeepDaysAreGoneFromTheList) {
