@@ -19,6 +19,7 @@
 #include "host/Host.h"
 #include "lobby/Push_Web.h"
 #include "lobby/Scene_Main.h"
+#include "net/Common_Messages.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Lobby_Codecs.h"
@@ -307,22 +308,8 @@ void Scene_Main::Packet_Profile(const Msg_SC_Profile& m) {
 void Scene_Main::Packet_Friend_List(const Msg_SC_Friend_List& m) {
   if (m.m_Result == 0) {
     g_byKey = m.m_New_Key;
-    Friend_List& list = g_PLAYER_INFO.m_Friend_List;
-    for (Friend_Info& f : list.m_Friend) f.Clear();
-    const int count = static_cast<int>(m.m_Friends.size());  // the codec keeps it within FRIEND_MAX
-    for (int i = 0; i < count; ++i) {
-      const Wire_Friend_Entry& e = m.m_Friends[static_cast<std::size_t>(i)];
-      Friend_Info& f = list.m_Friend[i];
-      f.m_Player_Index = e.m_Player_Index;
-      e.m_Nick.Copy_To(f.m_Nick);
-      f.m_Online = e.m_Online;
-      f.m_Gender = e.m_Gender;
-      f.m_Level = e.m_Level;
-      f.m_Feel = e.m_Feel;
-      f.m_Grade = e.m_Grade;
-      std::memcpy(f.m_Wear_Item, e.m_Wear, sizeof f.m_Wear_Item);
-    }
-    list.m_Count = count;
+    g_Store_Friend_List(m.m_Friends, g_PLAYER_INFO.m_Friend_List);
+    const int count = g_PLAYER_INFO.m_Friend_List.m_Count;
     if (count > 0) {
       Build_Friend_Cards();
     } else {

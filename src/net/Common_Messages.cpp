@@ -104,3 +104,14 @@ void g_Apply_Logout_Records() {
   g_ACCOUNT_INFO.m_Login_Step.store(0);
   g_ACCOUNT_INFO.m_Login_Type.store(0);
 }
+
+void g_Store_Friend(const Wire_Friend_Entry& e, Friend_Info& f) {
+  f.m_Player_Index = e.m_Player_Index;
+  e.m_Nick.Copy_To(f.m_Nick);
+  f.m_Online = e.m_Online;
+  f.m_Gender = e.m_Gender;
+  f.m_Level = e.m_Level;
+  f.m_Feel = e.m_Feel;
+  f.m_Grade = e.m_Grade;
+  std::memcpy(f.m_Wear_Item, e.m_Wear, sizeof f.m_Wear_Item);
+}

@@ -23,6 +23,7 @@
 
 #include "data/Player_Info.h"
 #include "net/PN_Packet.h"
+#include "net/messages/Friend_Entry_Codec.h"
 #include "net/messages/Common_Codecs.h"
 
 inline constexpr int KEY_SEED_SIZE = WIRE_KEY_SEED_SIZE;
@@ -64,6 +65,18 @@ enum class Friend_Update_Result {
 // the result.
 Friend_Update_Result g_Process_Friend_Update(PN_Packet& p,
                                              Friend_List& list = g_PLAYER_INFO.m_Friend_List);
+
+// A friend list as the login reply and PT_SC_FRIEND_LIST carry it replaces
+// `list`: entries in order, the rest cleared. The codecs keep the count
+// within the list's capacity.
+// One friend entry of a message into a record entry.
+void g_Store_Friend(const Wire_Friend_Entry& e, Friend_Info& f);
+template <std::size_t Max>
+void g_Store_Friend_List(const Wire_List<Wire_Friend_Entry, Max>& entries, Friend_List& list) {
+  static_assert(Max <= FRIEND_MAX, "a friend list message never holds more than the record");
+  list.Reset();
+  for (const Wire_Friend_Entry& e : entries) g_Store_Friend(e, list.m_Friend[list.m_Count++]);
+}
 
 // PT_SC_HEART_TIME (112): result code, int hearts, float seconds to the next
 // heart. Both are stored together or not at all: a message without both

@@ -26,6 +26,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
+#include "net/Common_Messages.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Account_Codecs.h"
@@ -111,19 +112,7 @@ void g_Apply_Login_Reply(const Msg_SC_Login& m) {
   info.m_OX_Room_Capacity = in.m_OX_Room_Capacity;
 
   // the friends
-  pl.m_Friend_List.Reset();
-  static_assert(WIRE_LOGIN_FRIEND_MAX == FRIEND_MAX, "the reply's friend list is the record's");
-  for (const Wire_Friend_Entry& f : m.m_Friends) {
-    Friend_Info& into = pl.m_Friend_List.m_Friend[pl.m_Friend_List.m_Count++];
-    into.m_Player_Index = f.m_Player_Index;
-    f.m_Nick.Copy_To(into.m_Nick);
-    into.m_Online = f.m_Online;
-    into.m_Gender = f.m_Gender;
-    into.m_Level = f.m_Level;
-    into.m_Feel = f.m_Feel;
-    into.m_Grade = f.m_Grade;
-    std::memcpy(into.m_Wear_Item, f.m_Wear, sizeof into.m_Wear_Item);
-  }
+  g_Store_Friend_List(m.m_Friends, pl.m_Friend_List);
 
   // the avatar, the OX timings, the shop tables
   for (int part = 0; part < AVATAR_PART_COUNT; ++part) {

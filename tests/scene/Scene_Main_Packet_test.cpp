@@ -141,7 +141,7 @@ TEST_P(Lobby_Quiz_Enter_Test, ZeroStoresHeartsAndOpensTheRoomOfTheMode) {
   Msg_SC_Quiz_Enter m;
   m.m_Hearts = 4;
   m.m_Seconds = 90.5f;
-  ASSERT_TRUE(peer.send(Encoded(m)));
+  ASSERT_TRUE(peer.send(g_Frame_Of(m)));
   EXPECT_TRUE(Step_Until([&] { return g_Last_Requested_Scene() == c.kind; }));
   EXPECT_EQ(g_PLAYER_INFO.s_Heart, 4);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Time, 90.5f);
@@ -158,7 +158,7 @@ TEST_F(Lobby_Packet_Test, QuizEnterNegativeSecondsKeepsTheHeartTimer) {
   Msg_SC_Quiz_Enter m;
   m.m_Hearts = 2;
   m.m_Seconds = -1.f;
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_PLAYER_INFO.s_Heart, 2);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Time, 33.f);
   EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Single_Room_Quiz);  // refused: no room yet
@@ -249,7 +249,7 @@ TEST_F(Lobby_Packet_Test, FriendDelZeroOpensAFreshLobbyThatSaysWhoWasRemoved) {
   EXPECT_EQ(Next_Message<Msg_CS_Friend_Del>().m_Player_Index, 777);
   Msg_SC_Friend_Del m;
   m.m_Player_Index = 777;
-  ASSERT_TRUE(peer.send(Encoded(m)));
+  ASSERT_TRUE(peer.send(g_Frame_Of(m)));
   Scene_Main* old = lobby;
   ASSERT_TRUE(Step_Until([&] {
     engine::Scene* s = director().runningScene();
@@ -268,7 +268,7 @@ TEST_F(Lobby_Packet_Test, FriendDelZeroWithoutAFreshLobbySaysItHere) {
   ASSERT_TRUE(Tap("Callback_Delete_Friend"));
   Msg_SC_Friend_Del m;
   m.m_Player_Index = 777;
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Main);
   EXPECT_EQ(lobby->Get_Friend_Card_Count(), 1);
   EXPECT_TRUE(Box_Shows(ALARM_TYPE_CHK, "Sudah hapus [Budi]\ndari friend list"));
@@ -293,7 +293,7 @@ TEST_P(Lobby_Main_Info_Test, RoomCountRule) {
   m.m_Unread = c.unread;
   const int counts[4] = {c.a, c.ox, c.b, c.quiz};
   for (int i = 0; i < 4; ++i) m.m_Lobby_Count[i] = counts[i];
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(lobby->Get_Label_OX_Room()->string(), c.ox_label);
   EXPECT_EQ(lobby->Get_Label_Quiz_Room()->string(), c.quiz_label);
   EXPECT_EQ(lobby->Get_Post_Badge()->isVisible(), c.badge);
@@ -318,7 +318,7 @@ TEST_F(Lobby_Packet_Test, MessageSentStoresHeartsAndConfirms) {
   m.m_Hearts = 3;
   m.m_Gift_Seconds = 12.5f;
   m.m_Heart_Seconds = 250.f;
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_PLAYER_INFO.s_Heart, 3);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 12.5f);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Time, 250.f);
@@ -332,7 +332,7 @@ TEST_F(Lobby_Packet_Test, MessageRefusedAsksToShopForHearts) {
   Msg_SC_Post_Write m;
   m.m_Result = 1;
   m.m_Kind = WIRE_POST_KIND_MESSAGE;
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Picture_Cancel, 1);
   EXPECT_TRUE(Box_Shows(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(17)));
   EXPECT_FALSE(host.Called("hook(memo_end)"));
@@ -346,7 +346,7 @@ TEST_F(Lobby_Packet_Test, HeartGiftConfirmsWhateverTheResult) {
     m.m_Result = r;
     m.m_Kind = WIRE_POST_KIND_HEART_GIFT;
     m.m_Gift_Seconds = 60.f + r;
-    ASSERT_TRUE(Deliver(Encoded(m)));
+    ASSERT_TRUE(Deliver(g_Frame_Of(m)));
     EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 60.f + r);
     EXPECT_TRUE(Box_Shows(ALARM_TYPE_CHK, "Heart sudah dikirim ke\n[Budi]")) << "r " << int(r);
     Close_Box();
@@ -357,7 +357,7 @@ TEST_F(Lobby_Packet_Test, OtherPostKindsShowNothingButGiveInputBack) {
   lobby->CHK_Touch_Able(false);
   Msg_SC_Post_Write m;
   m.m_Kind = 1;
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_FALSE(lobby->Is_Alarm_Box());
   EXPECT_TRUE(lobby->Is_Scene_Touch());
 }
@@ -368,7 +368,7 @@ TEST_F(Lobby_Packet_Test, CoupleAskZeroClosesThePanelAndStoresTheCoolDown) {
   Open_Other();
   Msg_SC_Couple_Ask m;
   m.m_Cool_Down = 45.f;
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_FALSE(lobby->Get_Profile().Isvisible());
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.s_fCouple_Time_Respawn, 45.f);
   EXPECT_TRUE(Box_Shows(ALARM_TYPE_CHK, "Sudah kirim permintaan main Team Play"));
@@ -378,7 +378,7 @@ TEST_F(Lobby_Packet_Test, CoupleAskNegativeCoolDownIsNotStored) {
   g_PLAYER_INFO.s_fCouple_Time_Respawn = 5.f;
   Msg_SC_Couple_Ask m;
   m.m_Cool_Down = -2.f;
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.s_fCouple_Time_Respawn, 5.f);
 }
 
@@ -386,7 +386,7 @@ TEST_F(Lobby_Packet_Test, CoupleRequestAsksAndYesSendsReadyThenRequest) {
   Msg_SC_Couple_Request m;
   m.m_Player_Index = 321;
   m.m_Nick = "Eka";
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 321);
   EXPECT_STREQ(g_PLAYER_INFO.m_Request_Nick, "Eka");
   EXPECT_TRUE(Box_Shows(ALARM_TYPE_COUPLE, "[Eka] minta main Team Play\nIngin main bersama?"));
@@ -402,7 +402,7 @@ TEST_F(Lobby_Packet_Test, CoupleRequestRefusedStoresTheAskerButAsksNothing) {
   m.m_Result = 1;
   m.m_Player_Index = 321;
   m.m_Nick = "Eka";
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 321);
   EXPECT_FALSE(lobby->Is_Alarm_Box());
 }
@@ -412,7 +412,7 @@ TEST_F(Lobby_Packet_Test, CoupleConfirmIsSentStraightBackWhateverTheResult) {
     Msg_SC_Couple_Confirm m;
     m.m_Result = r;
     m.m_Value = 9000 + r;
-    ASSERT_TRUE(Deliver(Encoded(m)));
+    ASSERT_TRUE(Deliver(g_Frame_Of(m)));
     EXPECT_EQ(Next_Message<Msg_CS_Couple_Confirm>().m_Value, 9000 + r);
   }
 }
@@ -423,7 +423,7 @@ TEST_F(Lobby_Packet_Test, RoomRequestAsksAndYesConfirmsWithBothIndexes) {
   Msg_SC_Room_Request m;
   m.m_Player_Index = 654;
   m.m_Nick = "Fajar";
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Invite_Time, 5.f);
   EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 654);
   EXPECT_TRUE(
@@ -439,7 +439,7 @@ TEST_F(Lobby_Packet_Test, RoomRequestRefusedStoresTheInviterAndKeepsInput) {
   m.m_Result = 2;
   m.m_Player_Index = 654;
   m.m_Nick = "Fajar";
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 654);
   EXPECT_FALSE(lobby->Is_Alarm_Box());
   EXPECT_EQ(g_PLAYER_INFO.m_Invite_Time, 0.f);
@@ -450,7 +450,7 @@ TEST_F(Lobby_Packet_Test, RoomConfirmZeroJoinsTheRoom) {
   Msg_SC_Room_Confirm m;
   m.m_Kind = 2;
   m.m_Room = 1234;
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   const Msg_CS_Room_Enter enter = Next_Message<Msg_CS_Room_Enter>();
   EXPECT_EQ(enter.m_Kind, 2);
   EXPECT_EQ(enter.m_Room, 1234);
@@ -484,7 +484,7 @@ TEST_P(Lobby_Cut_Test, AnswerCutShortIsRefusedWholeAndGivesInputBack) {
   const std::string ox_label = lobby->Get_Label_OX_Room()->string();
   lobby->CHK_Touch_Able(false);
   Log_Capture log;
-  ASSERT_TRUE(Deliver(Cut_Frame(whole, 1)));
+  ASSERT_TRUE(Deliver(g_Cut_Frame(whole, static_cast<unsigned short>(whole.Get_Length() - 1))));
   EXPECT_TRUE(log.Mentions(std::string(g_Packet_Type_Name(whole.Get_Type())) + " (" +
                            std::to_string(whole.Get_Type()) + ") refused"));
   EXPECT_TRUE(lobby->Is_Scene_Touch());
@@ -504,49 +504,49 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                    Msg_SC_Quiz_Enter m;
                    m.m_Hearts = 1;
-                   return Encoded(m);
+                   return g_Frame_Of(m);
                  }},
         Cut_Case{"Profile",
                  [] {
                    Msg_SC_Profile m;
                    m.m_Player_Index = 777;
                    m.m_Nick = "Budi";
-                   return Encoded(m);
+                   return g_Frame_Of(m);
                  }},
         Cut_Case{"FriendDel",
                  [] {
                    Msg_SC_Friend_Del m;
                    m.m_Player_Index = 777;
-                   return Encoded(m);
+                   return g_Frame_Of(m);
                  }},
         Cut_Case{"MainInfo",
                  [] {
                    Msg_SC_Main_Info m;
                    m.m_Lobby_Count[1] = 9;
-                   return Encoded(m);
+                   return g_Frame_Of(m);
                  }},
         Cut_Case{"PostWrite",
                  [] {
                    Msg_SC_Post_Write m;
                    m.m_Kind = WIRE_POST_KIND_MESSAGE;
                    m.m_Hearts = 1;
-                   return Encoded(m);
+                   return g_Frame_Of(m);
                  }},
-        Cut_Case{"CoupleAsk", [] { return Encoded(Msg_SC_Couple_Ask{}); }},
+        Cut_Case{"CoupleAsk", [] { return g_Frame_Of(Msg_SC_Couple_Ask{}); }},
         Cut_Case{"CoupleRequest",
                  [] {
                    Msg_SC_Couple_Request m;
                    m.m_Nick = "Eka";
-                   return Encoded(m);
+                   return g_Frame_Of(m);
                  }},
-        Cut_Case{"CoupleConfirm", [] { return Encoded(Msg_SC_Couple_Confirm{}); }},
+        Cut_Case{"CoupleConfirm", [] { return g_Frame_Of(Msg_SC_Couple_Confirm{}); }},
         Cut_Case{"RoomRequest",
                  [] {
                    Msg_SC_Room_Request m;
                    m.m_Nick = "Fajar";
-                   return Encoded(m);
+                   return g_Frame_Of(m);
                  }},
-        Cut_Case{"RoomConfirm", [] { return Encoded(Msg_SC_Room_Confirm{}); }}),
+        Cut_Case{"RoomConfirm", [] { return g_Frame_Of(Msg_SC_Room_Confirm{}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- order of handling ----
@@ -556,7 +556,7 @@ TEST_F(Lobby_Packet_Test, ErrorCodeGoesToTheErrorPathNotTheTable) {
   m.m_Result = 250;
   m.m_Unread = 3;
   m.m_Lobby_Count[1] = 9;
-  ASSERT_TRUE(peer.send(Encoded(m)));
+  ASSERT_TRUE(peer.send(g_Frame_Of(m)));
   ASSERT_TRUE(Step_Until([&] { return lobby->Is_Alarm_Box(); }));
   EXPECT_EQ(lobby->Get_Alarm_Type(), ALARM_TYPE_PACKET_ERROR);
   EXPECT_EQ(gp_NT_Socket, nullptr);
@@ -571,7 +571,7 @@ TEST_F(Lobby_Packet_Test, UnknownTypeIsDroppedAndTheNextOneHandled) {
   Msg_SC_Main_Info m;
   const int counts[4] = {1, 6, 1, 1};
   for (int i = 0; i < 4; ++i) m.m_Lobby_Count[i] = counts[i];
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(lobby->Get_Label_OX_Room()->string(), "Room : 6");
 }
 

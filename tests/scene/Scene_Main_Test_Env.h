@@ -20,6 +20,7 @@
 
 #include "Scene_Test_Env.h"
 #include "Sent_Message_Check.h"
+#include "support/Codec_Frames.h"
 #include "data/BANNED_WORD.h"
 #include "data/EVENT_INFO.h"
 #include "data/GAME_TEXT.h"
@@ -240,7 +241,7 @@ class Main_Fixture : public scene_test::Scene_Fixture {
     return m;
   }
   static PN_Packet Friend_List(const std::vector<Wire_Friend>& friends, unsigned char key = 0x33) {
-    return Encoded(Friend_List_Message(friends, key));
+    return g_Frame_Of(Friend_List_Message(friends, key));
   }
 
 
@@ -269,7 +270,7 @@ class Main_Fixture : public scene_test::Scene_Fixture {
     m.m_Feel = feel;
     m.m_Status = "Halo";
     for (uint8_t& level : m.m_Levels) level = 1;
-    return Encoded(m);
+    return g_Frame_Of(m);
   }
 
   std::string Label(const std::string& name) const {

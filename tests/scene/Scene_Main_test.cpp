@@ -673,7 +673,7 @@ TEST_F(Lobby_Test, ScreenshotsOfThePlayAndFriendsTabs) {
   info.m_Unread = 2;
   const int counts[4] = {1, 4, 1, 3};
   for (int i = 0; i < 4; ++i) info.m_Lobby_Count[i] = counts[i];
-  ASSERT_TRUE(Deliver(Encoded(info)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(info)));
   for (int i = 0; i < 10; ++i) director().step(0.1f);
   EXPECT_TRUE(director().screenshot("lobby_play.png"));
   std::vector<Wire_Friend> friends = Friends(4);

@@ -24,7 +24,7 @@ PN_Packet Gift_Sent(float cool_down) {
   Msg_SC_Post_Write m;
   m.m_Kind = WIRE_POST_KIND_HEART_GIFT;
   m.m_Gift_Seconds = cool_down;
-  return Encoded(m);
+  return g_Frame_Of(m);
 }
 
 class Post_Flow_Test : public Post_Fixture {
@@ -35,7 +35,7 @@ class Post_Flow_Test : public Post_Fixture {
     m.m_Jewels = jewels;
     m.m_Money = money;
     m.m_Hearts = hearts;
-    return Encoded(m);
+    return g_Frame_Of(m);
   }
 
   // Expects a PT_CS_POST_READ of `id`.
@@ -182,7 +182,7 @@ TEST_P(Post_Answer_Test, FriendAnswerReadsThePostFirstAndTellsTheResult) {
   ASSERT_NE(peer.expect(PT_CS_FRIEND_INVATE_ANSWER), nullptr);
   Msg_SC_Friend_Invate_Answer answer;
   answer.m_Result = c.r;
-  ASSERT_TRUE(Deliver(Encoded(answer)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(answer)));
   Expect_Read(61);
   EXPECT_EQ(host.Count("hook(friend_end)"), c.friend_end);
   ASSERT_TRUE(post->Is_Alarm_Box());
@@ -383,7 +383,7 @@ TEST_F(Post_Flow_Test, MessageDeliveredStoresHeartsAndTimersAndNamesTheRecipient
   m.m_Gift_Seconds = 30.f;
   m.m_Heart_Seconds = 120.f;
   post->CHK_Touch_Able(false);
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_PLAYER_INFO.s_Heart, 4);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 30.f);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Time, 120.f);
@@ -400,7 +400,7 @@ TEST_F(Post_Flow_Test, MessageRefusedOffersHearts) {
   m.m_Result = 1;
   m.m_Kind = WIRE_POST_KIND_MESSAGE;
   post->CHK_Touch_Able(false);
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   ASSERT_TRUE(post->Is_Alarm_Box());
   EXPECT_EQ(post->Get_Alarm_Type(), ALARM_TYPE_NO_HEART);
   EXPECT_EQ(Alarm_Text(), "Heart kurang\nIngin pindah ke Shop?");
@@ -443,7 +443,7 @@ TEST_P(Post_Ask_Test, FriendAskAnswerStoresMoneyThenTellsTheResult) {
   Msg_SC_Friend_Invate_Ask m;
   m.m_Result = c.r;
   m.m_Money = 4321;
-  ASSERT_TRUE(Deliver(Encoded(m)));
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Money, 4321);
   EXPECT_EQ(post->Is_Alarm_Box(), c.text != nullptr);
   if (c.text) EXPECT_EQ(Alarm_Text(), c.text);
@@ -531,7 +531,7 @@ TEST_P(Post_Cut_Test, AnswerCutShortIsRefusedWholeAndGivesInputBack) {
   g_Clear_Last_Requested_Scene();
   const PN_Packet whole = c.whole();
   Log_Capture log;
-  ASSERT_TRUE(Deliver(Cut_Frame(whole, 1)));
+  ASSERT_TRUE(Deliver(g_Cut_Frame(whole, static_cast<unsigned short>(whole.Get_Length() - 1))));
   EXPECT_TRUE(log.Mentions(std::string(g_Packet_Type_Name(whole.Get_Type())) + " (" +
                            std::to_string(whole.Get_Type()) + ") refused"));
   EXPECT_TRUE(post->Is_Touch_Enable());
@@ -554,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       Msg_SC_Post_Read m;
                                       m.m_Post_Id = 55;
                                       m.m_Jewels = 9;
-                                      return Encoded(m);
+                                      return g_Frame_Of(m);
                                     }},
                       Post_Cut_Case{"Profile",
                                     [] {
@@ -567,7 +567,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     [] {
                                       Msg_SC_Friend_Invate_Ask m;
                                       m.m_Money = 4321;
-                                      return Encoded(m);
+                                      return g_Frame_Of(m);
                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 

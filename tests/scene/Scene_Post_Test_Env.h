@@ -11,6 +11,7 @@
 
 #include "Scene_Test_Env.h"
 #include "Sent_Message_Check.h"
+#include "support/Codec_Frames.h"
 #include "data/BANNED_WORD.h"
 #include "base/Game_Log.h"
 #include "data/Player_Info.h"
@@ -56,7 +57,7 @@ inline PN_Packet Post_List(const std::vector<Post_Spec>& posts, unsigned char r 
     e.m_Title = s.title;
     EXPECT_TRUE(m.m_Posts.push_back(e)) << "more posts than one list carries";
   }
-  return Encoded(m);
+  return g_Frame_Of(m);
 }
 
 // A PT_SC_PROFILE as the server sends it (four trailing ints included).
@@ -89,7 +90,7 @@ inline PN_Packet Profile(const Profile_Spec& s, unsigned char r = 0) {
   m.m_Status = s.status;
   std::memcpy(m.m_Wear, s.items, sizeof m.m_Wear);
   std::memcpy(m.m_Levels, s.levels, sizeof m.m_Levels);
-  return Encoded(m);
+  return g_Frame_Of(m);
 }
 
 class Post_Fixture : public Scene_Fixture {

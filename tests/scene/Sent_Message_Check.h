@@ -15,6 +15,7 @@
 
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "support/Codec_Frames.h"
 
 template <class M>
 M Decode_Sent(const PN_Packet* frame, unsigned char key) {
@@ -22,30 +23,6 @@ M Decode_Sent(const PN_Packet* frame, unsigned char key) {
   const char* name = g_Packet_Type_Name(M::kType);
   EXPECT_NE(frame, nullptr) << "no " << name;
   if (frame == nullptr) return m;
-  PN_Packet copy(*frame);
-  EXPECT_TRUE(m.Decode(copy)) << name;
-  EXPECT_EQ(m.m_Key, key) << name;
-  PN_Packet again;
-  EXPECT_TRUE(m.Encode(again)) << name;
-  EXPECT_EQ(std::string(again.Get_Buffer(), again.Get_Frame_Size()),
-            std::string(frame->Get_Buffer(), frame->Get_Frame_Size()))
-      << name << ": the frame is not exactly the message";
+  if (g_Decode_Exact(*frame, m)) EXPECT_EQ(m.m_Key, key) << name;
   return m;
-}
-
-// `whole` with its last `drop` payload bytes cut off (the header says so).
-inline PN_Packet Cut_Frame(const PN_Packet& whole, int drop) {
-  PN_Packet cut;
-  cut.CopyToBuffer(whole.Get_Buffer(), whole.Get_Frame_Size() - drop);
-  const unsigned short length = static_cast<unsigned short>(whole.Get_Length() - drop);
-  std::memcpy(cut.Get_Buffer(), &length, sizeof length);
-  return cut;
-}
-
-// The frame a test peer sends for a server message.
-template <class M>
-PN_Packet Encoded(const M& m) {
-  PN_Packet p;
-  EXPECT_TRUE(m.Encode(p)) << g_Packet_Type_Name(M::kType);
-  return p;
 }

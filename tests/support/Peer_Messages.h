@@ -18,6 +18,7 @@
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "support/Client_Peer.h"
+#include "support/Codec_Frames.h"
 
 template <class M>
 bool g_Send_Message(Client_Peer& c, M m) {
@@ -37,14 +38,6 @@ std::optional<M> g_Expect_Message(Client_Peer& c, Client_Peer::Duration wait = C
     return std::nullopt;
   }
   M m;
-  if (!m.Decode(*frame)) {
-    ADD_FAILURE() << name << " does not decode";
-    return std::nullopt;
-  }
-  PN_Packet again;
-  EXPECT_TRUE(m.Encode(again)) << name;
-  EXPECT_EQ(std::string(again.Get_Buffer(), again.Get_Frame_Size()),
-            std::string(frame->Get_Buffer(), frame->Get_Frame_Size()))
-      << name << ": the frame is not exactly the message";
+  if (!g_Decode_Exact(*frame, m)) return std::nullopt;
   return m;
 }

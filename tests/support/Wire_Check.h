@@ -13,6 +13,7 @@
 
 #include "net/Packet_Types.h"
 #include "net/PN_Packet.h"
+#include "support/Codec_Frames.h"
 
 template <class M>
 void Expect_Round_Trip(const M& sent) {
@@ -37,11 +38,7 @@ void Expect_Cut_Refused(const M& sent, const M& before = M{}) {
   const int full = p.Get_Length();
   for (int cut = 0; cut < full; ++cut) {
     SCOPED_TRACE(::testing::Message() << "payload cut to " << cut << " of " << full << " bytes");
-    PN_Packet received;
-    received.CopyToBuffer(p.Get_Buffer(), PN_Packet::kHeaderSize + cut);
-    // The header still says the full length; the frame as queued says the cut one.
-    const unsigned short len = static_cast<unsigned short>(cut);
-    std::memcpy(received.Get_Buffer(), &len, sizeof len);
+    PN_Packet received = g_Cut_Frame(p, static_cast<unsigned short>(cut));
     M got = before;
     EXPECT_FALSE(got.Decode(received));
     EXPECT_TRUE(got == before);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/messages/Common_Codecs.h"
+#include "unit/net/codec_samples/Shape_Samples.h"
 
 inline std::vector<Msg_SC_Connect> Codec_Samples(std::type_identity<Msg_SC_Connect>) {
   Msg_SC_Connect plain;
@@ -33,14 +34,6 @@ inline std::vector<Msg_SC_Heart_Time> Codec_Samples(std::type_identity<Msg_SC_He
   m.m_Hearts = 4;
   m.m_Seconds = 299.5f;
   return {m};
-}
-
-template <unsigned short Type>
-std::vector<Msg_SC_Result_Only<Type>> Codec_Samples(std::type_identity<Msg_SC_Result_Only<Type>>) {
-  Msg_SC_Result_Only<Type> zero;
-  Msg_SC_Result_Only<Type> other;
-  other.m_Result = 7;
-  return {zero, other};
 }
 
 inline std::vector<Msg_CS_Push_Token> Codec_Samples(std::type_identity<Msg_CS_Push_Token>) {
