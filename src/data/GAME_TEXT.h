@@ -6,6 +6,9 @@
 //
 //   Call_Alarm_Box(ALARM_TYPE_OK, g_TEXT.Get_Text(3), 20);
 //
+// Text_Id.h names the slots the screens show; code passes those names, not
+// bare numbers.
+//
 // 512 slots of 256 bytes; a text holds at most 255 bytes and is always
 // NUL-terminated. Get_Text never fails: an index outside 0-511 gives "".
 //
