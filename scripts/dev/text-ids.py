@@ -36,6 +36,9 @@ SKIP = {
     "src/data/GAME_TEXT.cpp",
     "src/data/GAME_TEXT_Defaults.cpp",
     "tests/unit/data/GAME_TEXT_test.cpp",
+    "tests/unit/data/Game_State_test.cpp",
+    "tests/unit/data/Loaded_Tables_test.cpp",
+    "tests/unit/resource/Title_Loading_test.cpp",
 }
 SKIP_DIRS = ["tests/unit/server/"]
 

@@ -4,7 +4,7 @@
 // 0-99 and 300-432; the patch can deliver "Text_Data.txt", which replaces or
 // adds slots when the title's loading thread calls Init_Text:
 //
-//   Call_Alarm_Box(ALARM_TYPE_OK, g_TEXT.Get_Text(3), 20);
+//   Call_Alarm_Box(ALARM_TYPE_OK, g_TEXT.Get_Text(Text_Id::Disconnected_From_Server), 20);
 //
 // Text_Id.h names the slots the screens show; code passes those names, not
 // bare numbers.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/Text_Id.h"
 #include "data/Text_Util.h"
 #include "data/GAME_TEXT.h"
 #include "engine/LabelTTF.h"
@@ -18,11 +19,6 @@ constexpr float kIconX = 0.08f, kLabelX = 0.13f, kLineY = 0.04f;
 constexpr float kLabelWidth = 400.f;
 constexpr float kFontSize = 16.f;
 
-constexpr int kText_Play = 73;
-constexpr int kText_Friends = 74;
-constexpr int kText_Bonus = 59;
-constexpr int kText_Category_First = 50;
-constexpr int kText_All_Categories = 56;
 constexpr int kFriend_Max = 100;
 
 // Icon cells (x, y) of the parts 0-6 in the icon picture.
@@ -68,12 +64,13 @@ void Sceen_Main_Tab_Info::Set_Bonus(unsigned char part, int level) {
   const int bonus = level - 1;
   if (part < kPetPart) {
     Copy(m_Fashion_Text, sizeof m_Fashion_Text,
-         g_Fill_Text(g_TEXT.Get_Text(kText_Bonus), {g_TEXT.Get_Text(kText_Category_First + part), bonus}));
+         g_Fill_Text(g_TEXT.Get_Text(Text_Id::Category_Bonus_Gold),
+                     {g_TEXT.Get_Text(Text_Id::Category_First + part), bonus}));
     m_Part = part;
     Set_Tap(2);
   } else if (part == kPetPart) {
     Copy(m_Pet_Text, sizeof m_Pet_Text,
-         g_Fill_Text(g_TEXT.Get_Text(kText_Bonus), {g_TEXT.Get_Text(kText_All_Categories), bonus}));
+         g_Fill_Text(g_TEXT.Get_Text(Text_Id::Category_Bonus_Gold), {g_TEXT.Get_Text(Text_Id::All_Categories), bonus}));
     Set_Tap(3);
   } else {
     Set_Tap(2);
@@ -86,11 +83,11 @@ void Sceen_Main_Tab_Info::Set_Tap(int tab) {
   switch (tab) {
     case 0:
       cell({0, 0});
-      Show(g_TEXT.Get_Text(kText_Play));
+      Show(g_TEXT.Get_Text(Text_Id::Items_Earn_More_Gold));
       break;
     case 1:
       cell({0, 0});
-      Show(g_Fill_Text(g_TEXT.Get_Text(kText_Friends), {kFriend_Max}));
+      Show(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Friend_List_Max), {kFriend_Max}));
       break;
     case 2:
       if (m_Part >= 0 && m_Part <= kPetPart) cell(kPartCell[m_Part]);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/Text_Id.h"
 #include "data/Text_Util.h"
 #include "data/CResource.h"
 #include "data/EVENT_INFO.h"
@@ -39,10 +40,6 @@ constexpr const char* kBadgePicture = art::kMain_Post_Badge.picture;
 constexpr const char* kRoomCountPicture = art::kMain_Room_Count.picture;
 constexpr const char* kFlyPicture = art::kMain_Fly_Effect.picture;
 constexpr const char* kModePopupPicture = art::kPopup_Mode.picture;
-
-constexpr int kText_Quit = 18;
-constexpr int kText_Friend_Deleted = 360;
-constexpr int kText_Room_Count = 388;
 
 // Counters (top row), left to right: heart, jewel, money; the fly-in
 // effect starts at the heart corner.
@@ -129,7 +126,7 @@ void Scene_Main::Init() {
   if (g_PLAYER_INFO.m_Friend_Deleted != 0) {
     g_PLAYER_INFO.m_Friend_Deleted = 0;
     Set_Tap(TAB_FRIENDS);
-    Show_Box(kText_Friend_Deleted, g_PLAYER_INFO.m_Friend_Deleted_Nick);
+    Show_Box(Text_Id::Friend_Deleted, g_PLAYER_INFO.m_Friend_Deleted_Nick);
   } else {
     Set_Tap(TAB_PLAY);
   }
@@ -254,7 +251,7 @@ void Scene_Main::Build_Play_Tab() {
     auto* plate = page->add(engine::Sprite::create(kRoomCountPicture), 2);
     plate->setPosition(x * m_Sx, kRoomCountY * m_Sy);
     plate->setScale(m_Sx, m_Sy);
-    auto* l = page->add(engine::LabelTTF::create(g_Fill_Text(g_TEXT.Get_Text(kText_Room_Count), {0}), "Arial",
+    auto* l = page->add(engine::LabelTTF::create(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Room_Count), {0}), "Arial",
                                                  18),
                         3);
     l->setName(name);
@@ -474,7 +471,7 @@ void Scene_Main::keyBackClicked() {
   if (!Is_Touch_Enable() || m_Profile.Isvisible() || Is_Alarm_Box()) return;
   // 5. the quit box, unless an event popup shows (none is built yet)
   Play_Click_Sound();
-  Call_Alarm_Box(ALARM_TYPE_QUIT, g_TEXT.Get_Text(kText_Quit), kAlarmFontSize);
+  Call_Alarm_Box(ALARM_TYPE_QUIT, g_TEXT.Get_Text(Text_Id::Quit_Game_Ask), kAlarmFontSize);
   // 6. the lobby's ad
   if (g_Info.m_Ad_Flag[AD_FLAG_MEDIUM].load() != 0 && g_Info.m_Ad_Setting[1] == 1) {
     g_Get_Host().quiz_end_session();

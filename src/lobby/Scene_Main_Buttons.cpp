@@ -7,6 +7,7 @@
 #include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Player_Info.h"
+#include "data/Text_Id.h"
 #include "engine/Actions.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
@@ -21,8 +22,6 @@
 #include "widgets/Menu_Ex.h"
 
 namespace {
-
-constexpr int kText_No_Heart = 17;
 
 // Fly-in effect: from (6.5 %, 96.1 %) to (50 %, 70 %).
 constexpr float kFlyFromX = 0.065f, kFlyFromY = 0.961f, kFlyToX = 0.5f, kFlyToY = 0.7f;
@@ -140,7 +139,7 @@ void Scene_Main::Callback_Menu_Coupon() {
 void Scene_Main::Callback_Menu_OX() {
   Play_Click_Sound();
   if (g_PLAYER_INFO.s_Heart <= 0) {
-    Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(kText_No_Heart), kAlarmFontSize);
+    Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(Text_Id::Not_Enough_Heart_Go_Shop), kAlarmFontSize);
     return;
   }
   CHK_Touch_Able(false);
@@ -165,7 +164,7 @@ void Scene_Main::Choose_Quiz_Mode(int mode) {
   if (g_PLAYER_INFO.s_Heart <= 0) {
     m_pMenu_Top->setEnabled(true);
     m_pMenu_Play->setEnabled(true);
-    Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(kText_No_Heart), kAlarmFontSize);
+    Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(Text_Id::Not_Enough_Heart_Go_Shop), kAlarmFontSize);
     return;
   }
   m_Quiz_Mode = mode;

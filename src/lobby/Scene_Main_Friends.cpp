@@ -10,6 +10,7 @@
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"
+#include "data/Text_Id.h"
 #include "engine/Actions.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
@@ -31,15 +32,6 @@ namespace {
 constexpr const char* kCardPicture = art::kMain_Friend_Card.picture;
 constexpr const char* kFindPopupPicture = art::kPopup_Friend_Find.picture;
 
-constexpr int kText_Find_Empty = 399;
-constexpr int kText_Own_Nick = 42;
-constexpr int kText_Already_Friend = 40;
-constexpr int kText_Find_Title = 429;
-constexpr int kText_Find_Placeholder = 25;
-constexpr int kText_No_Friend = 77;
-constexpr int kText_Today_Placeholder = 75;
-constexpr int kText_Banned = 47;
-
 // On the stage at the right: the cards fill the page below the tabs.
 constexpr float kFindButtonX = 405.f, kFindButtonY = 455.f;
 constexpr float kTodayFieldY = 0.75f;
@@ -60,7 +52,7 @@ void Scene_Main::Build_Friend_Strip() {
   strip->setName("m_pFriend_Strip");
   m_Friend_Scroll.list = Scroll_List(Strip_Settings(engine::Size{m_Win_Width, m_Win_Height}));
   m_Friend_Scroll.list.Attach(strip);
-  m_pLabel_No_Friend = page->add(engine::LabelTTF::create(g_TEXT.Get_Text(kText_No_Friend), "Arial", 22), 2);
+  m_pLabel_No_Friend = page->add(engine::LabelTTF::create(g_TEXT.Get_Text(Text_Id::No_Friends), "Arial", 22), 2);
   m_pLabel_No_Friend->setName("m_pLabel_No_Friend");
   m_pLabel_No_Friend->setPosition(0.5f * m_Win_Width, kStripY * m_Win_Height);
   m_pLabel_No_Friend->setScale(m_Sx, m_Sy);
@@ -84,7 +76,7 @@ void Scene_Main::Build_Friend_Find() {
   popup->setScale(m_Sx, m_Sy);
   popup->setVisible(false);
   m_Find_Popup = Popup(popup, {m_Sx, m_Sy});
-  auto* title = popup->add(engine::LabelTTF::create(g_TEXT.Get_Text(kText_Find_Title), "Arial", 22), 1);
+  auto* title = popup->add(engine::LabelTTF::create(g_TEXT.Get_Text(Text_Id::Find_Friend_By_Id), "Arial", 22), 1);
   title->setPosition(210, 225);
   title->setColor(kBlack);
 
@@ -106,7 +98,7 @@ void Scene_Main::Build_Friend_Find() {
   menu->addChild(std::move(close));
 
   // The search field ends its input without telling the lobby: OK sends.
-  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(kText_Find_Placeholder), engine::Size{290, 36},
+  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(Text_Id::Enter_Id), engine::Size{290, 36},
                                                       engine::TextAlignH::Center, "arial", 24);
   field->setName("TextField_Friend_Find");
   field->setPosition(210, 140);
@@ -133,7 +125,7 @@ void Scene_Main::Build_Today() {
 
 void Scene_Main::Create_Today_Field() {
   if (m_pField_Today != nullptr) return;
-  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(kText_Today_Placeholder), engine::Size{420, 36},
+  auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(Text_Id::Enter_New_Text), engine::Size{420, 36},
                                                       engine::TextAlignH::Center, "arial", 22);
   field->setName("TextField_Today");
   field->Set_Scene_Base(this);
@@ -287,11 +279,11 @@ void Scene_Main::Callback_Friend_Find_OK() {
   m_Find_Popup.Hide();
   m_Find_Nick = m_pField_Find->string();
   if (m_Find_Nick.empty()) {
-    Show_Box(kText_Find_Empty);
+    Show_Box(Text_Id::Id_Not_Found);
     return;
   }
   if (m_Find_Nick == std::string(g_PLAYER_INFO.m_Nick, strnlen(g_PLAYER_INFO.m_Nick, NICK_SIZE))) {
-    Show_Box(kText_Own_Nick);
+    Show_Box(Text_Id::Other_Friend_List_Full);
     return;
   }
   const Friend_List& list = g_PLAYER_INFO.m_Friend_List;
@@ -299,7 +291,7 @@ void Scene_Main::Callback_Friend_Find_OK() {
   for (int i = 0; i < count; ++i) {
     const Friend_Info& f = list.m_Friend[i];
     if (m_Find_Nick == std::string(f.m_Nick, strnlen(f.m_Nick, NICK_SIZE))) {
-      Show_Box(kText_Already_Friend);
+      Show_Box(Text_Id::User_Already_Registered);
       return;
     }
   }
@@ -347,7 +339,7 @@ void Scene_Main::TextField_Ex_Input() {
   char buf[sizeof g_PLAYER_INFO.m_Status];
   std::snprintf(buf, sizeof buf, "%s", text.c_str());
   if (g_BANNED_WORD.CHK_Text(buf, sizeof buf)) {
-    Show_Box(kText_Banned, buf);
+    Show_Box(Text_Id::Banned_Word_In, buf);
     return;
   }
   std::snprintf(g_PLAYER_INFO.m_Status, sizeof g_PLAYER_INFO.m_Status, "%s", text.c_str());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/Text_Id.h"
 #include "data/Text_Util.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
@@ -32,25 +33,6 @@
 
 namespace {
 
-constexpr int kText_No_Heart = 17;
-constexpr int kText_Friend_List_Full = 41;
-constexpr int kText_Own_Nick = 42;
-constexpr int kText_Already_Friend = 48;
-constexpr int kText_OX_Full = 71;
-constexpr int kText_Post_Sent = 83;
-constexpr int kText_Heart_Sent = 84;
-constexpr int kText_Request_Sent = 85;
-constexpr int kText_Couple_Sent = 361;
-constexpr int kText_Couple_Request = 362;
-constexpr int kText_Couple_Busy = 363;
-constexpr int kText_Couple_No_Heart = 364;
-constexpr int kText_Couple_Other_No_Heart = 365;
-constexpr int kText_No_Gold = 366;
-constexpr int kText_Find_Not_Found = 399;
-constexpr int kText_Room_Request = 419;
-constexpr int kText_Find_Sent = 431;
-constexpr int kText_Room_Count = 388;
-
 constexpr float kInviteAnswerSeconds = 5.f;
 
 // An incoming team-play or OX invitation: the sender becomes the player the
@@ -71,9 +53,9 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       if (m.m_Result == 0) {
         Go_To(Scene_Kind::Room_OX);
       } else if (m.m_Result == 2) {
-        Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(kText_No_Heart), kAlarmFontSize);
+        Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(Text_Id::Not_Enough_Heart_Go_Shop), kAlarmFontSize);
       } else {
-        Show_Box(kText_OX_Full);
+        Show_Box(Text_Id::OX_Room_Full);
       }
       return true;
     }
@@ -90,7 +72,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
         m_pMenu_Top->setEnabled(true);
         m_pMenu_Play->setEnabled(true);
         if (read && m.m_Result == 2)
-          Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(kText_No_Heart), kAlarmFontSize);
+          Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(Text_Id::Not_Enough_Heart_Go_Shop), kAlarmFontSize);
       }
       return true;
     }
@@ -136,7 +118,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
           g_PLAYER_INFO.m_Friend_Deleted = 0;
           CHK_Touch_Able(true);
           Set_Tap(TAB_FRIENDS);
-          Show_Box(360, g_PLAYER_INFO.m_Friend_Deleted_Nick);
+          Show_Box(Text_Id::Friend_Deleted, g_PLAYER_INFO.m_Friend_Deleted_Nick);
         }
       } else {
         CHK_Touch_Able(true);
@@ -167,16 +149,16 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
         case 0:
           m_Profile.Close(1);
           if (m.m_Cool_Down >= 0.f) g_PLAYER_INFO.s_fCouple_Time_Respawn = m.m_Cool_Down;
-          Show_Box(kText_Couple_Sent);
+          Show_Box(Text_Id::Team_Play_Request_Sent);
           break;
         case 1:
-          Show_Box(kText_Couple_Busy);
+          Show_Box(Text_Id::Other_Busy);
           break;
         case 2:
-          Show_Box(kText_Couple_No_Heart);
+          Show_Box(Text_Id::Not_Enough_Heart_Buy);
           break;
         case 3:
-          Show_Box(kText_Couple_Other_No_Heart);
+          Show_Box(Text_Id::Other_Not_Enough_Heart);
           break;
         default:
           break;
@@ -192,7 +174,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       Store_Request_Sender(m);
       if (m.m_Result == 0) {
         const std::string text =
-            g_Fill_Text(g_TEXT.Get_Text(kText_Couple_Request), {std::string(m.m_Nick.view())});
+            g_Fill_Text(g_TEXT.Get_Text(Text_Id::Team_Play_Request_From), {std::string(m.m_Nick.view())});
         Call_Alarm_Box(ALARM_TYPE_COUPLE, text.c_str(), kAlarmFontSize);
       }
       return true;
@@ -218,7 +200,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       if (m.m_Result == 0) {
         g_PLAYER_INFO.m_Invite_Time = kInviteAnswerSeconds;
         const std::string text =
-            g_Fill_Text(g_TEXT.Get_Text(kText_Room_Request), {std::string(m.m_Nick.view())});
+            g_Fill_Text(g_TEXT.Get_Text(Text_Id::OX_Play_Invite_From), {std::string(m.m_Nick.view())});
         Call_Alarm_Box(ALARM_TYPE_ROOM_REQUEST, text.c_str(), kAlarmFontSize);
       } else {
         CHK_Touch_Able(true);
@@ -251,22 +233,22 @@ void Scene_Main::Packet_Friend_Request_Result(unsigned char r, bool find) {
   switch (r) {
     case 0:
       if (find) {
-        Show_Box(kText_Find_Sent);
+        Show_Box(Text_Id::Friend_Request_Sent);
       } else {
-        Show_Box(kText_Request_Sent, m_Other_Nick);
+        Show_Box(Text_Id::Friend_Request_Sent_To, m_Other_Nick);
       }
       break;
     case 1:
-      Show_Box(kText_Friend_List_Full);
+      Show_Box(Text_Id::Friend_List_Full);
       break;
     case 2:
-      Show_Box(kText_Own_Nick);
+      Show_Box(Text_Id::Other_Friend_List_Full);
       break;
     case 3:
-      Show_Box(kText_Already_Friend);
+      Show_Box(Text_Id::Already_In_Friend_List);
       break;
     case 4:
-      Show_Box(find ? kText_Find_Not_Found : kText_No_Gold);
+      Show_Box(find ? Text_Id::Id_Not_Found : Text_Id::Not_Enough_Gold_For_Request);
       break;
     default:
       CHK_Touch_Able(true);
@@ -327,10 +309,10 @@ void Scene_Main::Packet_Main_Info(const Msg_SC_Main_Info& m) {
   for (int i = 0; i < 4; ++i) c[i] = m.m_Lobby_Count[i];
   const int ox_rooms = c[1];
   int quiz_rooms = c[3];
-  m_pLabel_OX_Room->setString(g_Fill_Text(g_TEXT.Get_Text(kText_Room_Count), {ox_rooms}));
+  m_pLabel_OX_Room->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Room_Count), {ox_rooms}));
   if (quiz_rooms == 0) quiz_rooms = 1;
   if (c[2] == 0) quiz_rooms = 0;
-  m_pLabel_Quiz_Room->setString(g_Fill_Text(g_TEXT.Get_Text(kText_Room_Count), {quiz_rooms}));
+  m_pLabel_Quiz_Room->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Room_Count), {quiz_rooms}));
   if (m.m_Unread > 0) m_pPost_Badge->setVisible(true);
 }
 
@@ -344,14 +326,14 @@ void Scene_Main::Packet_Post_Write(const Msg_SC_Post_Write& m) {
       g_Get_Host().memo_end();
       m_pLabel_Heart->setString(std::to_string(m.m_Hearts));
       Push_Send(m_Other_Index);
-      Show_Box(kText_Post_Sent, m_Other_Nick);
+      Show_Box(Text_Id::Message_Sent_To, m_Other_Nick);
     } else {
       g_PLAYER_INFO.m_Picture_Cancel = 1;
-      Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(kText_No_Heart), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(Text_Id::Not_Enough_Heart_Go_Shop), kAlarmFontSize);
     }
   } else if (m.m_Kind == WIRE_POST_KIND_HEART_GIFT) {
     Push_Send_Heart(m_Other_Index);
     g_PLAYER_INFO.m_Heart_Gift_Time = m.m_Gift_Seconds;
-    Show_Box(kText_Heart_Sent, m_Other_Nick);
+    Show_Box(Text_Id::Heart_Sent_To, m_Other_Nick);
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/Text_Id.h"
 #include "data/Text_Util.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
@@ -31,12 +32,6 @@ constexpr const char* kBackgroundPicture = art::kPost_Bg.picture;
 constexpr const char* kRowPicture = art::kPost_Row.picture;
 constexpr engine::Size kRowSize = art::kPost_Row.cell;
 
-constexpr int kText_No_Post = 76;
-constexpr int kText_Auto_Delete = 78;
-constexpr int kText_Keep_Days = 79;
-constexpr int kText_Title = 353;
-constexpr int kText_Sender = 96;
-
 constexpr float kQuitX = 0.89f, kQuitY = 0.93f;
 constexpr float kRowX = 0.5f, kRowY = 0.77f;
 constexpr float kOpenShift = 162.f;  // design points from a row's centre to its open button
@@ -57,10 +52,11 @@ constexpr engine::Color3B kMagenta{255, 0, 255};
 // 2, 3, other); 0 = empty. Kinds 3 and 4 say the same whatever is attached.
 constexpr int kSecond_Text[6][4] = {
     {0, 0, 0, 0},          // no kind 0
-    {97, 98, 99, 0},       // present from the game
-    {300, 301, 302, 0},    // present from a player
-    {303, 303, 303, 303},  // friend request
-    {304, 304, 304, 304},  // message
+    {Text_Id::Send_N_Gem, Text_Id::Send_N_Gold, Text_Id::Send_N_Heart, 0},  // present from the game
+    {Text_Id::Sent_N_Gem, Text_Id::Sent_N_Gold, Text_Id::Sent_N_Heart, 0},  // present from a player
+    {Text_Id::Send_Friend_Request, Text_Id::Send_Friend_Request, Text_Id::Send_Friend_Request,
+     Text_Id::Send_Friend_Request},  // friend request
+    {Text_Id::Sent_A_Message, Text_Id::Sent_A_Message, Text_Id::Sent_A_Message, Text_Id::Sent_A_Message},  // message
     {0, 0, 0, 0},          // other notice
 };
 
@@ -93,8 +89,8 @@ Scene_Post::~Scene_Post() {
 }
 
 std::string Scene_Post::Row_Title(const Post& post) {
-  if (std::string(post.m_Title) != "NULL") return g_Fill_Text(g_TEXT.Get_Text(kText_Title), {post.m_Title});
-  return g_Fill_Text(g_TEXT.Get_Text(kText_Sender), {post.m_Nick});
+  if (std::string(post.m_Title) != "NULL") return g_Fill_Text(g_TEXT.Get_Text(Text_Id::Text_As_Is), {post.m_Title});
+  return g_Fill_Text(g_TEXT.Get_Text(Text_Id::Nick_In_Brackets), {post.m_Nick});
 }
 
 std::string Scene_Post::Row_Second(const Post& post) {
@@ -134,7 +130,7 @@ void Scene_Post::Build_Screen() {
   m_pMenu = add(std::move(menu), kZ_Menu);
   Add_Quit_Button(*m_pMenu, kQuitX * w, kQuitY * h, [this] { Callback_Menu_Quit(); });
 
-  const int footer[] = {kText_Auto_Delete, kText_Keep_Days};
+  const int footer[] = {Text_Id::Read_Message_Deleted, Text_Id::Messages_Kept_7_Days};
   const float footer_y[] = {kFooterY1, kFooterY2};
   for (int i = 0; i < 2; ++i) {
     auto label = engine::LabelTTF::create(g_TEXT.Get_Text(footer[i]), "Arial", 18);
@@ -144,7 +140,7 @@ void Scene_Post::Build_Screen() {
     add(std::move(label), kZ_Footer);
   }
 
-  auto none = engine::LabelTTF::create(g_TEXT.Get_Text(kText_No_Post), "Arial", 24);
+  auto none = engine::LabelTTF::create(g_TEXT.Get_Text(Text_Id::No_Messages), "Arial", 24);
   none->setName("m_pLabel_No_Post");
   none->setPosition(0.5f * w, 0.5f * h);
   none->setScale(m_Sx, m_Sy);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/Text_Id.h"
 #include "data/Text_Util.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
@@ -35,12 +36,6 @@ constexpr const char* kWritePicture = art::kPopup_Post_Write.picture;
 
 constexpr engine::Size kDetailSize = art::kPopup_Post.cell;
 constexpr engine::Size kWriteSize = art::kPopup_Post_Write.cell;
-
-constexpr int kText_Greeting = 306;
-constexpr int kText_Attach_First = 307;  // 307 gems, 308 gold, 309 hearts
-constexpr int kText_Placeholder = 310;
-constexpr int kText_Friend_Full = 41;
-constexpr int kText_Banned = 47;
 
 constexpr int kZ_Dark = 90;
 constexpr int kZ_Detail = 100;
@@ -151,7 +146,7 @@ void Scene_Post::Build_Writing() {
   look.scale = {m_Sx, m_Sy};
   look.area_name = "Field_Area_Post";
   look.field_name = "TextField_Post";
-  look.placeholder = g_TEXT.Get_Text(kText_Placeholder);
+  look.placeholder = g_TEXT.Get_Text(Text_Id::Enter_Text);
   look.ink = kBlack;
   look.limit_at_build = true;
   look.menu_name = "Menu_Post_Write";
@@ -224,7 +219,7 @@ void Scene_Post::Post_Info(int position) {
   }
   const Post& post = m_Posts[static_cast<std::size_t>(position)];
   // 1. texts and the reply target
-  m_pLabel_Greeting->setString(g_Fill_Text(g_TEXT.Get_Text(kText_Greeting), {g_PLAYER_INFO.m_Nick}));
+  m_pLabel_Greeting->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Hi_Nick), {g_PLAYER_INFO.m_Nick}));
   m_pLabel_Name->setString(post.m_Nick);
   m_pLabel_Write_Name->setString(post.m_Nick);
   m_pLabel_Text->setString(post.m_Text);
@@ -245,7 +240,8 @@ void Scene_Post::Post_Info(int position) {
   }
   // 3. and 4. buttons and the attachment line
   if (post.m_Attach >= 1 && post.m_Attach <= 3) {
-    m_pLabel_Attach->setString(g_Fill_Text(g_TEXT.Get_Text(kText_Attach_First + post.m_Attach - 1), {post.m_Amount}));
+    m_pLabel_Attach->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Gem_Amount_First + post.m_Attach - 1),
+                                           {post.m_Amount}));
     m_pAttach_Icon->setTextureRect(art::kPost_Attach_Icon.Cell(post.m_Attach - 1, 0));
     m_pLabel_Attach->setVisible(true);
     m_pAttach_Icon->setVisible(true);
@@ -333,7 +329,7 @@ void Scene_Post::Callback_Post_Accept_End() {
   Hide_Detail();
   CHK_Touch_Able(false);
   if (g_PLAYER_INFO.m_Friend_List.m_Count > 99) {
-    Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(kText_Friend_Full), kAlarmFontSize);
+    Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Friend_List_Full), kAlarmFontSize);
     return;
   }
   const int position = Find_Post(m_Current_Id);
@@ -415,7 +411,7 @@ void Scene_Post::Callback_Post_Send_Post_End() {
   Copy_Text(text, m_pField->string());
   // The check masks a copy: a refused text stays in the field as typed.
   if (Message_Composer::Has_Banned_Word(text)) {
-    Call_Alarm_Box(ALARM_TYPE_CHK, g_Fill_Text(g_TEXT.Get_Text(kText_Banned), {""}).c_str(), kAlarmFontSize);
+    Call_Alarm_Box(ALARM_TYPE_CHK, g_Fill_Text(g_TEXT.Get_Text(Text_Id::Banned_Word_In), {""}).c_str(), kAlarmFontSize);
     return;
   }
   Close(0);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/Text_Id.h"
 #include "data/Text_Util.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
@@ -21,16 +22,6 @@
 #include "scene/Main_Message_Io.h"
 
 namespace {
-
-constexpr int kText_No_Heart = 17;
-constexpr int kText_Friend_Full = 41;
-constexpr int kText_Friend_Full_Other = 42;
-constexpr int kText_Already_Friend = 48;
-constexpr int kText_Friend_Asked = 85;
-constexpr int kText_Post_Sent = 93;
-constexpr int kText_Heart_Sent = 94;
-constexpr int kText_Now_Friends = 305;
-constexpr int kText_No_Gold = 366;
 
 }  // namespace
 
@@ -160,11 +151,11 @@ void Scene_Post::On_Friend_Answer(unsigned char r) {
   switch (r) {
     case 0:
       g_Get_Host().friend_end();
-      Show_Box(kText_Now_Friends, nick);
+      Show_Box(Text_Id::Now_Friends_With, nick);
       break;
-    case 1: Show_Box(kText_Friend_Full, ""); break;
-    case 2: Show_Box(kText_Friend_Full_Other, ""); break;
-    case 3: Show_Box(kText_Already_Friend, ""); break;
+    case 1: Show_Box(Text_Id::Friend_List_Full, ""); break;
+    case 2: Show_Box(Text_Id::Other_Friend_List_Full, ""); break;
+    case 3: Show_Box(Text_Id::Already_In_Friend_List, ""); break;
     default: break;
   }
 }
@@ -174,7 +165,7 @@ void Scene_Post::On_Post_Write(const Msg_SC_Post_Write& m) {
   CHK_Touch_Able(true);
   if (m.m_Kind == WIRE_POST_KIND_MESSAGE) {
     if (m.m_Result != 0) {
-      Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(kText_No_Heart), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(Text_Id::Not_Enough_Heart_Go_Shop), kAlarmFontSize);
       return;
     }
     g_PLAYER_INFO.s_Heart = m.m_Hearts;
@@ -183,10 +174,10 @@ void Scene_Post::On_Post_Write(const Msg_SC_Post_Write& m) {
     g_Log("g_PLAYER_INFO.s_Heart : %d", g_PLAYER_INFO.s_Heart);
     g_Get_Host().memo_end();
     const std::string name = m_pLabel_Write_Name ? m_pLabel_Write_Name->string() : std::string(m_Sender.m_Nick);
-    Show_Box(kText_Post_Sent, name);
+    Show_Box(Text_Id::Post_Message_Sent_To, name);
   } else if (m.m_Kind == WIRE_POST_KIND_HEART_GIFT) {
     g_PLAYER_INFO.m_Heart_Gift_Time = m.m_Gift_Seconds;
-    Show_Box(kText_Heart_Sent, m_Sender.m_Nick);
+    Show_Box(Text_Id::Post_Heart_Sent_To, m_Sender.m_Nick);
   }
 }
 
@@ -194,11 +185,11 @@ void Scene_Post::On_Friend_Ask(const Msg_SC_Friend_Invate_Ask& m) {
   g_Log("PT_SC_FRIEND_INVATE_ASK : ");
   g_PLAYER_INFO.m_Money = m.m_Money;
   switch (m.m_Result) {
-    case 0: Show_Box(kText_Friend_Asked, m_Sender.m_Nick); break;
-    case 1: Show_Box(kText_Friend_Full, ""); break;
-    case 2: Show_Box(kText_Friend_Full_Other, ""); break;
-    case 3: Show_Box(kText_Already_Friend, ""); break;
-    case 4: Show_Box(kText_No_Gold, ""); break;
+    case 0: Show_Box(Text_Id::Friend_Request_Sent_To, m_Sender.m_Nick); break;
+    case 1: Show_Box(Text_Id::Friend_List_Full, ""); break;
+    case 2: Show_Box(Text_Id::Other_Friend_List_Full, ""); break;
+    case 3: Show_Box(Text_Id::Already_In_Friend_List, ""); break;
+    case 4: Show_Box(Text_Id::Not_Enough_Gold_For_Request, ""); break;
     default:
       // No box to close: the screen takes its input back itself.
       CHK_Touch_Able(true);

@@ -10,6 +10,7 @@
 #include "data/Info.h"
 #include "data/Player_Info.h"
 #include "data/Present_Info.h"
+#include "data/Text_Id.h"
 #include "engine/Actions.h"
 #include "engine/Image.h"
 #include "engine/LabelTTF.h"
@@ -34,14 +35,6 @@
 #include <SDL.h>
 
 namespace {
-
-constexpr int kText_Placeholder = 310;
-constexpr int kText_Wins = 312;
-constexpr int kText_Present = 313;
-constexpr int kText_Item_Level = 380;
-constexpr int kText_Hint = 381;
-constexpr int kText_Category_First = 50;
-constexpr int kText_Banned = 47;
 
 // Which buttons each mode offers: heart, invite, delete, present, message.
 constexpr bool kShown[5][5] = {
@@ -109,12 +102,12 @@ void Scene_Profile::Create_Panel() {
     const float x = (i % 2 == 0) ? 95.f : 305.f;
     const float y = 380.f - 30.f * static_cast<float>(i / 2);
     auto* name = label(16, x, y);
-    name->setString(g_TEXT.Get_Text(kText_Category_First + i));
+    name->setString(g_TEXT.Get_Text(Text_Id::Category_First + i));
     m_pBonus[i] = label(18, x + 112.f, y);
   }
   m_pItem_Level = label(18, 240, 280);
   m_pHint = label(18, 240, 240, engine::Color3B{0, 0, 0});
-  m_pHint->setString(g_TEXT.Get_Text(kText_Hint));
+  m_pHint->setString(g_TEXT.Get_Text(Text_Id::Item_Level_Raises_Bonus));
 
   m_pMenu = static_cast<Menu_Ex*>(m_pPanel->addChild(Menu_Ex::create(), 2));
   m_pMenu->setPosition(0, 0);
@@ -147,7 +140,7 @@ void Scene_Profile::Create_Writing() {
   look.position = {240 * m_Sx_Owner, 400 * m_Sy_Owner};
   look.area_name = "Profile_Field_Area";
   look.field_name = "TextField_Message";
-  look.placeholder = g_TEXT.Get_Text(kText_Placeholder);
+  look.placeholder = g_TEXT.Get_Text(Text_Id::Enter_Text);
   // The common button sheet has one row per button (Alarm_Button).
   look.button_sheet = art::kBtn_Common;
   look.cancel_states = One_Cell({0, ALARM_BUTTON_NO});
@@ -231,7 +224,7 @@ void Scene_Profile::Init_Profile(const Profile_Record& r) {
     char text[64];
     std::snprintf(text, sizeof text, "%d", r.iq);
     m_pIq->setString(text);
-    std::snprintf(text, sizeof text, g_TEXT.Get_Text(kText_Wins), static_cast<int>(r.wins));
+    std::snprintf(text, sizeof text, g_TEXT.Get_Text(Text_Id::N_Wins), static_cast<int>(r.wins));
     m_pWins->setString(text);
   }
   const Grade_Info* g = g_Info.Get_Grade(r.grade, nullptr);
@@ -255,7 +248,7 @@ void Scene_Profile::Init_Profile(const Profile_Record& r) {
   }
   {
     char text[64];
-    std::snprintf(text, sizeof text, g_TEXT.Get_Text(kText_Item_Level), sum);
+    std::snprintf(text, sizeof text, g_TEXT.Get_Text(Text_Id::Item_Level), sum);
     m_pItem_Level->setString(text);
   }
 
@@ -408,7 +401,7 @@ void Scene_Profile::Callback_Send_Present() {
   g_PRESENT_INFO.m_Player_Index = m_Player_Index;
   Copy_Text(g_PRESENT_INFO.m_Nick, sizeof g_PRESENT_INFO.m_Nick, m_Nick);
   char text[256];
-  std::snprintf(text, sizeof text, g_TEXT.Get_Text(kText_Present), m_Nick);
+  std::snprintf(text, sizeof text, g_TEXT.Get_Text(Text_Id::Shop_To_Send_Gem_To), m_Nick);
   if (m_pOwner) m_pOwner->Call_Alarm_Box(ALARM_TYPE_NO_JEWEL, text, kAlarmFontSize);
 }
 
@@ -445,7 +438,7 @@ void Scene_Profile::Callback_Post_Send_Post() {
     g_PLAYER_INFO.s_Post = 0;
     if (Message_Composer::Has_Banned_Word(msg)) {
       char alarm[256];
-      std::snprintf(alarm, sizeof alarm, g_TEXT.Get_Text(kText_Banned), "");
+      std::snprintf(alarm, sizeof alarm, g_TEXT.Get_Text(Text_Id::Banned_Word_In), "");
       m_pOwner->Call_Alarm_Box(ALARM_TYPE_CHK, alarm, kAlarmFontSize);
       return;
     }

@@ -1,6 +1,7 @@
 #include "scene/Alarm_Box.h"
 
 #include "data/GAME_TEXT.h"
+#include "data/Text_Id.h"
 #include "engine/Actions.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
@@ -17,7 +18,6 @@ constexpr float kLabelY = 0.54f;        // of the window height
 constexpr float kLabelWidth = 350.f;
 constexpr float kLabelFontSize = 17.f;
 constexpr float kQuitBoxRaise = 0.25f;  // type 11 sits this much of the height higher
-constexpr int kInitialText = 10;
 
 // Node names (the control port taps buttons by the name of their callback).
 constexpr const char* kButtonNames[ALARM_BUTTON_COUNT] = {
@@ -96,7 +96,8 @@ void Alarm_Box::Create(engine::Layer& owner, engine::Size window, float sx, floa
   background->setScale(sx, sy);
   box->add(std::move(background));
 
-  auto label = engine::LabelTTF::create(g_TEXT.Get_Text(kInitialText), "Arial", kLabelFontSize,
+  // Any text: Call_Alarm_Box sets the real one before the box shows.
+  auto label = engine::LabelTTF::create(g_TEXT.Get_Text(Text_Id::Download_No_Internet), "Arial", kLabelFontSize,
                                         engine::Size{kLabelWidth, 0}, engine::TextAlignH::Left,
                                         engine::TextAlignV::Center);
   label->setName("m_pLabel_Alarm");

@@ -1,7 +1,7 @@
 // Alarm_Types: the kinds of alarm box a screen can show and the results its
 // buttons report.
 //
-//   Call_Alarm_Box(ALARM_TYPE_SCOKET_CONNECT_FAIL, g_TEXT.Get_Text(1), 22);
+//   Call_Alarm_Box(ALARM_TYPE_SCOKET_CONNECT_FAIL, g_TEXT.Get_Text(Text_Id::Cannot_Connect_Server), 22);
 //   ...
 //   Register_Alarm_Action(ALARM_TYPE_NO_HEART, [this](int result) {   // a screen's own
 //     if (result == ALARM_RESULT_YES) { ... }

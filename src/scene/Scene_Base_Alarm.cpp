@@ -11,6 +11,7 @@
 #include "data/Info.h"
 #include "data/Player_Info.h"
 #include "data/SERVER_CHANNEL_INFO.h"
+#include "data/Text_Id.h"
 #include "engine/Director.h"
 #include "host/Host.h"
 #include "net/PN_Packet.h"
@@ -115,7 +116,7 @@ void Scene_Base::Buy_With_Jewels(const int* price_table) {
     return;
   }
   if (price_table[pack] > g_PLAYER_INFO.m_Jewel) {
-    Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(14), kAlarmFontSize);
+    Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Not_Enough_Gem_Go_Shop), kAlarmFontSize);
     return;
   }
   CHK_Touch_Able(false);
@@ -194,7 +195,7 @@ void Scene_Base::Register_Common_Alarm_Actions() {
     if (result != ALARM_RESULT_YES) return;
     const int pack = g_PLAYER_INFO.m_Select_Index;
     if (g_Info.m_Store_Ready.load() == 0) {
-      Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(15), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Shop_Updating), kAlarmFontSize);
     } else if (!Valid_Pack(pack)) {
       g_Log("Result_Alarm_Box: no jewel pack %d, nothing bought", pack);
     } else {

@@ -11,6 +11,7 @@
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "data/SERVER_INFO.h"
+#include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
 #include "engine/MainThread.h"
 #include "net/NT_Socket.h"
@@ -34,7 +35,7 @@ void Scene_Base::Quiz_Connect() { Show_Connecting(CONNECTION_QUIZ); }
 
 void Scene_Base::Show_Connecting(Connection_Kind kind) {
   // A failure's alarm keeps this text (it is shown with an empty one).
-  if (engine::LabelTTF* label = Get_Alarm_Label()) label->setString(g_TEXT.Get_Text(1));
+  if (engine::LabelTTF* label = Get_Alarm_Label()) label->setString(g_TEXT.Get_Text(Text_Id::Cannot_Connect_Server));
   On_NT_Delay(true);
   Start_Connect(kind);
 }

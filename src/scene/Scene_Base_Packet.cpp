@@ -7,6 +7,7 @@
 #include "data/Account_Files.h"
 #include "data/Player_Info.h"
 #include "data/SERVER_CHANNEL_INFO.h"
+#include "data/Text_Id.h"
 #include "engine/HttpClient.h"
 #include "net/Common_Messages.h"
 #include "net/NT_Packet_Buffer.h"
@@ -66,7 +67,7 @@ bool Scene_Base::Packet_Process_Common(PN_Packet& p) {
   switch (p.Get_Type()) {
     case PT_SC_DOUBLE_LOGIN:
       NT_DISCONNECT();
-      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(6), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(Text_Id::Double_Login), kAlarmFontSize);
       return true;
 
     case PT_SC_ALIVE_CHECK: {
@@ -100,20 +101,20 @@ void Scene_Base::Packet_Process_Error(unsigned char code) {
   NT_DISCONNECT();
   switch (code) {
     case 255:
-      Call_Alarm_Box(ALARM_TYPE_VERSION_ERROR, g_TEXT.Get_Text(4), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_VERSION_ERROR, g_TEXT.Get_Text(Text_Id::Version_Differs), kAlarmFontSize);
       break;
     case 254:
       g_SERVER_CHANNEL_Index = -1;
       g_Delete_Account_Files();
-      Call_Alarm_Box(ALARM_TYPE_SERVER_DISCONNECT, g_TEXT.Get_Text(432), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_SERVER_DISCONNECT, g_TEXT.Get_Text(Text_Id::Banned_User_Popup), kAlarmFontSize);
       break;
     case 250:
-      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(5), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(Text_Id::Packet_Error), kAlarmFontSize);
       break;
     case 241:
       g_SERVER_CHANNEL_Index = -1;
       g_Delete_Account_Files();
-      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(373), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(Text_Id::Disconnected_Login_Again), kAlarmFontSize);
       break;
     default:
       break;

@@ -9,6 +9,7 @@
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
+#include "data/Text_Id.h"
 #include "net/Common_Messages.h"
 #include "net/NT_Socket.h"
 #include "net/PN_Packet.h"
@@ -60,7 +61,7 @@ void Scene_Base::updateTime_Process(float dt) {
     // awaited would bring the indicator back over the alarm and, 30 s later,
     // replace it with the time-out alarm.
     gp_NT_Socket->Set_NT_Delay(false);
-    Call_Alarm_Box(ALARM_TYPE_SERVER_DISCONNECT, g_TEXT.Get_Text(3), kAlarmFontSize);
+    Call_Alarm_Box(ALARM_TYPE_SERVER_DISCONNECT, g_TEXT.Get_Text(Text_Id::Disconnected_From_Server), kAlarmFontSize);
   }
 
   // 4. Start of a wait.
@@ -83,7 +84,8 @@ void Scene_Base::updateTime_Process(float dt) {
       // for "above 0" would, with exact sums, stop at 0 and never fire.)
       if (Counted_Up_To_Zero(m_Response_Wait)) {
         m_Response_Wait = 0.f;
-        Call_Alarm_Box(ALARM_TYPE_SCOKET_NT_DELAY, g_TEXT.Get_Text(2), kAlarmFontSize);
+        Call_Alarm_Box(ALARM_TYPE_SCOKET_NT_DELAY, g_TEXT.Get_Text(Text_Id::Slow_Connection_Back_To_Main),
+                       kAlarmFontSize);
         On_NT_Delay(false);
         NT_DISCONNECT();
         return;

@@ -6,6 +6,7 @@
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "data/Input_Rules.h"
+#include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scene.h"
 #include "net/messages/Account_Codecs.h"
@@ -26,9 +27,12 @@ constexpr engine::Color3B kNoteColor{30, 155, 200};
 constexpr const char* kHidden = "(hidden)";
 
 constexpr Scene_Account_Form::Field_Layout kFields[] = {
-    {"TextField_Email", "Callback_Menu_Account", 21, Scene_Account_Create::FIELD_EMAIL, kEmailMax, 0.75f, false},
-    {"TextField_Password", "Callback_Menu_PW_0", 22, Scene_Account_Create::FIELD_PW, kPWMax, 0.65f, true},
-    {"TextField_Password_Confirm", "Callback_Menu_PW_1", 23, Scene_Account_Create::FIELD_PW_RE, kPWMax, 0.55f, true},
+    {"TextField_Email", "Callback_Menu_Account", Text_Id::Email_Address, Scene_Account_Create::FIELD_EMAIL, kEmailMax,
+     0.75f, false},
+    {"TextField_Password", "Callback_Menu_PW_0", Text_Id::Password, Scene_Account_Create::FIELD_PW, kPWMax, 0.65f,
+     true},
+    {"TextField_Password_Confirm", "Callback_Menu_PW_1", Text_Id::Confirm_Password, Scene_Account_Create::FIELD_PW_RE,
+     kPWMax, 0.55f, true},
 };
 
 }  // namespace
@@ -43,9 +47,9 @@ void Scene_Account_Create::Init() {
   Add_OK_Button(kOKY, [this] { Callback_Menu_OK(); });
   // Two lines centred at 0.18 would run under the OK button's lower edge
   // (0.23): the rule hangs from 0.18 instead.
-  Add_Help_Label("m_pLabel_PW_Rule", g_TEXT.Get_Text(20), kHelpPWY, kHelpColor)
+  Add_Help_Label("m_pLabel_PW_Rule", g_TEXT.Get_Text(Text_Id::Password_Rule), kHelpPWY, kHelpColor)
       ->setAnchorPoint(engine::Vec2{0.5f, 1.f});
-  Add_Help_Label("m_pLabel_Email_Note", g_TEXT.Get_Text(39), kHelpEmailY, kNoteColor);
+  Add_Help_Label("m_pLabel_Email_Note", g_TEXT.Get_Text(Text_Id::Remember_Email_Note), kHelpEmailY, kNoteColor);
   scheduleUpdate([this](float) { Packet_Process(); });
 }
 
@@ -56,14 +60,14 @@ int Scene_Account_Create::CHK_Input(const char* email, const char* pw, const cha
     if (*c == '@') ++at;
     if (*c == '.') ++dot;
   }
-  if (email[0] == '\0' || at == 0 || dot == 0) return 24;
-  if (pw[0] == '\0') return 28;
-  if (std::strcmp(pw, pw_re) != 0) return 29;
+  if (email[0] == '\0' || at == 0 || dot == 0) return Text_Id::Email_Invalid;
+  if (pw[0] == '\0') return Text_Id::Please_Enter_Password;
+  if (std::strcmp(pw, pw_re) != 0) return Text_Id::Password_Wrong;
   switch (PW_CHK(pw, kPWMin, kPWMax)) {
-    case INPUT_CHK_TOO_SHORT: return 33;
+    case INPUT_CHK_TOO_SHORT: return Text_Id::Password_Unusable_Too_Short;
     case INPUT_CHK_TOO_LONG:
-    case INPUT_CHK_NOT_LATIN: return 34;
-    case INPUT_CHK_NOT_ALLOWED: return 35;
+    case INPUT_CHK_NOT_LATIN: return Text_Id::Password_Unusable_Too_Long;
+    case INPUT_CHK_NOT_ALLOWED: return Text_Id::No_Special_Characters;
     default: return 0;
   }
 }
@@ -105,7 +109,7 @@ bool Scene_Account_Create::Packet_Process_Reply(PN_Packet& p, unsigned short typ
       if (reply.m_Result == 0) {
         g_Replace_Scene(Scene_Kind::Character);
       } else {
-        Alarm_Text(30);
+        Alarm_Text(Text_Id::Email_Taken);
       }
       return true;
     }

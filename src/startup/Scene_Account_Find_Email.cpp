@@ -5,6 +5,7 @@
 #include "data/ACCOUNT_INFO.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scene.h"
 #include "net/messages/Account_Codecs.h"
@@ -20,7 +21,8 @@ constexpr float kResultY = 0.32f;
 constexpr engine::Color3B kHelpColor{64, 40, 24};
 constexpr engine::Color3B kResultColor{30, 155, 200};
 
-constexpr Scene_Account_Form::Field_Layout kNickField{"TextField_Nick", "Callback_Menu_Account", 25, -1, 0, 0.65f,
+constexpr Scene_Account_Form::Field_Layout kNickField{"TextField_Nick", "Callback_Menu_Account", Text_Id::Enter_Id, -1,
+                                                      0, 0.65f,
                                                     false};
 
 bool Is_Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -33,7 +35,7 @@ void Scene_Account_Find_Email::Init() {
   Init_Form(Scene_Kind::Account_Find_Email, TITLE_CELL_FIND_EMAIL);
   Add_Field(kNickField, [this] { Callback_Menu_Account(); });
   Add_OK_Button(kOKY, [this] { Callback_Menu_OK(); });
-  Add_Help_Label("m_pLabel_Intro", g_TEXT.Get_Text(397), kIntroY, kHelpColor);
+  Add_Help_Label("m_pLabel_Intro", g_TEXT.Get_Text(Text_Id::Find_Email_Intro), kIntroY, kHelpColor);
   m_pLabel_Result = Add_Help_Label("m_pLabel_Result", "", kResultY, kResultColor);
   m_pLabel_Result->setVisible(false);
   scheduleUpdate([this](float) { Packet_Process(); });
@@ -76,7 +78,7 @@ void Scene_Account_Find_Email::Callback_Menu_OK() {
   g_Log("Account : %s", nick.c_str());
   Close_All_Fields();
   if (nick.c_str()[0] == '\0') {
-    Alarm_Text(399);
+    Alarm_Text(Text_Id::Id_Not_Found);
     return;
   }
   g_Copy_Account_Text(g_ACCOUNT_INFO.m_Nick, sizeof g_ACCOUNT_INFO.m_Nick, nick);
@@ -101,19 +103,19 @@ bool Scene_Account_Find_Email::Packet_Process_Reply(PN_Packet& p, unsigned short
   Msg_SC_Find_Email reply;
   if (!reply.Decode(p)) {
     g_Log("Scene_Account_Find_Email: reply refused, treated as not found");
-    Alarm_Text(399);
+    Alarm_Text(Text_Id::Id_Not_Found);
     return true;
   }
   if (reply.m_Result != 0) {
-    Alarm_Text(399);
+    Alarm_Text(Text_Id::Id_Not_Found);
     return true;
   }
   std::string masked;
   if (!Mask_Email(reply.m_Email.c_str(), masked)) {
-    Alarm_Text(424);
+    Alarm_Text(Text_Id::Social_Login_Account);
     return true;
   }
-  m_pLabel_Result->setString(std::string(g_TEXT.Get_Text(398)) + "\n" + masked);
+  m_pLabel_Result->setString(std::string(g_TEXT.Get_Text(Text_Id::Your_Email_Is)) + "\n" + masked);
   m_pLabel_Result->setVisible(true);
   // No alarm follows to give touch back: the screen would stay frozen.
   CHK_Touch_Able(true);

@@ -3,6 +3,7 @@
 #include "data/ACCOUNT_INFO.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/Text_Id.h"
 #include "engine/Scene.h"
 #include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
@@ -19,7 +20,8 @@ constexpr int kFindCell = 1;  // "Cari"
 constexpr engine::Color3B kHelpColor{64, 40, 24};
 
 // No host index: the keyboard is neither limited nor announced here.
-constexpr Scene_Account_Form::Field_Layout kEmailField{"TextField_Email", "Callback_Menu_Account", 21, -1, 0, 0.65f,
+constexpr Scene_Account_Form::Field_Layout kEmailField{"TextField_Email", "Callback_Menu_Account",
+                                                       Text_Id::Email_Address, -1, 0, 0.65f,
                                                      false};
 
 }  // namespace
@@ -30,8 +32,8 @@ void Scene_Account_Find_Pass::Init() {
   Init_Form(Scene_Kind::Account_Find_Pass, TITLE_CELL_FIND_PASS);
   Add_Field(kEmailField, [this] { Callback_Menu_Account(); });
   Add_OK_Button(kOKY, [this] { Callback_Menu_OK(); });
-  Add_Help_Label("m_pLabel_Intro", g_TEXT.Get_Text(394), kIntroY, kHelpColor);
-  Add_Help_Label("m_pLabel_Help", g_TEXT.Get_Text(395), kHelpY, kHelpColor);
+  Add_Help_Label("m_pLabel_Intro", g_TEXT.Get_Text(Text_Id::Find_Password_Intro), kIntroY, kHelpColor);
+  Add_Help_Label("m_pLabel_Help", g_TEXT.Get_Text(Text_Id::Forgot_Email_Help), kHelpY, kHelpColor);
   Add_Find_Button("Callback_Menu_Find_Email", kFindCell, kFindY, [this] { Callback_Menu_Find_Email(); });
   scheduleUpdate([this](float) { Packet_Process(); });
 }
@@ -42,7 +44,7 @@ void Scene_Account_Find_Pass::Callback_Menu_OK() {
   g_Log("Account : %s", email.c_str());
   Close_All_Fields();
   if (email.c_str()[0] == '\0') {
-    Alarm_Text(24);
+    Alarm_Text(Text_Id::Email_Invalid);
     return;
   }
   g_Copy_Account_Text(g_ACCOUNT_INFO.m_ID, sizeof g_ACCOUNT_INFO.m_ID, email);
@@ -67,7 +69,7 @@ bool Scene_Account_Find_Pass::Packet_Process_Reply(PN_Packet& p, unsigned short 
   Msg_SC_Find_Pass reply;
   reply.m_Result = 1;  // a refused reply reads as "not found"
   reply.Decode(p);
-  Alarm_Text(reply.m_Result == 0 ? 396 : 420);
+  Alarm_Text(reply.m_Result == 0 ? Text_Id::Password_Sent : Text_Id::Email_Not_Found);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "data/Account_Files.h"
 #include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/Text_Id.h"
 #include "data/Web_Services.h"
 #include "engine/Scene.h"
 #include "net/messages/Account_Codecs.h"
@@ -24,8 +25,9 @@ constexpr const char* kHidden = "(hidden)";
 constexpr const char* kSupportText = "Jika lupa kata sandi, silakan kirim email ke ";
 
 constexpr Scene_Account_Form::Field_Layout kFields[] = {
-    {"TextField_Email", "Callback_Menu_Account", 21, Scene_Account_LogIn::FIELD_EMAIL, kEmailMax, 0.75f, false},
-    {"TextField_Password", "Callback_Menu_PW", 22, Scene_Account_LogIn::FIELD_PW, kPWMax, 0.65f, true},
+    {"TextField_Email", "Callback_Menu_Account", Text_Id::Email_Address, Scene_Account_LogIn::FIELD_EMAIL, kEmailMax,
+     0.75f, false},
+    {"TextField_Password", "Callback_Menu_PW", Text_Id::Password, Scene_Account_LogIn::FIELD_PW, kPWMax, 0.65f, true},
 };
 
 }  // namespace
@@ -62,9 +64,9 @@ void Scene_Account_LogIn::Callback_Menu_OK() {
   g_Log("Account : %s", email.c_str());
   g_Log("PW : %s", kHidden);
   if (email.c_str()[0] == '\0') {
-    Alarm_Text(24);
+    Alarm_Text(Text_Id::Email_Invalid);
   } else if (pw.c_str()[0] == '\0') {
-    Alarm_Text(28);
+    Alarm_Text(Text_Id::Please_Enter_Password);
   } else {
     g_Copy_Account_Text(g_ACCOUNT_INFO.m_ID, sizeof g_ACCOUNT_INFO.m_ID, email);
     g_Copy_Account_Text(g_ACCOUNT_INFO.m_PW, sizeof g_ACCOUNT_INFO.m_PW, pw);
@@ -95,7 +97,7 @@ bool Scene_Account_LogIn::Packet_Process_Reply(PN_Packet& p, unsigned short type
   if (reply.m_Result == 0) {
     m_Save_Pending = true;
   } else {
-    Alarm_Text(32);
+    Alarm_Text(Text_Id::Email_Or_Password_Wrong);
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/Text_Id.h"
 #include "data/Text_Util.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
@@ -113,7 +114,7 @@ std::string Scene_Character::Year_Text(int year) {
   for (const Year_Range& range : kYears) {
     if (range.year == year) return range.text;
   }
-  return g_TEXT.Get_Text(376);
+  return g_TEXT.Get_Text(Text_Id::Choose_Age);
 }
 
 void Scene_Character::Init() {
@@ -167,8 +168,9 @@ void Scene_Character::Build_Gender_Row(float y) {
     engine::Sprite** check;
   };
   const Radio radios[] = {
-      {kWomanX, "Callback_Menu_Woman", "m_pCheck_Woman", 60, &Scene_Character::Callback_Menu_Woman, &m_pCheck_Woman},
-      {kManX, "Callback_Menu_Man", "m_pCheck_Man", 61, &Scene_Character::Callback_Menu_Man, &m_pCheck_Man},
+      {kWomanX, "Callback_Menu_Woman", "m_pCheck_Woman", Text_Id::Female, &Scene_Character::Callback_Menu_Woman,
+       &m_pCheck_Woman},
+      {kManX, "Callback_Menu_Man", "m_pCheck_Man", Text_Id::Male, &Scene_Character::Callback_Menu_Man, &m_pCheck_Man},
   };
   for (const Radio& radio : radios) {
     const engine::Vec2 at{radio.x * m_Win_Width, y};
@@ -208,7 +210,8 @@ void Scene_Character::Build_Nick_Row(float y) {
 
   const std::string nick = Field_Text(g_ACCOUNT_INFO.m_Nick);
   auto field =
-      TextField_Ex::textFieldWithPlaceHolder(nick.empty() ? std::string(g_TEXT.Get_Text(25)) : nick, kNickFieldSize,
+      TextField_Ex::textFieldWithPlaceHolder(nick.empty() ? std::string(g_TEXT.Get_Text(Text_Id::Enter_Id)) : nick,
+                                             kNickFieldSize,
                                              engine::TextAlignH::Center, "arial", kLabelFontSize);
   field->setName("TextField_Nick");
   field->setPosition(at);
@@ -328,26 +331,27 @@ std::string Scene_Character::First_Form_Error() {
   // copy with the banned words as stars.
   std::vector<char> masked(nick.begin(), nick.end());
   masked.push_back('\0');
-  if (g_BANNED_WORD.CHK_Text(masked.data(), masked.size()) != 0) return g_Fill_Text(g_TEXT.Get_Text(47), {masked.data()});
+  if (g_BANNED_WORD.CHK_Text(masked.data(), masked.size()) != 0)
+    return g_Fill_Text(g_TEXT.Get_Text(Text_Id::Banned_Word_In), {masked.data()});
 
-  if (!m_pCheck_Woman->isVisible() && !m_pCheck_Man->isVisible()) return g_TEXT.Get_Text(383);
-  if (nick.empty()) return g_TEXT.Get_Text(27);
+  if (!m_pCheck_Woman->isVisible() && !m_pCheck_Man->isVisible()) return g_TEXT.Get_Text(Text_Id::Please_Choose_Gender);
+  if (nick.empty()) return g_TEXT.Get_Text(Text_Id::Please_Enter_Id);
   switch (ID_CHK(nick.c_str(), kNickMinBytes, kNickMaxBytes)) {
     case INPUT_CHK_TOO_SHORT:
-      return g_TEXT.Get_Text(37);
+      return g_TEXT.Get_Text(Text_Id::Id_Too_Short);
     case INPUT_CHK_TOO_LONG:
-      return g_TEXT.Get_Text(38);
+      return g_TEXT.Get_Text(Text_Id::Id_Too_Long);
     case INPUT_CHK_NOT_ALLOWED:
-      return g_TEXT.Get_Text(35);
+      return g_TEXT.Get_Text(Text_Id::No_Special_Characters);
     default:
       break;
   }
-  if (m_pLabel_Year->string() == g_TEXT.Get_Text(376)) {
+  if (m_pLabel_Year->string() == g_TEXT.Get_Text(Text_Id::Choose_Age)) {
     g_Log("Year : %s", m_pLabel_Year->string().c_str());
-    return g_TEXT.Get_Text(377);
+    return g_TEXT.Get_Text(Text_Id::Please_Choose_Age);
   }
-  if (m_pLabel_Area_0->string() == s_AREA_1[AREA_1_NOT_CHOSEN]) return g_TEXT.Get_Text(378);
-  if (m_pLabel_Area_1->string() == kRegencyNotChosen) return g_TEXT.Get_Text(379);
+  if (m_pLabel_Area_0->string() == s_AREA_1[AREA_1_NOT_CHOSEN]) return g_TEXT.Get_Text(Text_Id::Please_Choose_Area_1);
+  if (m_pLabel_Area_1->string() == kRegencyNotChosen) return g_TEXT.Get_Text(Text_Id::Please_Choose_Area_2);
   return {};
 }
 
@@ -379,7 +383,7 @@ bool Scene_Character::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       if (!reply.Decode(p)) {
         // Logged by the codec. Whether the account exists is not known: the
         // form comes back with the error alarm and the player may try again.
-        Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(5), kAlarmFontSize);
+        Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Packet_Error), kAlarmFontSize);
         return true;
       }
       if (reply.m_Result == 0) {
@@ -387,9 +391,9 @@ bool Scene_Character::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
         g_Log("Packet>>g_ACCOUNT_INFO.m_Player_Index : %d", reply.m_Player_Index);
         m_Created = true;
       } else if (reply.m_Result == 1) {
-        Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(30), kAlarmFontSize);
+        Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Email_Taken), kAlarmFontSize);
       } else {
-        Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(65), kAlarmFontSize);
+        Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Id_Taken), kAlarmFontSize);
       }
       return true;
     }
@@ -415,7 +419,7 @@ void Scene_Character::Store_Created_Account() {
     g_Log("Scene_Character: the credentials of login type %d could not be stored", login_type);
   }
   CHK_Touch_Able(false);
-  Call_Alarm_Box(ALARM_TYPE_GO_TITLE, g_TEXT.Get_Text(49), kCreatedFontSize);
+  Call_Alarm_Box(ALARM_TYPE_GO_TITLE, g_TEXT.Get_Text(Text_Id::Account_Created_Welcome), kCreatedFontSize);
 }
 
 void Scene_Character::Touch_Able(bool enable) {

@@ -23,6 +23,7 @@
 #include "data/Player_Info.h"
 #include "data/Resource_Catalogue.h"
 #include "data/SERVER_CHANNEL_INFO.h"
+#include "data/Text_Id.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -510,7 +511,7 @@ void Scene_Title::keyBackClicked() {
 
 bool Scene_Title::Needs_Agreement() {
   if (m_pCheck_Mark->isVisible()) return false;
-  Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(16), kAlarmFontSize);
+  Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Agree_To_Terms_First), kAlarmFontSize);
   return true;
 }
 

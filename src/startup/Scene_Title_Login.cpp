@@ -21,6 +21,7 @@
 #include "data/Password_Markers.h"
 #include "data/Player_Info.h"
 #include "data/SERVER_CHANNEL_INFO.h"
+#include "data/Text_Id.h"
 #include "engine/Actions.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scene.h"
@@ -297,7 +298,7 @@ void Scene_Title::Packet_Process_Account_CHK(PN_Packet& p) {
     return;
   }
   if (type == LOGIN_TYPE_EMAIL) {
-    Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(32), kAlarmFontSize);
+    Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Email_Or_Password_Wrong), kAlarmFontSize);
     return;
   }
   // A social identity without an account: the character comes first.
@@ -357,7 +358,7 @@ void Scene_Title::Packet_Process_Login(PN_Packet& p) {
     // Half a reply is no login: the connection is closed, as for any
     // broken message, and the player may try again.
     NT_DISCONNECT();
-    Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(5), kAlarmFontSize);
+    Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(Text_Id::Packet_Error), kAlarmFontSize);
     return;
   }
   const unsigned char result = m.m_Result;
@@ -366,7 +367,7 @@ void Scene_Title::Packet_Process_Login(PN_Packet& p) {
       g_Apply_Login_Reply(m);
       if (g_Info.m_Analytics_Sent == 0) g_Send_Analytics_Properties();
       if (g_Get_Host().get_update() == 1) {
-        Call_Alarm_Box(ALARM_TYPE_UPDATE, g_TEXT.Get_Text(382), kAlarmFontSize);
+        Call_Alarm_Box(ALARM_TYPE_UPDATE, g_TEXT.Get_Text(Text_Id::New_Update), kAlarmFontSize);
         return;
       }
       Notice_Text_Info& notices = g_NOTICE_TEXT_INFO;
@@ -384,16 +385,16 @@ void Scene_Title::Packet_Process_Login(PN_Packet& p) {
     case 1:
       g_SERVER_CHANNEL_Show = CHANNEL_SHOW_START;
       g_SERVER_CHANNEL_Index = -1;
-      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(12), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(Text_Id::Server_Full), kAlarmFontSize);
       return;
     case 2:
       g_Delete_Account_Files();
-      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(32), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(Text_Id::Email_Or_Password_Wrong), kAlarmFontSize);
       return;
     case 240:
       g_ACCOUNT_INFO.m_Login_Step.store(0);
       g_ACCOUNT_INFO.m_Login_Type.store(0);
-      Call_Alarm_Box(ALARM_TYPE_DUP, g_TEXT.Get_Text(370), kAlarmFontSize);
+      Call_Alarm_Box(ALARM_TYPE_DUP, g_TEXT.Get_Text(Text_Id::Id_Logged_In_Elsewhere), kAlarmFontSize);
       return;
     default:
       g_Log("[LOGIN] result %d: nothing to do", result);

@@ -9,6 +9,7 @@
 #include "data/Notice_File.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "data/SERVER_INFO.h"
+#include "data/Text_Id.h"
 #include "data/Web_Services.h"
 #include "scene/Alarm_Types.h"
 #include "startup/Http_File_Download.h"
@@ -23,7 +24,7 @@ void Scene_Title::Step_Notice_File() {
   g_Apply_Notice_File(file);
 
   if (file.Is_Maintenance()) {
-    Call_Alarm_Box(ALARM_TYPE_CHK_SERVER, g_TEXT.Get_Text(67), kAlarmFontSize);
+    Call_Alarm_Box(ALARM_TYPE_CHK_SERVER, g_TEXT.Get_Text(Text_Id::Server_Maintenance), kAlarmFontSize);
     m_nStep = 6;
     return;
   }

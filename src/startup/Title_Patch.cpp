@@ -12,6 +12,7 @@
 #include "base/Game_Log.h"
 #include "data/GAME_TEXT.h"
 #include "data/Patch_List.h"
+#include "data/Text_Id.h"
 #include "data/Web_Services.h"
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
@@ -33,11 +34,6 @@ constexpr float kPercentY = 40.f;
 constexpr float kFontSize = 18.f;
 // Dark ink: the gauge sits on the bright hills of the day picture.
 constexpr engine::Color3B kTextColor{11, 74, 134};
-
-constexpr int kText_Patch_Done = 8;
-constexpr int kText_Patch_Running = 9;
-constexpr int kText_Patch_Failed = 10;
-constexpr int kText_No_Internet = 11;
 
 // A record that cannot even be opened counts as none (the first patch).
 bool Can_Open(const std::string& path) { return std::ifstream(path, std::ios::binary).is_open(); }
@@ -125,12 +121,12 @@ void Title_Patch::Tick() {
     Patch_File_List old_list;
     const std::string check_path = g_Get_File_Path(kCheckName);
     if (Can_Open(check_path) && !g_Read_Patch_List(check_path, false, old_list)) {
-      Stop(kText_No_Internet);
+      Stop(Text_Id::No_Internet);
       return;
     }
     Patch_File_List new_list;
     if (!g_Read_Patch_List(g_Get_File_Path(kPatchListName), true, new_list)) {
-      Stop(kText_No_Internet);
+      Stop(Text_Id::No_Internet);
       return;
     }
     const long old_version = old_list.version;
@@ -157,7 +153,7 @@ void Title_Patch::Tick() {
       const float part = total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.f;
       char text[64];
       std::snprintf(text, sizeof text, "%.1f%%(%d/%d)", part * 100.f, done, total);
-      if (m_pLabel_Status != nullptr) m_pLabel_Status->setString(g_TEXT.Get_Text(kText_Patch_Running));
+      if (m_pLabel_Status != nullptr) m_pLabel_Status->setString(g_TEXT.Get_Text(Text_Id::Downloading_Update));
       if (m_pLabel_Percent != nullptr) m_pLabel_Percent->setString(text);
       if (m_pGauge_Bar != nullptr) m_pGauge_Bar->setTextureRect(engine::Rect{{0, 0}, {part * kGaugeWidth, kGaugeHeight}});
       if (done == total) m_Status = PATCH_STATUS_FINISHED;
@@ -167,14 +163,14 @@ void Title_Patch::Tick() {
       m_Status = PATCH_STATUS_IDLE;
       char text[64];
       std::snprintf(text, sizeof text, "100%%(%d/%d)", m_Downloaded.load(), m_Total.load());
-      if (m_pLabel_Status != nullptr) m_pLabel_Status->setString(g_TEXT.Get_Text(kText_Patch_Done));
+      if (m_pLabel_Status != nullptr) m_pLabel_Status->setString(g_TEXT.Get_Text(Text_Id::Update_Files_Current));
       if (m_pLabel_Percent != nullptr) m_pLabel_Percent->setString(text);
       Show_Gauge(false);
       m_Set_Title_State(2);
       break;
     }
     case PATCH_STATUS_FAILED:
-      m_Screen.Call_Alarm_Box(ALARM_TYPE_PATCH_ERROR, g_TEXT.Get_Text(kText_Patch_Failed),
+      m_Screen.Call_Alarm_Box(ALARM_TYPE_PATCH_ERROR, g_TEXT.Get_Text(Text_Id::Download_No_Internet),
                               Scene_Base::kAlarmFontSize);
       m_Status = PATCH_STATUS_REPORTED;
       break;

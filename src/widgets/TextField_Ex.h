@@ -2,7 +2,7 @@
 // lead bytes), tells the host keyboard its limit and index, and reports the
 // end of input (a newline, the keyboard's Return) to its scene.
 //
-//   auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(310), engine::Size{300, 30},
+//   auto field = TextField_Ex::textFieldWithPlaceHolder(g_TEXT.Get_Text(Text_Id::Enter_Text), engine::Size{300, 30},
 //                                                       engine::TextAlignH::Left, "arial", 22);
 //   field->Set_Scene_Base(this);            // TextField_Ex_Input() is called on this scene
 //   field->Set_CHAR_Count_Max(0, 31);       // host keyboard: field 0 takes 31 characters

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/ACCOUNT_INFO.h"
+#include "data/Text_Id.h"
 #include "scene/Scene_Account_Test_Env.h"
 #include "support/Codec_Frames.h"
 
@@ -29,9 +30,9 @@ TEST_F(Account_Create_Test, ThreeFieldsWithTheirPlaceholdersLimitsAndHeights) {
     float y;
   };
   const Row rows[] = {
-      {"TextField_Email", "Callback_Menu_Account", 21, false, 0.75f},
-      {"TextField_Password", "Callback_Menu_PW_0", 22, true, 0.65f},
-      {"TextField_Password_Confirm", "Callback_Menu_PW_1", 23, true, 0.55f},
+      {"TextField_Email", "Callback_Menu_Account", Text_Id::Email_Address, false, 0.75f},
+      {"TextField_Password", "Callback_Menu_PW_0", Text_Id::Password, true, 0.65f},
+      {"TextField_Password_Confirm", "Callback_Menu_PW_1", Text_Id::Confirm_Password, true, 0.55f},
   };
   const float h = director().winSize().height;
   for (const Row& row : rows) {
@@ -52,8 +53,8 @@ TEST_F(Account_Create_Test, ThreeFieldsWithTheirPlaceholdersLimitsAndHeights) {
   EXPECT_EQ(host.Count("textInputLength(2,12)"), 1);
   EXPECT_NE(Node("Callback_Menu_OK"), nullptr);
   EXPECT_NE(Node("Callback_Menu_Quit"), nullptr);
-  EXPECT_EQ(Node("m_pLabel_PW_Rule")->text(), g_TEXT.Get_Text(20));
-  EXPECT_EQ(Node("m_pLabel_Email_Note")->text(), g_TEXT.Get_Text(39));
+  EXPECT_EQ(Node("m_pLabel_PW_Rule")->text(), g_TEXT.Get_Text(Text_Id::Password_Rule));
+  EXPECT_EQ(Node("m_pLabel_Email_Note")->text(), g_TEXT.Get_Text(Text_Id::Remember_Email_Note));
   EXPECT_EQ(Node("m_pLabel_Email_Note")->color(), (engine::Color3B{30, 155, 200}));
   EXPECT_EQ(g_List_Scene_ID, 8);
 }
@@ -87,19 +88,19 @@ TEST_F(Account_Create_Test, OkChecksRunInOrderAndStopAtTheFirstFailure) {
     int text;  // 0: accepted
   };
   const Case cases[] = {
-      {"empty e-mail", "", "abc123", "abc123", 24},
-      {"'@' without a dot", "name@mail", "abc123", "abc123", 24},
-      {"dot without '@'", "name.mail.com", "abc123", "abc123", 24},
-      {"bad e-mail beats empty password", "x", "", "", 24},
-      {"empty password", "a@b.c", "", "", 28},
-      {"empty password beats a typed confirmation", "a@b.c", "", "abc123", 28},
-      {"confirmation differs, even when too short", "a@b.c", "abc", "abd", 29},
-      {"confirmation differs", "a@b.c", "abc123", "abc124", 29},
-      {"five characters", "a@b.c", "abc12", "abc12", 33},
-      {"thirteen characters", "a@b.c", "abcdefghij123", "abcdefghij123", 34},
-      {"a Hangul letter", "a@b.c", "abc\xED\x95\x9C" "12", "abc\xED\x95\x9C" "12", 34},
-      {"special characters", "a@b.c", "abc!@#", "abc!@#", 35},
-      {"a space", "a@b.c", "abc 123", "abc 123", 35},
+      {"empty e-mail", "", "abc123", "abc123", Text_Id::Email_Invalid},
+      {"'@' without a dot", "name@mail", "abc123", "abc123", Text_Id::Email_Invalid},
+      {"dot without '@'", "name.mail.com", "abc123", "abc123", Text_Id::Email_Invalid},
+      {"bad e-mail beats empty password", "x", "", "", Text_Id::Email_Invalid},
+      {"empty password", "a@b.c", "", "", Text_Id::Please_Enter_Password},
+      {"empty password beats a typed confirmation", "a@b.c", "", "abc123", Text_Id::Please_Enter_Password},
+      {"confirmation differs, even when too short", "a@b.c", "abc", "abd", Text_Id::Password_Wrong},
+      {"confirmation differs", "a@b.c", "abc123", "abc124", Text_Id::Password_Wrong},
+      {"five characters", "a@b.c", "abc12", "abc12", Text_Id::Password_Unusable_Too_Short},
+      {"thirteen characters", "a@b.c", "abcdefghij123", "abcdefghij123", Text_Id::Password_Unusable_Too_Long},
+      {"a Hangul letter", "a@b.c", "abc\xED\x95\x9C" "12", "abc\xED\x95\x9C" "12", Text_Id::Password_Unusable_Too_Long},
+      {"special characters", "a@b.c", "abc!@#", "abc!@#", Text_Id::No_Special_Characters},
+      {"a space", "a@b.c", "abc 123", "abc 123", Text_Id::No_Special_Characters},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,11 +117,11 @@ TEST_F(Account_Create_Test, FailedCheckShowsItsAlarmAndConnectsNothing) {
     const char* pw_re;
     int text;
   } cases[] = {
-      {"name@mail", "abc123", "abc123", 24},
-      {"a@b.c", "", "", 28},
-      {"a@b.c", "abc", "abd", 29},
-      {"a@b.c", "abc12", "abc12", 33},
-      {"a@b.c", "abc!@#", "abc!@#", 35},
+      {"name@mail", "abc123", "abc123", Text_Id::Email_Invalid},
+      {"a@b.c", "", "", Text_Id::Please_Enter_Password},
+      {"a@b.c", "abc", "abd", Text_Id::Password_Wrong},
+      {"a@b.c", "abc12", "abc12", Text_Id::Password_Unusable_Too_Short},
+      {"a@b.c", "abc!@#", "abc!@#", Text_Id::No_Special_Characters},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -171,7 +172,7 @@ TEST_F(Account_Create_Test, TakenAddressShowsText30AndTheNextOkReusesTheConnecti
   ASSERT_TRUE(Accept_And_Key());
   ASSERT_NE(Request(PT_CS_ACCOUNT_DUP), nullptr);
   ASSERT_TRUE(Reply(g_Reply_Frame<Msg_SC_Account_Dup>(1), [&] { return screen->Is_Alarm_Box(); }));
-  EXPECT_TRUE(Alarm_Shows(30));
+  EXPECT_TRUE(Alarm_Shows(Text_Id::Email_Taken));
   EXPECT_FALSE(screen->Is_Touch_Enable());
   Close_Alarm();
   EXPECT_TRUE(screen->Is_Touch_Enable());
@@ -278,7 +279,7 @@ TEST_F(Account_Create_Test, ScreenshotsOfTheFormAndItsAlarm) {
   ASSERT_TRUE(Screenshot("account_create.png"));
   ASSERT_TRUE(Tap("Callback_Menu_OK"));
   for (int i = 0; i < 6; ++i) director().step(0.05f);  // the box has grown
-  ASSERT_TRUE(Alarm_Shows(29));
+  ASSERT_TRUE(Alarm_Shows(Text_Id::Password_Wrong));
   ASSERT_TRUE(Screenshot("account_create_alarm.png"));
 }
 

@@ -3,6 +3,7 @@
 // reply (found, not found, a social account, a reply cut short) and the ways
 // back to the password search.
 #include "data/ACCOUNT_INFO.h"
+#include "data/Text_Id.h"
 #include "scene/Scene_Account_Test_Env.h"
 #include "support/Codec_Frames.h"
 
@@ -61,8 +62,8 @@ TEST(Account_Mask_Email, KeepsTheEndsOfBothPartsAndTheAtSign) {
 TEST_F(Account_Find_Email_Test, OneFieldForTheCharacterNameAndAHiddenResult) {
   TextField_Ex* nick = Field("TextField_Nick");
   ASSERT_NE(nick, nullptr);
-  EXPECT_EQ(nick->placeHolder(), g_TEXT.Get_Text(25));
-  EXPECT_EQ(Node("m_pLabel_Intro")->text(), g_TEXT.Get_Text(397));
+  EXPECT_EQ(nick->placeHolder(), g_TEXT.Get_Text(Text_Id::Enter_Id));
+  EXPECT_EQ(Node("m_pLabel_Intro")->text(), g_TEXT.Get_Text(Text_Id::Find_Email_Intro));
   EXPECT_FALSE(screen->Get_Result_Label()->isVisible());
   EXPECT_NEAR(screen->Get_Result_Label()->positionY(), 0.32f * director().winSize().height, 0.01f);
   ASSERT_TRUE(Tap("Callback_Menu_Account"));
@@ -73,7 +74,7 @@ TEST_F(Account_Find_Email_Test, OneFieldForTheCharacterNameAndAHiddenResult) {
 
 TEST_F(Account_Find_Email_Test, EmptyNameIsRefusedWithText399) {
   ASSERT_TRUE(Tap("Callback_Menu_OK"));
-  EXPECT_TRUE(Alarm_Shows(399));
+  EXPECT_TRUE(Alarm_Shows(Text_Id::Id_Not_Found));
   EXPECT_EQ(gp_NT_Socket, nullptr);
 }
 
@@ -82,7 +83,8 @@ TEST_F(Account_Find_Email_Test, FoundAddressIsShownMaskedAndTouchComesBack) {
   Search("Budi", Found("budiman@gmail.com"));
   EXPECT_STREQ(g_ACCOUNT_INFO.m_Nick, "Budi");
   EXPECT_FALSE(screen->Is_Alarm_Box());
-  EXPECT_EQ(screen->Get_Result_Label()->string(), std::string(g_TEXT.Get_Text(398)) + "\nb*****n@g*******m");
+  EXPECT_EQ(screen->Get_Result_Label()->string(),
+            std::string(g_TEXT.Get_Text(Text_Id::Your_Email_Is)) + "\nb*****n@g*******m");
   EXPECT_TRUE(Step_Until([&] { return screen->Is_Touch_Enable(); })) << "the screen can be left or used again";
   EXPECT_FALSE(log.Mentions("budiman")) << "the full address is not logged";
   EXPECT_TRUE(log.Mentions("---------- Scene_Account_Find_Email::Connect() ----------"));
@@ -99,11 +101,11 @@ TEST_F(Account_Find_Email_Test, EachOtherReplyShowsItsAlarm) {
     PN_Packet reply;
     int text;
   } cases[] = {
-      {"not found", not_found, 399},
-      {"a social account", Found("@facebook"), 424},
-      {"an id without '@'", Found("1234567890"), 424},
-      {"cut short", cut_short, 399},
-      {"no end of text", no_nul, 399},
+      {"not found", not_found, Text_Id::Id_Not_Found},
+      {"a social account", Found("@facebook"), Text_Id::Social_Login_Account},
+      {"an id without '@'", Found("1234567890"), Text_Id::Social_Login_Account},
+      {"cut short", cut_short, Text_Id::Id_Not_Found},
+      {"no end of text", no_nul, Text_Id::Id_Not_Found},
   };
   Type("Callback_Menu_Account", "Siapa");
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // keyboard limit, no index announced), the empty-address check, the request
 // and both replies, the way on to the e-mail search and back to the login.
 #include "data/ACCOUNT_INFO.h"
+#include "data/Text_Id.h"
 #include "scene/Scene_Account_Test_Env.h"
 #include "support/Codec_Frames.h"
 
@@ -13,12 +14,12 @@ class Account_Find_Pass_Test : public Account_Fixture<Scene_Account_Find_Pass> {
 TEST_F(Account_Find_Pass_Test, OneFieldWithoutHostLimitAndItsTexts) {
   TextField_Ex* email = Field("TextField_Email");
   ASSERT_NE(email, nullptr);
-  EXPECT_EQ(email->placeHolder(), g_TEXT.Get_Text(21));
+  EXPECT_EQ(email->placeHolder(), g_TEXT.Get_Text(Text_Id::Email_Address));
   EXPECT_FALSE(email->isSecureTextEntry());
   const float h = director().winSize().height;
   EXPECT_NEAR(email->positionY(), 0.65f * h, 0.01f);
-  EXPECT_EQ(Node("m_pLabel_Intro")->text(), g_TEXT.Get_Text(394));
-  EXPECT_EQ(Node("m_pLabel_Help")->text(), g_TEXT.Get_Text(395));
+  EXPECT_EQ(Node("m_pLabel_Intro")->text(), g_TEXT.Get_Text(Text_Id::Find_Password_Intro));
+  EXPECT_EQ(Node("m_pLabel_Help")->text(), g_TEXT.Get_Text(Text_Id::Forgot_Email_Help));
   EXPECT_NEAR(Node("Callback_Menu_Find_Email")->positionY(), 0.23f * h, 0.01f);
 
   ASSERT_TRUE(Tap("Callback_Menu_Account"));
@@ -30,7 +31,7 @@ TEST_F(Account_Find_Pass_Test, OneFieldWithoutHostLimitAndItsTexts) {
 
 TEST_F(Account_Find_Pass_Test, EmptyAddressIsRefusedWithText24) {
   ASSERT_TRUE(Tap("Callback_Menu_OK"));
-  EXPECT_TRUE(Alarm_Shows(24));
+  EXPECT_TRUE(Alarm_Shows(Text_Id::Email_Invalid));
   EXPECT_EQ(gp_NT_Socket, nullptr);
 }
 
@@ -38,7 +39,7 @@ TEST_F(Account_Find_Pass_Test, EachReplyShowsItsText) {
   const struct {
     unsigned char result;
     int text;
-  } cases[] = {{0, 396}, {1, 420}, {99, 420}};
+  } cases[] = {{0, Text_Id::Password_Sent}, {1, Text_Id::Email_Not_Found}, {99, Text_Id::Email_Not_Found}};
   Type("Callback_Menu_Account", "lupa@mail.com");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.result);

@@ -7,6 +7,7 @@
 
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
+#include "data/Text_Id.h"
 #include "data/Web_Services.h"
 #include "scene/Scene_Account_Test_Env.h"
 #include "support/Codec_Frames.h"
@@ -36,8 +37,8 @@ TEST_F(Account_LogIn_Test, TwoFieldsWithTheirLimitsTheHelpTextAndTheButtons) {
   TextField_Ex* pw = Field("TextField_Password");
   ASSERT_NE(email, nullptr);
   ASSERT_NE(pw, nullptr);
-  EXPECT_EQ(email->placeHolder(), g_TEXT.Get_Text(21));
-  EXPECT_EQ(pw->placeHolder(), g_TEXT.Get_Text(22));
+  EXPECT_EQ(email->placeHolder(), g_TEXT.Get_Text(Text_Id::Email_Address));
+  EXPECT_EQ(pw->placeHolder(), g_TEXT.Get_Text(Text_Id::Password));
   EXPECT_FALSE(email->isSecureTextEntry());
   EXPECT_TRUE(pw->isSecureTextEntry());
   EXPECT_EQ(host.Count("textInputLength(0,100)"), 1);
@@ -62,9 +63,9 @@ TEST_F(Account_LogIn_Test, EmptyTextsAreRefusedInOrderWithoutConnecting) {
     const char* pw;
     int text;
   } cases[] = {
-      {"", "", 24},
-      {"", "abc123", 24},
-      {"a@b.c", "", 28},
+      {"", "", Text_Id::Email_Invalid},
+      {"", "abc123", Text_Id::Email_Invalid},
+      {"a@b.c", "", Text_Id::Please_Enter_Password},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.email) + " / " + c.pw);
@@ -97,7 +98,7 @@ TEST_F(Account_LogIn_Test, AnyTypedTextsAreSentForTheServerToJudge) {
 TEST_F(Account_LogIn_Test, WrongPasswordShowsText32AndTheNextTryUsesTheSameConnection) {
   Log_In("a@b.c", "wrong1", 1);
   ASSERT_TRUE(Step_Until([&] { return screen->Is_Alarm_Box(); }));
-  EXPECT_TRUE(Alarm_Shows(32));
+  EXPECT_TRUE(Alarm_Shows(Text_Id::Email_Or_Password_Wrong));
   EXPECT_FALSE(data_dir.dir.exists("Setting.dat"));
   Close_Alarm();
   ASSERT_TRUE(screen->Is_Touch_Enable());
@@ -124,10 +125,10 @@ TEST_F(Account_LogIn_Test, RefusedOrBrokenRepliesSaveNothing) {
     int alarm_type;
     int text;
   } cases[] = {
-      {"no result byte", empty, ALARM_TYPE_CHK, 32},
-      {"result 1", refused, ALARM_TYPE_CHK, 32},
-      {"result 7", other, ALARM_TYPE_CHK, 32},
-      {"result 250", fatal, ALARM_TYPE_PACKET_ERROR, 5},
+      {"no result byte", empty, ALARM_TYPE_CHK, Text_Id::Email_Or_Password_Wrong},
+      {"result 1", refused, ALARM_TYPE_CHK, Text_Id::Email_Or_Password_Wrong},
+      {"result 7", other, ALARM_TYPE_CHK, Text_Id::Email_Or_Password_Wrong},
+      {"result 250", fatal, ALARM_TYPE_PACKET_ERROR, Text_Id::Packet_Error},
   };
   Fill("a@b.c", "abc123");
   for (const auto& c : cases) {
@@ -184,7 +185,7 @@ TEST_F(Account_LogIn_Test, NoServerShowsTheConnectFailureAndReconnectSendsTheReq
   ASSERT_TRUE(Tap("Callback_Menu_OK"));
   ASSERT_TRUE(Step_Until([&] { return screen->Is_Alarm_Box(); }));
   EXPECT_EQ(screen->Get_Alarm_Type(), ALARM_TYPE_SCOKET_CONNECT_FAIL);
-  EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(1));
+  EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(Text_Id::Cannot_Connect_Server));
 
   g_SERVER_INFO[1].m_Port = peer.port();
   for (int i = 0; i < 5; ++i) director().step(0.05f);

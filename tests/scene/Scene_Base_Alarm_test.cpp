@@ -12,6 +12,7 @@
 #include "data/Info.h"
 #include "data/Player_Info.h"
 #include "data/SERVER_CHANNEL_INFO.h"
+#include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
 #include "net/messages/Common_Codecs.h"
 #include "net/messages/Lobby_Codecs.h"
@@ -129,7 +130,7 @@ TEST_F(Alarm_Test, AnUnknownTypeKeepsThePreviousButtons) {
 
 TEST_F(Alarm_Test, EmptyTextKeepsTheLabelAndTheConnectFailureText) {
   engine::LabelTTF* label = screen->Get_Alarm_Label();
-  EXPECT_EQ(label->string(), g_TEXT.Get_Text(10));  // the initial text
+  EXPECT_EQ(label->string(), g_TEXT.Get_Text(Text_Id::Download_No_Internet));  // the initial text
   screen->Call_Alarm_Box(ALARM_TYPE_CHK, "Halo", 17);
   EXPECT_EQ(label->string(), "Halo");
   EXPECT_FLOAT_EQ(label->fontSize(), 17.f);
@@ -142,7 +143,7 @@ TEST_F(Alarm_Test, EmptyTextKeepsTheLabelAndTheConnectFailureText) {
   g_SERVER_INFO[1].m_Port = peer.port();
   screen->Connect();
   screen->Call_Alarm_Box(ALARM_TYPE_SCOKET_CONNECT_FAIL, "", 22);
-  EXPECT_EQ(label->string(), g_TEXT.Get_Text(1));
+  EXPECT_EQ(label->string(), g_TEXT.Get_Text(Text_Id::Cannot_Connect_Server));
   Step_Until([&] { return !screen->Is_Connecting(); });
 }
 
@@ -441,15 +442,16 @@ TEST_F(Alarm_Test, EachTypeAndResultDoesItsAction) {
        {pack_buy(Msg_CS_Money_Buy{})}, {}, {}, false,
        [&] { EXPECT_FALSE(screen->Is_Scene_Touch()); }},
       {"buy money one jewel short", 13, ALARM_RESULT_YES, [] { g_Info.m_Shop_Money_Price[2] = 101; }, {}, {}, {}, false,
-       alarm_is(ALARM_TYPE_CHK, 14)},
+       alarm_is(ALARM_TYPE_CHK, Text_Id::Not_Enough_Gem_Go_Shop)},
       {"buy money with no pack selected", 13, ALARM_RESULT_YES, [] { g_PLAYER_INFO.m_Select_Index = 9; }, {}, {}, {},
        false, no_alarm},
       {"buy heart", 22, ALARM_RESULT_YES, [] { g_Info.m_Shop_Heart_Price[2] = 40; },
        {pack_buy(Msg_CS_Heart_Buy{})}, {}, {}, false, {}},
       {"buy heart one jewel short", 22, ALARM_RESULT_YES, [] { g_Info.m_Shop_Heart_Price[2] = 101; }, {}, {}, {}, false,
-       alarm_is(ALARM_TYPE_CHK, 14)},
+       alarm_is(ALARM_TYPE_CHK, Text_Id::Not_Enough_Gem_Go_Shop)},
       {"buy heart no", 22, ALARM_RESULT_NO, {}, {}, {}, {}, false, no_alarm},
-      {"buy jewel, store not ready", 14, ALARM_RESULT_YES, {}, {}, {}, {}, false, alarm_is(ALARM_TYPE_CHK, 15)},
+      {"buy jewel, store not ready", 14, ALARM_RESULT_YES, {}, {}, {}, {}, false,
+       alarm_is(ALARM_TYPE_CHK, Text_Id::Shop_Updating)},
       {"buy jewel", 14, ALARM_RESULT_YES, [] { g_Info.m_Store_Ready = 1; }, {}, {"purchaseItem(2,)"}, {}, false,
        [] { EXPECT_EQ(g_Info.m_Purchase_Pending.load(), 1); }},
       {"buy jewel, pack out of range", 14, ALARM_RESULT_YES,

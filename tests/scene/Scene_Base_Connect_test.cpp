@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "data/GAME_TEXT.h"
+#include "data/Text_Id.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
 #include "net/messages/Common_Codecs.h"
@@ -60,7 +61,7 @@ TEST_F(Connect_Test, RefusedShowsAlarmOneWithTextOneAndClearsTheServerStatus) {
   screen->Connect();
   ASSERT_TRUE(Step_Until([&] { return screen->Is_Alarm_Box(); }));
   EXPECT_EQ(screen->Get_Alarm_Type(), ALARM_TYPE_SCOKET_CONNECT_FAIL);
-  EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(1));
+  EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(Text_Id::Cannot_Connect_Server));
   EXPECT_EQ(g_SERVER_INFO[1].m_Status, 0);
   // The failed socket is still the global connection, not connected.
   ASSERT_NE(gp_NT_Socket, nullptr);

@@ -7,6 +7,7 @@
 #include "data/GAME_TEXT.h"
 #include "data/Player_Info.h"
 #include "data/SERVER_CHANNEL_INFO.h"
+#include "data/Text_Id.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
 #include "net/messages/Account_Codecs.h"
@@ -63,10 +64,12 @@ TEST_P(Error_Code_Test, ClosesTheConnectionAndShowsTheCodesAlarm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, Error_Code_Test,
-                         ::testing::Values(Error_Case{255, ALARM_TYPE_VERSION_ERROR, 4, false},
-                                           Error_Case{254, ALARM_TYPE_SERVER_DISCONNECT, 432, true},
-                                           Error_Case{250, ALARM_TYPE_PACKET_ERROR, 5, false},
-                                           Error_Case{241, ALARM_TYPE_PACKET_ERROR, 373, true},
+                         ::testing::Values(Error_Case{255, ALARM_TYPE_VERSION_ERROR, Text_Id::Version_Differs, false},
+                                           Error_Case{254, ALARM_TYPE_SERVER_DISCONNECT, Text_Id::Banned_User_Popup,
+                                                      true},
+                                           Error_Case{250, ALARM_TYPE_PACKET_ERROR, Text_Id::Packet_Error, false},
+                                           Error_Case{241, ALARM_TYPE_PACKET_ERROR, Text_Id::Disconnected_Login_Again,
+                                                      true},
                                            Error_Case{100, -1, 0, false}, Error_Case{240, -1, 0, false},
                                            Error_Case{253, -1, 0, false}));
 
@@ -112,7 +115,7 @@ TEST_F(Packet_Test, DoubleLoginClosesAndShowsAlarmFiveWithTextSix) {
   ASSERT_TRUE(Deliver(peer, g_Reply_Frame<Msg_SC_Double_Login>(0)));
   EXPECT_EQ(gp_NT_Socket, nullptr);
   EXPECT_EQ(screen->Get_Alarm_Type(), ALARM_TYPE_PACKET_ERROR);
-  EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(6));
+  EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(Text_Id::Double_Login));
   EXPECT_TRUE(screen->screen_types.empty());
 }
 

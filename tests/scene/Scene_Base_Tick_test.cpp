@@ -7,6 +7,7 @@
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
+#include "data/Text_Id.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
 #include "net/messages/Common_Codecs.h"
@@ -127,7 +128,7 @@ TEST_F(Tick_Test, NoResponseWithin30SecondsShowsAlarmTwoAndCloses) {
   Ticks(1);  // 300 ticks: 30 s
   EXPECT_TRUE(screen->Is_Alarm_Box());
   EXPECT_EQ(screen->Get_Alarm_Type(), ALARM_TYPE_SCOKET_NT_DELAY);
-  EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(2));
+  EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(Text_Id::Slow_Connection_Back_To_Main));
   EXPECT_EQ(gp_NT_Socket, nullptr);
   EXPECT_FALSE(screen->Is_NT_Delay());
   EXPECT_TRUE(peer.waitClientClosed());
@@ -140,7 +141,7 @@ TEST_F(Tick_Test, LostConnectionShowsAlarmThreeOnce) {
   Ticks(1);
   EXPECT_TRUE(screen->Is_Alarm_Box());
   EXPECT_EQ(screen->Get_Alarm_Type(), ALARM_TYPE_SERVER_DISCONNECT);
-  EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(3));
+  EXPECT_EQ(screen->Get_Alarm_Text(), g_TEXT.Get_Text(Text_Id::Disconnected_From_Server));
   EXPECT_EQ(screen->results.size(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "data/GAME_TEXT.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"
+#include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "scene/Alarm_Types.h"
@@ -119,7 +120,7 @@ TEST_F(Widgets_Test, SceneFieldsDescribeTheScreenInFront) {
 
 // Written for people to look at (the lead checks the alarm's look).
 TEST_F(Widgets_Test, ScreenshotOfTheConnectFailureAlarm) {
-  screen->Call_Alarm_Box(ALARM_TYPE_SCOKET_CONNECT_FAIL, g_TEXT.Get_Text(1), 22);
+  screen->Call_Alarm_Box(ALARM_TYPE_SCOKET_CONNECT_FAIL, g_TEXT.Get_Text(Text_Id::Cannot_Connect_Server), 22);
   for (int i = 0; i < 3; ++i) director().step(0.1f);
   ASSERT_FLOAT_EQ(screen->Get_Alarm_Box()->scale(), 1.f);
   const std::string path = (std::filesystem::current_path() / "alarm_type1.png").string();

@@ -3,6 +3,7 @@
 // form with the regency index kept from another province.
 #include "data/Area_Tables.h"
 #include "data/GAME_TEXT.h"
+#include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "scene/Alarm_Types.h"
@@ -128,7 +129,7 @@ TEST_F(Area_1_Test, JakartasLastEntryStillFailsTheRegencyCheck) {
   EXPECT_EQ(form->Get_Area_1_Label()->string(), "Pilih lokasi 2");
   ASSERT_TRUE(Press("Callback_Menu_OK"));
   ASSERT_TRUE(form->Is_Alarm_Box());
-  EXPECT_EQ(form->Get_Alarm_Text(), g_TEXT.Get_Text(379));
+  EXPECT_EQ(form->Get_Alarm_Text(), g_TEXT.Get_Text(Text_Id::Please_Choose_Area_2));
 }
 
 TEST_F(Area_1_Test, RegencyIndexOutlivesAChangeOfProvince) {

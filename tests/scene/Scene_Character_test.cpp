@@ -9,6 +9,7 @@
 #include "data/Account_Files.h"
 #include "data/BANNED_WORD.h"
 #include "data/GAME_TEXT.h"
+#include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "net/messages/Account_Codecs.h"
@@ -118,7 +119,7 @@ TEST_F(Character_Test, FreshRecordShowsNoMarkAndTheNotChosenTexts) {
   EXPECT_EQ(form->Get_Area_0_Label()->string(), "Pilih lokasi 1");
   EXPECT_EQ(form->Get_Area_1_Label()->string(), "Pilih lokasi 2");
   EXPECT_EQ(form->Get_Nick_Field()->inputText(), "");
-  EXPECT_EQ(form->Get_Nick_Field()->placeHolder(), g_TEXT.Get_Text(25));
+  EXPECT_EQ(form->Get_Nick_Field()->placeHolder(), g_TEXT.Get_Text(Text_Id::Enter_Id));
   EXPECT_EQ(form->Get_Nick_Field()->Get_CHAR_Count_Max(), 12);
   EXPECT_TRUE(host.Called("textInputLength(0,12)"));
   Screenshot("character_form_fresh.png");
@@ -153,7 +154,8 @@ TEST_P(Character_Record_Test, FormShowsTheRecord) {
   EXPECT_EQ(form->Get_Area_1_Label()->string(), c.area1_label);
   const std::string nick = c.nick;
   EXPECT_EQ(form->Get_Nick_Field()->inputText(), nick);
-  EXPECT_EQ(form->Get_Nick_Field()->placeHolder(), nick.empty() ? std::string(g_TEXT.Get_Text(25)) : nick);
+  EXPECT_EQ(form->Get_Nick_Field()->placeHolder(),
+            nick.empty() ? std::string(g_TEXT.Get_Text(Text_Id::Enter_Id)) : nick);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -474,7 +476,7 @@ TEST_P(Character_Created_Test, CreatedStoresTheCredentialsAndGoesToTheTitle) {
   EXPECT_FALSE(form->Is_Created()) << "handled once";
   EXPECT_EQ(g_ACCOUNT_INFO.m_Login_Step.load(), 2);
   EXPECT_EQ(form->Get_Alarm_Type(), ALARM_TYPE_GO_TITLE);
-  EXPECT_EQ(form->Get_Alarm_Text(), g_TEXT.Get_Text(49));
+  EXPECT_EQ(form->Get_Alarm_Text(), g_TEXT.Get_Text(Text_Id::Account_Created_Welcome));
   EXPECT_FLOAT_EQ(form->Get_Alarm_Label()->fontSize(), 20.f);
   EXPECT_TRUE(std::filesystem::exists(data_dir.File(c.file)));
   Account_Credentials stored;
@@ -511,7 +513,7 @@ TEST_F(Character_Test, CreatedReplyCutBeforeThePlayerIndexIsRefusedAndTheFormCom
   std::memcpy(cut.Get_Buffer(), &result_only, sizeof result_only);
   ASSERT_TRUE(Deliver_To_Form(cut, [&] { return form->Is_Alarm_Box(); }));
   EXPECT_EQ(form->Get_Alarm_Type(), ALARM_TYPE_CHK);
-  EXPECT_EQ(form->Get_Alarm_Text(), g_TEXT.Get_Text(5));
+  EXPECT_EQ(form->Get_Alarm_Text(), g_TEXT.Get_Text(Text_Id::Packet_Error));
   EXPECT_EQ(g_ACCOUNT_INFO.m_Player_Index, 0);
   EXPECT_FALSE(g_Account_File_Exists(LOGIN_TYPE_EMAIL)) << "nothing of a refused reply is taken";
   EXPECT_TRUE(log.Mentions("PT_SC_ACCOUNT_CREATE (6) refused: message cut short"));

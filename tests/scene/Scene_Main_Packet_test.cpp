@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Scene_Main_Test_Env.h"
+#include "data/Text_Id.h"
 #include "engine/Director.h"
 #include "net/messages/All_Codecs.h"
 #include "widgets/Menu_Ex.h"
@@ -334,7 +335,7 @@ TEST_F(Lobby_Packet_Test, MessageRefusedAsksToShopForHearts) {
   m.m_Kind = WIRE_POST_KIND_MESSAGE;
   ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Picture_Cancel, 1);
-  EXPECT_TRUE(Box_Shows(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(17)));
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(Text_Id::Not_Enough_Heart_Go_Shop)));
   EXPECT_FALSE(host.Called("hook(memo_end)"));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Scene_Main_Test_Env.h"
+#include "data/Text_Id.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "widgets/Menu_Ex.h"
@@ -29,7 +30,7 @@ TEST_F(Lobby_Test, EnteringSendsMainInfoAndOpensThePlayTab) {
   EXPECT_EQ(lobby->Get_Tab(), Scene_Main::TAB_PLAY);
   EXPECT_TRUE(Node("m_pPage_Play")->isVisible());
   EXPECT_FALSE(Node("m_pPage_Friends")->isVisible());
-  EXPECT_EQ(Label("m_pLabel_Tab_Info"), g_TEXT.Get_Text(73));
+  EXPECT_EQ(Label("m_pLabel_Tab_Info"), g_TEXT.Get_Text(Text_Id::Items_Earn_More_Gold));
   EXPECT_EQ(Label("m_pLabel_Jewel"), "12");
   EXPECT_EQ(Label("m_pLabel_Money"), "3400");
   EXPECT_EQ(Label("m_pLabel_Heart"), "5");
@@ -129,7 +130,7 @@ TEST_F(Lobby_Test, InfoLineIconFollowsTabAndPart) {
   ASSERT_TRUE(Tap("Tab_Pet"));
   EXPECT_EQ(cell(), std::make_pair(0.f, 0.f));
   ASSERT_TRUE(Tap("Tab_Play"));
-  EXPECT_EQ(Label("m_pLabel_Tab_Info"), g_TEXT.Get_Text(73));
+  EXPECT_EQ(Label("m_pLabel_Tab_Info"), g_TEXT.Get_Text(Text_Id::Items_Earn_More_Gold));
 }
 
 TEST_F(Lobby_Test, TouchEndedOnThePlayTabRefreshesTheRoomCounts) {
@@ -409,10 +410,10 @@ TEST_P(Lobby_Find_Test, SearchChecksInOrderThenSends) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, Lobby_Find_Test,
-                         ::testing::Values(Find_Case{"Empty", "", 399},
+                         ::testing::Values(Find_Case{"Empty", "", Text_Id::Id_Not_Found},
                                            // the own nickname is caught before the list is looked at
-                                           Find_Case{"OwnNickname", kOwnNick, 42},
-                                           Find_Case{"AlreadyAFriend", "Budi", 40},
+                                           Find_Case{"OwnNickname", kOwnNick, Text_Id::Other_Friend_List_Full},
+                                           Find_Case{"AlreadyAFriend", "Budi", Text_Id::User_Already_Registered},
                                            Find_Case{"NewNickname", "Citra", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -475,11 +476,11 @@ TEST_F(Lobby_Test, BackKeyAsksToQuitOnceAndNotAgainWhileTheBoxShows) {
   g_Info.m_Ad_Setting[1] = 1;
   Enter();
   Back();
-  EXPECT_TRUE(Box_Shows(ALARM_TYPE_QUIT, g_TEXT.Get_Text(18)));
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_QUIT, g_TEXT.Get_Text(Text_Id::Quit_Game_Ask)));
   EXPECT_EQ(host.Count("hook(quiz_end_session)"), 1);
   EXPECT_EQ(host.Count("showMediumAd()"), 1);
   Back();
-  EXPECT_TRUE(Box_Shows(ALARM_TYPE_QUIT, g_TEXT.Get_Text(18)));
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_QUIT, g_TEXT.Get_Text(Text_Id::Quit_Game_Ask)));
   EXPECT_EQ(host.Count("showMediumAd()"), 1);
 }
 
@@ -598,7 +599,7 @@ TEST_F(Lobby_Test, OXWithoutHeartsAsksToShop) {
   g_PLAYER_INFO.s_Heart = 0;
   Enter();
   ASSERT_TRUE(Tap("Callback_Menu_OX"));
-  EXPECT_TRUE(Box_Shows(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(17)));
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(Text_Id::Not_Enough_Heart_Go_Shop)));
   EXPECT_FALSE(lobby->Get_Fly_Effect()->isVisible());
 }
 
@@ -656,7 +657,7 @@ TEST_F(Lobby_Test, ModeChoiceWithoutHeartsGivesMenusBackAndAsksToShop) {
   ASSERT_TRUE(Tap("Callback_Menu_MultipleChoice_Select"));
   for (int i = 0; i < 5; ++i) director().step(0.05f);
   ASSERT_TRUE(Tap("Callback_Menu_MultipleChoice_Team"));
-  EXPECT_TRUE(Box_Shows(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(17)));
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(Text_Id::Not_Enough_Heart_Go_Shop)));
   for (int i = 0; i < 20; ++i) director().step(0.1f);
   EXPECT_EQ(Count_Sent(PT_CS_QUIZ_ENTER), 0);
 }

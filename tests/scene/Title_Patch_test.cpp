@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/GAME_TEXT.h"
+#include "data/Text_Id.h"
 #include "data/Web_Services.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
@@ -256,7 +257,7 @@ TEST_F(Title_Patch_Test, FourFilesShowEachQuarterThenTheFinishedText) {
     server.Release("/Quiz/" + files[static_cast<size_t>(i)].name);
     ASSERT_TRUE(Step_Until([&] { return patch->Get_Downloaded() == i + 1; }));
     patch->Tick();
-    EXPECT_EQ(patch->Get_Label_Status()->string(), g_TEXT.Get_Text(9));
+    EXPECT_EQ(patch->Get_Label_Status()->string(), g_TEXT.Get_Text(Text_Id::Downloading_Update));
     EXPECT_EQ(patch->Get_Label_Percent()->string(), expected[i]);
     EXPECT_FLOAT_EQ(patch->Get_Gauge_Bar()->textureRect().size.width, 108.f * static_cast<float>(i + 1));
     EXPECT_FLOAT_EQ(patch->Get_Gauge_Bar()->textureRect().size.height, 14.f);
@@ -274,7 +275,7 @@ TEST_F(Title_Patch_Test, FourFilesShowEachQuarterThenTheFinishedText) {
   EXPECT_EQ(patch->Get_Status(), PATCH_STATUS_FINISHED);
   patch->Tick();
   EXPECT_EQ(patch->Get_Status(), PATCH_STATUS_IDLE);
-  EXPECT_EQ(patch->Get_Label_Status()->string(), g_TEXT.Get_Text(8));
+  EXPECT_EQ(patch->Get_Label_Status()->string(), g_TEXT.Get_Text(Text_Id::Update_Files_Current));
   EXPECT_EQ(patch->Get_Label_Percent()->string(), "100%(4/4)");
   EXPECT_TRUE(Gauge_Hidden());
   EXPECT_EQ(states, std::vector<int>{2});
@@ -339,7 +340,7 @@ TEST_F(Title_Patch_Test, AFailedFileRaisesThePatchAlarmAndLeavesTheOldFileAndRec
 
     patch->Tick();
     ASSERT_TRUE(Tick_Until_Done());
-    Expect_Patch_Alarm(10);
+    Expect_Patch_Alarm(Text_Id::Download_No_Internet);
     EXPECT_EQ(patch->Get_Status(), PATCH_STATUS_REPORTED);
     EXPECT_TRUE(states.empty());
     patch->Join();
@@ -365,7 +366,7 @@ TEST_F(Title_Patch_Test, AListedNameOutsideTheDataDirectoryIsRefusedWithThePatch
 
     patch->Tick();
     ASSERT_TRUE(Tick_Until_Done());
-    Expect_Patch_Alarm(10);
+    Expect_Patch_Alarm(Text_Id::Download_No_Internet);
     patch->Join();
     EXPECT_EQ(server.Total_Requests() - before, 2);  // the list and good.txt only
     EXPECT_EQ(data_dir.dir.read("good.txt"), "good contents");
@@ -382,7 +383,7 @@ TEST_F(Title_Patch_Test, AnUnavailableListRaisesThePatchAlarmOnTheNextTick) {
   EXPECT_FALSE(screen->Is_Alarm_Box());
   EXPECT_EQ(patch->Get_Status(), PATCH_STATUS_FAILED);
   patch->Tick();
-  Expect_Patch_Alarm(10);
+  Expect_Patch_Alarm(Text_Id::Download_No_Internet);
   EXPECT_EQ(patch->Get_Status(), PATCH_STATUS_REPORTED);
   EXPECT_TRUE(states.empty());
   EXPECT_FALSE(data_dir.dir.exists("PatchList.txt"));
@@ -406,7 +407,7 @@ TEST_F(Title_Patch_Test, EmptyVersionLinesStopTheTitleWithTheNoInternetAlarm) {
     Fresh_Screen();
     patch->Tick();
     EXPECT_EQ(states, std::vector<int>{-1});
-    Expect_Patch_Alarm(11);
+    Expect_Patch_Alarm(Text_Id::No_Internet);
     EXPECT_FALSE(patch->Is_Thread_Running());
     EXPECT_EQ(server.Requests("/Quiz/a.txt"), 0);
   }
