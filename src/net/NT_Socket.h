@@ -9,7 +9,7 @@
 //   auto socket = std::make_unique<NT_Socket>();
 //   if (socket->Connect_To("127.0.0.1", 40000) != 0) ...        // worker thread
 //   ... on PT_SC_CONNECT: Msg_SC_Connect m; if (m.Decode(p) && m.m_Key_Flag == 1) socket->Set_PW_Seed(m.m_Seed);
-//   PN_Packet out(PT_CS_ROOM_LIST); out << g_byKey; socket->Send_Packet(out);
+//   Msg_CS_Alive alive; alive.m_Key = g_byKey; PN_Packet out; alive.Encode(out); socket->Send_Packet(out);
 //   if (socket->Is_DisConnected()) ...                           // once per closing
 //   socket.reset();                                              // joins the thread
 //
