@@ -108,6 +108,7 @@ void Game_Server::Stop() {
   m_Pool->Stop();
   for (auto& [id, c] : m_Connections) m_Logic->On_Disconnect(*c);
   m_Connections.clear();
+  m_Per_Address.clear();
   m_Online.clear();
   m_Online_Count.store(0);
   Store_Reports();
@@ -212,14 +213,16 @@ void Game_Server::Accept(double now) {
         g_Log("game server: accept: %s", std::strerror(errno));
       return;
     }
-    if (static_cast<int>(m_Connections.size()) >= m_Config.max_connections) {
-      g_Log("game server: %d connections open; a new one is refused", m_Config.max_connections);
+    if (!Has_Room(sa.sin_addr.s_addr)) {
       ::close(fd);
       continue;
     }
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     auto c = std::make_unique<Game_Connection>(fd, m_Next_Id++, now);
+    c->address = sa.sin_addr.s_addr;
+    c->login_deadline = now + m_Config.login_deadline_seconds;
+    ++m_Per_Address[c->address];
     char text[INET_ADDRSTRLEN] = "?";
     inet_ntop(AF_INET, &sa.sin_addr, text, sizeof text);
     c->peer = std::string(text) + ":" + std::to_string(ntohs(sa.sin_port));
@@ -240,6 +243,21 @@ void Game_Server::Accept(double now) {
     m_Connections.emplace(c->id, std::move(c));
     Write(ref);
   }
+}
+
+bool Game_Server::Has_Room(uint32_t address) {
+  if (static_cast<int>(m_Connections.size()) >= m_Config.max_connections) {
+    g_Log("game server: %d connections open; a new one is refused", m_Config.max_connections);
+    return false;
+  }
+  auto it = m_Per_Address.find(address);
+  if (it != m_Per_Address.end() && it->second >= m_Config.max_connections_per_address) {
+    char text[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &address, text, sizeof text);
+    g_Log("game server: %s holds %d connections; a new one is refused", text, it->second);
+    return false;
+  }
+  return true;
 }
 
 void Game_Server::Read(Game_Connection& c, double now) {
@@ -271,11 +289,14 @@ void Game_Server::Read(Game_Connection& c, double now) {
       Close(c, "closed by the client", false);
       return;
     }
-    c.last_receive = now;
-    c.alive_check_sent = false;
     if (c.receiver->Commit(static_cast<int>(n)) == NT_Receiver::Status::PROTOCOL_ERROR) {
       Close(c, "frame longer than 8188 payload bytes", false);
       return;
+    }
+    // The queue is empty before a read, so a frame in it now is a whole one that just arrived.
+    if (c.queue.Get_Used_Length() > 0) {
+      c.last_receive = now;
+      c.alive_check_sent = false;
     }
     Resume(c);
     if (c.closing || c.waiting) return;
@@ -400,7 +421,10 @@ void Game_Server::Set_Logged_In(Game_Connection& c, int player_index) {
     if (it != m_Online.end() && it->second == &c) m_Online.erase(it);
   }
   c.player_index = player_index;
-  if (player_index >= 0) m_Online[player_index] = &c;
+  if (player_index >= 0) {
+    m_Online[player_index] = &c;
+    c.login_deadline = 0;
+  }
   m_Online_Count.store(static_cast<int>(m_Online.size()));
 }
 
@@ -411,6 +435,8 @@ void Game_Server::Tick(double now) {
     const double quiet = now - c.last_receive;
     if (quiet >= m_Config.idle_close_seconds) {
       Close(c, "silent too long", false);
+    } else if (c.login_deadline > 0 && now >= c.login_deadline) {
+      Close(c, "not logged in in time", false);
     } else if (c.first_frame && !c.alive_check_sent && quiet >= m_Config.alive_check_seconds) {
       c.alive_check_sent = true;
       PN_Packet check(PT_SC_ALIVE_CHECK);
@@ -448,6 +474,8 @@ void Game_Server::Sweep(double now) {
     Game_Connection& c = *it->second;
     if (c.closing && (now >= c.close_deadline || c.fd < 0)) {
       g_Log("game server: connection %llu closed", cid(c));
+      auto slot = m_Per_Address.find(c.address);
+      if (slot != m_Per_Address.end() && --slot->second <= 0) m_Per_Address.erase(slot);
       it = m_Connections.erase(it);
     } else {
       ++it;
