@@ -26,6 +26,7 @@ constexpr int kTickMs = 20;              // idle rule and admin poll granularity
 constexpr double kFlushSeconds = 2.0;    // a closing connection gets this long to take its last frames
 constexpr std::size_t kReportQueueMax = 10000;
 constexpr int kReadsPerWake = 8;
+constexpr double kAcceptPauseSeconds = 0.5;  // out of descriptors: no accept for this long
 constexpr int kBusyTimeoutMs = 250;         // fairness: one busy client cannot starve the loop
 
 unsigned long long cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }
@@ -161,7 +162,7 @@ void Game_Server::Run() {
   while (!m_Stop.load()) {
     fds.clear();
     order.clear();
-    fds.push_back({m_Listen, POLLIN, 0});
+    fds.push_back({Steady_Now() < m_Accept_Resume ? -1 : m_Listen, POLLIN, 0});
     fds.push_back({m_Wake, POLLIN, 0});
     for (auto& [id, c] : m_Connections) {
       // Closing connections are still drained; a waiting one is not read
@@ -209,8 +210,14 @@ void Game_Server::Accept(double now) {
     socklen_t len = sizeof sa;
     const int fd = ::accept4(m_Listen, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-        g_Log("game server: accept: %s", std::strerror(errno));
+      const int e = errno;
+      if (e == EMFILE || e == ENFILE || e == ENOBUFS || e == ENOMEM) {
+        // The pending connection stays in the backlog; polling for it now would spin.
+        m_Accept_Resume = now + kAcceptPauseSeconds;
+        g_Log("game server: accept: %s; new connections wait", std::strerror(e));
+      } else if (e != EAGAIN && e != EWOULDBLOCK && e != EINTR && e != ECONNABORTED) {
+        g_Log("game server: accept: %s", std::strerror(e));
+      }
       return;
     }
     if (!Has_Room(sa.sin_addr.s_addr)) {
@@ -477,6 +484,7 @@ void Game_Server::Sweep(double now) {
       auto slot = m_Per_Address.find(c.address);
       if (slot != m_Per_Address.end() && --slot->second <= 0) m_Per_Address.erase(slot);
       it = m_Connections.erase(it);
+      m_Accept_Resume = 0;  // a descriptor is free again
     } else {
       ++it;
     }

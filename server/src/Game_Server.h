@@ -20,7 +20,9 @@
 // Only whole frames count as activity, so a trickle of bytes cannot hold a
 // connection open. Slots: one address holds at most
 // max_connections_per_address of them, and a connection that has not logged
-// in within login_deadline_seconds is closed.
+// in within login_deadline_seconds is closed. When accept runs out of
+// descriptors (EMFILE, ENFILE) the loop stops taking new connections for a
+// moment, or until one closes, and goes on serving the ones it has.
 // A malformed message or a database failure ends that connection only. The
 // loop also polls the database's admin command table (admin_poll_seconds).
 #pragma once
@@ -105,6 +107,7 @@ class Game_Server : public Connection_Hub {
   std::unordered_map<int, Game_Connection*> m_Online;
   std::atomic<int> m_Online_Count{0};
   double m_Next_Admin_Poll = 0;
+  double m_Accept_Resume = 0;  // steady seconds; the listening socket is not polled before it
 
   std::mutex m_Report_Mutex;
   std::deque<std::pair<std::string, Params>> m_Reports;

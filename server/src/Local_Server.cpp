@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Descriptor_Limit.h"
 #include "Game_Server.h"
 #include "Http_Content.h"
 #include "base/Game_Log.h"
@@ -33,6 +34,7 @@ bool Local_Server::start(const Local_Server_Options& o) {
       return false;
     }
   }
+  g_Raise_Descriptor_Limit();
   auto game = std::make_unique<Game_Server>(rules);
   const std::string db = (std::filesystem::path(o.data_dir) / "triviora.db").string();
   if (!game->Start(db, o.bind_host, o.game_port)) return false;

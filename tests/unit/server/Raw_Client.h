@@ -22,17 +22,24 @@
 class Raw_Client {
  public:
   using u8 = unsigned char;
-  explicit Raw_Client(int port, int rcvbuf = 0) {
-    m_Fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  // A socket not connected yet (Connect below), for tests that must hold
+  // the descriptor before the connection is made.
+  struct Unconnected {};
+  explicit Raw_Client(Unconnected) { m_Fd = ::socket(AF_INET, SOCK_STREAM, 0); }
+  explicit Raw_Client(int port, int rcvbuf = 0) : Raw_Client(Unconnected{}) {
     if (rcvbuf > 0) ::setsockopt(m_Fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
+    Connect(port);
+  }
+  // Connects to 127.0.0.1:port; on failure the socket is closed (Ok() false).
+  bool Connect(int port) {
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     sa.sin_port = htons(static_cast<uint16_t>(port));
-    if (::connect(m_Fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
-      ::close(m_Fd);
-      m_Fd = -1;
-    }
+    if (m_Fd >= 0 && ::connect(m_Fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) return true;
+    if (m_Fd >= 0) ::close(m_Fd);
+    m_Fd = -1;
+    return false;
   }
   ~Raw_Client() {
     if (m_Fd >= 0) ::close(m_Fd);
