@@ -126,7 +126,7 @@ void Game_Server::Post_Report(std::string path, Params params) {
   {
     std::lock_guard<std::mutex> lock(m_Report_Mutex);
     if (m_Reports.size() >= kReportQueueMax) {
-      g_Log("game server: report queue full; report of %s dropped", path.c_str());
+      g_Log_Limited("game server: report queue full; report of %s dropped", path.c_str());
       return;
     }
     m_Reports.emplace_back(std::move(path), std::move(params));
@@ -149,7 +149,8 @@ void Game_Server::Store_Reports() {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : params) j[k] = v;
     const std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (m_Db.Add_Report(path, text, now) != Db_Result::Ok) g_Log("game server: report of %s not stored", path.c_str());
+    if (m_Db.Add_Report(path, text, now) != Db_Result::Ok) g_Log_Limited("game server: report of %s not stored",
+                                                                         path.c_str());
   }
 }
 
@@ -214,9 +215,9 @@ void Game_Server::Accept(double now) {
       if (e == EMFILE || e == ENFILE || e == ENOBUFS || e == ENOMEM) {
         // The pending connection stays in the backlog; polling for it now would spin.
         m_Accept_Resume = now + kAcceptPauseSeconds;
-        g_Log("game server: accept: %s; new connections wait", std::strerror(e));
+        g_Log_Limited("game server: accept: %s; new connections wait", std::strerror(e));
       } else if (e != EAGAIN && e != EWOULDBLOCK && e != EINTR && e != ECONNABORTED) {
-        g_Log("game server: accept: %s", std::strerror(e));
+        g_Log_Limited("game server: accept: %s", std::strerror(e));
       }
       return;
     }
@@ -233,7 +234,7 @@ void Game_Server::Accept(double now) {
     char text[INET_ADDRSTRLEN] = "?";
     inet_ntop(AF_INET, &sa.sin_addr, text, sizeof text);
     c->peer = std::string(text) + ":" + std::to_string(ntohs(sa.sin_port));
-    g_Log("game server: connection %llu from %s", cid(*c), c->peer.c_str());
+    g_Log_Limited("game server: connection %llu from %s", cid(*c), c->peer.c_str());
 
     // The key seed goes out plain; both keys start from it.
     uint8_t seed[NT_KEY_SIZE];
@@ -254,14 +255,14 @@ void Game_Server::Accept(double now) {
 
 bool Game_Server::Has_Room(uint32_t address) {
   if (static_cast<int>(m_Connections.size()) >= m_Config.max_connections) {
-    g_Log("game server: %d connections open; a new one is refused", m_Config.max_connections);
+    g_Log_Limited("game server: %d connections open; a new one is refused", m_Config.max_connections);
     return false;
   }
   auto it = m_Per_Address.find(address);
   if (it != m_Per_Address.end() && it->second >= m_Config.max_connections_per_address) {
     char text[INET_ADDRSTRLEN] = "?";
     inet_ntop(AF_INET, &address, text, sizeof text);
-    g_Log("game server: %s holds %d connections; a new one is refused", text, it->second);
+    g_Log_Limited("game server: %s holds %d connections; a new one is refused", text, it->second);
     return false;
   }
   return true;
@@ -288,7 +289,7 @@ void Game_Server::Read(Game_Connection& c, double now) {
     const ssize_t n = ::recv(c.fd, c.receiver->Get_Free(), static_cast<std::size_t>(room), 0);
     if (n < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
-      g_Log("game server: connection %llu: read: %s", cid(c), std::strerror(errno));
+      g_Log_Limited("game server: connection %llu: read: %s", cid(c), std::strerror(errno));
       Close(c, "read error", false);
       return;
     }
@@ -370,7 +371,7 @@ void Game_Server::Write(Game_Connection& c) {
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-    if (!c.closing) g_Log("game server: connection %llu: write: %s", cid(c), std::strerror(errno));
+    if (!c.closing) g_Log_Limited("game server: connection %llu: write: %s", cid(c), std::strerror(errno));
     c.out.clear();
     c.out_offset = 0;
     if (!c.closing) Close(c, "write error", false);
@@ -388,8 +389,8 @@ void Game_Server::Write(Game_Connection& c) {
 void Game_Server::Send(Game_Connection& c, PN_Packet& p) {
   if (c.closing && (c.write_shut || c.close_deadline == 0)) return;
   if (!c.Queue_Frame(p, static_cast<std::size_t>(m_Config.output_limit_bytes))) {
-    g_Log("game server: connection %llu: output buffer over %d bytes (client not reading)", cid(c),
-          m_Config.output_limit_bytes);
+    g_Log_Limited("game server: connection %llu: output buffer over %d bytes (client not reading)", cid(c),
+                  m_Config.output_limit_bytes);
     c.out.clear();
     c.out_offset = 0;
     Close(c, "output overflow", false);
@@ -400,7 +401,7 @@ void Game_Server::Send(Game_Connection& c, PN_Packet& p) {
 
 void Game_Server::Close(Game_Connection& c, const char* why, bool flush) {
   if (c.closing) return;
-  g_Log("game server: connection %llu closing: %s", cid(c), why);
+  g_Log_Limited("game server: connection %llu closing: %s", cid(c), why);
   c.closing = true;
   c.waiting = false;  // a slow step still running is dropped; the socket is drained again
   m_Logic->On_Disconnect(c);
@@ -480,7 +481,7 @@ void Game_Server::Sweep(double now) {
   for (auto it = m_Connections.begin(); it != m_Connections.end();) {
     Game_Connection& c = *it->second;
     if (c.closing && (now >= c.close_deadline || c.fd < 0)) {
-      g_Log("game server: connection %llu closed", cid(c));
+      g_Log_Limited("game server: connection %llu closed", cid(c));
       auto slot = m_Per_Address.find(c.address);
       if (slot != m_Per_Address.end() && --slot->second <= 0) m_Per_Address.erase(slot);
       it = m_Connections.erase(it);
