@@ -19,8 +19,10 @@
 //   the push web calls and /gcm/gcm_banner.php: answered "OK" and passed to on_report
 //   /http/image_return.php    a profile picture (PNG) chosen by vp_mb_id
 //   /member/agree.php, /notice/notice.php, /notice/server_check.php: short pages
-// Anything else is 404. Each kind of request is logged once (path only), with
-// a count per kind when the server stops.
+// Anything else, and every method but GET and HEAD, is 404. Each kind of
+// request is logged once (path only), with a count per kind when the server
+// stops. The transport and its limits (connections per address, header
+// bytes and count, the deadline for a request head) are Http_Listener's.
 //
 // Threads: requests are answered on the HTTP server's own worker threads, so
 // on_report and online_players are called from several threads at once and
@@ -30,13 +32,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "Http_Listener.h"
+
 class Http_Request_Log;
 struct Http_Content_State;
 
@@ -61,6 +61,7 @@ struct Http_Content_Config {
   int game_port = 0;
   bool maintenance = false;             // the notice file's flag: "YES" instead of "NO"
   std::vector<Http_Channel_Config> channels;  // empty: the built-in channels
+  Http_Limits limits;
 };
 
 // One push web call or banner report as it arrived; values are the query's
@@ -88,14 +89,13 @@ class Http_Content_Server {
   void stop();
 
  private:
-  void Add_Routes();
+  Http_Answer Route(const Http_Request& request);
 
   Http_Content_Config m_Config;
   std::function<void(const Http_Report&)> m_On_Report;
   std::function<int()> m_Online_Players;
   std::unique_ptr<Http_Content_State> m_State;  // loaded by start()
   std::unique_ptr<Http_Request_Log> m_Log;
-  std::unique_ptr<httplib::Server> m_Server;
-  std::thread m_Thread;
+  std::unique_ptr<Http_Listener> m_Listener;
   int m_Port = 0;
 };
