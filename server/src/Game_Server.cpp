@@ -26,6 +26,7 @@ constexpr int kTickMs = 20;              // idle rule and admin poll granularity
 constexpr double kFlushSeconds = 2.0;    // a closing connection gets this long to take its last frames
 constexpr std::size_t kReportQueueMax = 10000;
 constexpr int kReadsPerWake = 8;
+constexpr double kReportPruneSeconds = 3600;
 constexpr double kAcceptPauseSeconds = 0.5;  // out of descriptors: no accept for this long
 constexpr int kBusyTimeoutMs = 250;         // fairness: one busy client cannot starve the loop
 
@@ -95,6 +96,7 @@ bool Game_Server::Start(const std::string& db_path, const std::string& bind_host
   m_Stop.store(false);
   // Admin commands queued while no server ran are applied right away.
   m_Next_Admin_Poll = 0;
+  m_Next_Report_Prune = 0;
   m_Thread = std::thread([this] { Run(); });
   g_Log("game server: listening on %s:%d", bind_host.c_str(), m_Port);
   return true;
@@ -456,6 +458,15 @@ void Game_Server::Tick(double now) {
     m_Next_Admin_Poll = now + m_Config.admin_poll_seconds;
     Poll_Admin();
   }
+  if (now >= m_Next_Report_Prune) {
+    m_Next_Report_Prune = now + kReportPruneSeconds;
+    Prune_Reports();
+  }
+}
+
+void Game_Server::Prune_Reports() {
+  const double before = Game_Logic::Now() - m_Config.report_keep_days * 86400.0;
+  if (m_Db.Delete_Reports_Before(before) != Db_Result::Ok) g_Log("game server: old reports not deleted");
 }
 
 void Game_Server::Poll_Admin() {

@@ -88,6 +88,7 @@ class Game_Server : public Connection_Hub {
   bool Has_Room(uint32_t address);
   void Poll_Admin();
   void Store_Reports();
+  void Prune_Reports();
   static double Steady_Now();
 
   Server_Config m_Config;
@@ -107,6 +108,7 @@ class Game_Server : public Connection_Hub {
   std::unordered_map<int, Game_Connection*> m_Online;
   std::atomic<int> m_Online_Count{0};
   double m_Next_Admin_Poll = 0;
+  double m_Next_Report_Prune = 0;  // old web reports are deleted at start and hourly
   double m_Accept_Resume = 0;  // steady seconds; the listening socket is not polled before it
 
   std::mutex m_Report_Mutex;

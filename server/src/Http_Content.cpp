@@ -1,5 +1,6 @@
 #include "Http_Content.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "Http_Channel_List.h"
@@ -9,6 +10,7 @@
 #include "Http_Query.h"
 #include "Http_Request_Log.h"
 #include "Http_Template.h"
+#include "Report_Quota.h"
 #include "base/Game_Log.h"
 
 // The build (content.cmake) says where it put the content; a build without
@@ -160,6 +162,7 @@ bool Http_Content_Server::start(const std::string& bind_host, int port) {
   }
   m_State = std::move(state);
   m_Log = std::make_unique<Http_Request_Log>();
+  m_Report_Quota = std::make_unique<Report_Quota>(m_Config.reports_per_address_per_hour);
   auto listener = std::make_unique<Http_Listener>([this](const Http_Request& r) {
     Http_Answer a = Route(r);
     m_Log->Record(r.method, r.path, a.status);
@@ -213,6 +216,8 @@ Http_Answer Http_Content_Server::Route(const Http_Request& r) {
   }
   for (const char* report : REPORT_PATHS) {
     if (path != report) continue;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (!m_Report_Quota->Take(r.address, now)) return Http_Answer{429, "", TEXT_TYPE};
     if (m_On_Report) m_On_Report(Http_Report{path, g_Http_Query_Params(r.target)});
     return ok("OK", TEXT_TYPE);
   }

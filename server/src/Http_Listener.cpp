@@ -1,5 +1,6 @@
 #include "Http_Listener.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <microhttpd.h>
 #include <netdb.h>
@@ -91,6 +92,19 @@ void on_connection(void* cls, MHD_Connection* connection, void** socket_context,
     delete c;
     *socket_context = nullptr;
   }
+}
+
+std::string address_of(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (info == nullptr || info->client_addr == nullptr) return "?";
+  char text[INET6_ADDRSTRLEN] = "?";
+  const sockaddr* sa = info->client_addr;
+  if (sa->sa_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(sa)->sin_addr, text, sizeof text);
+  } else if (sa->sa_family == AF_INET6) {
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(sa)->sin6_addr, text, sizeof text);
+  }
+  return text;
 }
 
 Http_Listener::Connection* connection_of(MHD_Connection* connection) {
@@ -205,6 +219,7 @@ bool Http_Listener::Answer(MHD_Connection* connection, const char* url, const ch
     r.path = url != nullptr ? url : "";
     const auto* target = static_cast<const std::string*>(*request);
     r.target = target != nullptr ? *target : r.path;
+    r.address = address_of(connection);
     answer = m_Handler(r);
   }
   MHD_Response* response =

@@ -38,6 +38,7 @@ struct Http_Request {
   std::string method;
   std::string path;    // decoded, without the query
   std::string target;  // as sent: path and query
+  std::string address; // the client's IP address as text
 };
 
 struct Http_Answer {

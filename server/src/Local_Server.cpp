@@ -42,6 +42,7 @@ bool Local_Server::start(const Local_Server_Options& o) {
   Http_Content_Config http_config;
   http_config.game_host = o.bind_host == "localhost" || o.bind_host == "0.0.0.0" ? "127.0.0.1" : o.bind_host;
   http_config.game_port = game->Port();
+  http_config.reports_per_address_per_hour = rules.reports_per_address_per_hour;
   Game_Server* g = game.get();
   auto http = std::make_unique<Http_Content_Server>(
       http_config, [g](const Http_Report& r) { g->Post_Report(r.path, r.params); },

@@ -140,6 +140,8 @@ const std::map<std::string, Setter>& setters() {
       {"security.password_mem_limit", u64_key(&Server_Config::password_mem_limit, 8192, 1ull << 32)},
       {"security.hash_threads", int_key(&Server_Config::hash_threads, 1, 16)},
       {"post.keep_days", int_key(&Server_Config::post_keep_days, 1, 3650)},
+      {"report.per_address_per_hour", int_key(&Server_Config::reports_per_address_per_hour, 1, 1000000)},
+      {"report.keep_days", int_key(&Server_Config::report_keep_days, 1, 3650)},
   };
   return table;
 }

@@ -23,6 +23,7 @@
 //              login_deadline_seconds
 //   [security] password_ops_limit, password_mem_limit, hash_threads
 //   [post]     keep_days
+//   [report]   per_address_per_hour, keep_days
 #pragma once
 
 #include <array>
@@ -96,6 +97,10 @@ struct Server_Config {
   int hash_threads = 2;  // password hashing runs on these, off the game loop
 
   int post_keep_days = 7;
+
+  // Web reports (anonymous HTTP requests that each store a row).
+  int reports_per_address_per_hour = 120;  // beyond it an address's reports are refused (429)
+  int report_keep_days = 30;               // older reports are deleted
 };
 
 // Reads `path` over the defaults already in `cfg`. False with `error` set when
