@@ -1,5 +1,9 @@
 #include "Local_Server.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -7,6 +11,28 @@
 #include "Game_Server.h"
 #include "Http_Content.h"
 #include "base/Game_Log.h"
+
+namespace {
+
+// The data directory holds the accounts: only the server's user may enter it
+// or read the database. SQLite gives its -wal and -shm files the database
+// file's mode, so the database is made 0600 before SQLite first opens it.
+bool keep_private(const std::string& dir, const std::string& db) {
+  if (::chmod(dir.c_str(), 0700) != 0) {
+    g_Log("local server: cannot make %s private", dir.c_str());
+    return false;
+  }
+  const int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    g_Log("local server: cannot create %s", db.c_str());
+    return false;
+  }
+  ::close(fd);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::chmod((db + suffix).c_str(), 0600);
+  return true;
+}
+
+}  // namespace
 
 Local_Server::Local_Server() = default;
 
@@ -37,6 +63,7 @@ bool Local_Server::start(const Local_Server_Options& o) {
   g_Raise_Descriptor_Limit();
   auto game = std::make_unique<Game_Server>(rules);
   const std::string db = (std::filesystem::path(o.data_dir) / "triviora.db").string();
+  if (!keep_private(o.data_dir, db)) return false;
   if (!game->Start(db, o.bind_host, o.game_port)) return false;
 
   Http_Content_Config http_config;
