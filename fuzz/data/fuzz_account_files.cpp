@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "data/Account_Files.h"
@@ -30,9 +32,19 @@ void write_file(const std::string& path, const uint8_t* data, size_t size) {
   }
 }
 
+void remove_dir() {
+  std::error_code ec;
+  if (!s_dir.empty()) std::filesystem::remove_all(s_dir, ec);
+}
+
+// A directory of this run's own (under $TMPDIR), removed when the run ends:
+// every file the readers and writers touch is in it.
 void setup() {
-  char tmpl[] = "/tmp/fuzz_account_files_XXXXXX";
-  s_dir = std::string(mkdtemp(tmpl)) + "/";
+  std::error_code ec;
+  std::string tmpl = (std::filesystem::temp_directory_path(ec) / "fuzz_account_files_XXXXXX").string();
+  if (ec || ::mkdtemp(tmpl.data()) == nullptr) abort();
+  s_dir = tmpl + "/";
+  std::atexit(remove_dir);
   g_Set_Data_Dir(s_dir);
   g_Set_Log_Sink([](std::string_view) {});
   unsigned char key[SECRET_KEY_SIZE];

@@ -32,12 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Exactly sized, so any write past it is caught by the sanitizer.
   const size_t capacity = text.size() + 1;
   auto buffer = std::make_unique<char[]>(capacity);
-  std::memcpy(buffer.get(), text.data(), text.size());
+  // An empty view may have no data pointer at all: memcpy and memcmp must not see it.
+  if (!text.empty()) std::memcpy(buffer.get(), text.data(), text.size());
   buffer[text.size()] = '\0';
   const size_t before = std::strlen(buffer.get());
   const int found = filter.CHK_Text(buffer.get(), capacity);
   const size_t after = std::strlen(buffer.get());
-  if (after > before || (found == 0 && std::memcmp(buffer.get(), text.data(), before) != 0)) std::abort();
+  if (after > before) std::abort();
+  if (found == 0 && before > 0 && std::memcmp(buffer.get(), text.data(), before) != 0) std::abort();
 
   const int id = ID_CHK(buffer.get(), 3, 21);
   const int pw = PW_CHK(buffer.get(), 6, 12);

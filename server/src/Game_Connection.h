@@ -30,6 +30,7 @@ struct Game_Connection {
   int fd = -1;
   uint64_t id = 0;
   std::string peer;  // "address:port", for log lines
+  uint32_t address = 0;  // IPv4 address in network order, for the per-address cap
 
   NT_Packet_Buffer queue;
   std::unique_ptr<NT_Receiver> receiver;
@@ -39,7 +40,8 @@ struct Game_Connection {
   std::string out;           // scrambled frames not yet written
   std::size_t out_offset = 0;
 
-  double last_receive = 0;   // steady seconds
+  double last_receive = 0;   // steady seconds of the last whole frame (a partial one is not activity)
+  double login_deadline = 0; // closed at this time unless logged in (0: logged in once, no deadline)
   bool first_frame = false;  // the client has sent something since the seed
   bool alive_check_sent = false;
   bool waiting = false;      // a slow step (password hash) runs; no message is taken meanwhile

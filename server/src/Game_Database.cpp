@@ -518,6 +518,13 @@ Db_Result Game_Database::Add_Report(const std::string& path, const std::string& 
   return s->Run() ? Db_Result::Ok : Fail("report");
 }
 
+Db_Result Game_Database::Delete_Reports_Before(double received) {
+  Use s(Q("DELETE FROM reports WHERE received < ?"));
+  if (!s) return Fail("report retention");
+  s->Bind(1, received);
+  return s->Run() ? Db_Result::Ok : Fail("report retention");
+}
+
 Db_Result Game_Database::Add_Mail(const std::string& to, const std::string& subject, const std::string& body,
                                   double now) {
   Use s(Q("INSERT INTO outbox (recipient, subject, body, created) VALUES (?, ?, ?, ?)"));

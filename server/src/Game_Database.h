@@ -124,6 +124,7 @@ class Game_Database {
   // Push tokens, web reports, outgoing mail.
   Db_Result Set_Push_Token(int player_index, int platform, const std::string& token, double now);
   Db_Result Add_Report(const std::string& path, const std::string& params_json, double now);
+  Db_Result Delete_Reports_Before(double received);
   Db_Result Add_Mail(const std::string& to, const std::string& subject, const std::string& body, double now);
 
   // Admin commands.

@@ -60,10 +60,13 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
   const unsigned short type = p.Get_Type();
   const Packet_Type_Info* info = g_Find_Packet_Type(type);
   if (info == nullptr || info->m_Direction != PACKET_DIR_CS) {
-    g_Log("game: connection %llu sent type %u, which no client sends", static_cast<unsigned long long>(c.id), type);
+    g_Log_Limited("game: connection %llu sent type %u, which no client sends",
+                  static_cast<unsigned long long>(c.id), type);
     return Handle_Result::Bad_Input;
   }
-  if (type != PT_CS_ALIVE) g_Log("game: connection %llu %s", static_cast<unsigned long long>(c.id), info->m_Name);
+  if (type != PT_CS_ALIVE) {
+    g_Log_Limited("game: connection %llu %s", static_cast<unsigned long long>(c.id), info->m_Name);
+  }
   Packet_Reader r(p);
 
   if (is_pre_login(type)) {
@@ -85,12 +88,14 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
   // client's key is still 0 (keep-alive and push token may come that early).
   const uint8_t key = r.U8();
   if (!r.Ok()) {
-    g_Log("game: connection %llu: %s without its key byte", static_cast<unsigned long long>(c.id), info->m_Name);
+    g_Log_Limited("game: connection %llu: %s without its key byte",
+                  static_cast<unsigned long long>(c.id), info->m_Name);
     return Handle_Result::Bad_Input;
   }
   const bool logged_in = c.player_index >= 0;
   if (logged_in && key != c.key) {
-    g_Log("game: connection %llu: %s with a wrong key byte", static_cast<unsigned long long>(c.id), info->m_Name);
+    g_Log_Limited("game: connection %llu: %s with a wrong key byte",
+                  static_cast<unsigned long long>(c.id), info->m_Name);
     return Handle_Result::Bad_Input;
   }
 
@@ -101,7 +106,8 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     default: break;
   }
   if (!logged_in) {
-    g_Log("game: connection %llu: %s before login ignored", static_cast<unsigned long long>(c.id), info->m_Name);
+    g_Log_Limited("game: connection %llu: %s before login ignored",
+                  static_cast<unsigned long long>(c.id), info->m_Name);
     return Handle_Result::Ok;
   }
   switch (type) {

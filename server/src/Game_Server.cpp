@@ -27,6 +27,8 @@ constexpr int kTickMs = 20;              // idle rule and admin poll granularity
 constexpr double kFlushSeconds = 2.0;    // a closing connection gets this long to take its last frames
 constexpr std::size_t kReportQueueMax = 10000;
 constexpr int kReadsPerWake = 8;
+constexpr double kReportPruneSeconds = 3600;
+constexpr double kAcceptPauseSeconds = 0.5;  // out of descriptors: no accept for this long
 constexpr int kBusyTimeoutMs = 250;         // fairness: one busy client cannot starve the loop
 
 unsigned long long cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }
@@ -95,6 +97,7 @@ bool Game_Server::Start(const std::string& db_path, const std::string& bind_host
   m_Stop.store(false);
   // Admin commands queued while no server ran are applied right away.
   m_Next_Admin_Poll = 0;
+  m_Next_Report_Prune = 0;
   m_Thread = std::thread([this] { Run(); });
   g_Log("game server: listening on %s:%d", bind_host.c_str(), m_Port);
   return true;
@@ -109,6 +112,7 @@ void Game_Server::Stop() {
   m_Pool->Stop();
   for (auto& [id, c] : m_Connections) m_Logic->On_Disconnect(*c);
   m_Connections.clear();
+  m_Per_Address.clear();
   m_Online.clear();
   m_Online_Count.store(0);
   Store_Reports();
@@ -125,7 +129,7 @@ void Game_Server::Post_Report(std::string path, Params params) {
   {
     std::lock_guard<std::mutex> lock(m_Report_Mutex);
     if (m_Reports.size() >= kReportQueueMax) {
-      g_Log("game server: report queue full; report of %s dropped", path.c_str());
+      g_Log_Limited("game server: report queue full; report of %s dropped", path.c_str());
       return;
     }
     m_Reports.emplace_back(std::move(path), std::move(params));
@@ -148,7 +152,8 @@ void Game_Server::Store_Reports() {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : params) j[k] = v;
     const std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (m_Db.Add_Report(path, text, now) != Db_Result::Ok) g_Log("game server: report of %s not stored", path.c_str());
+    if (m_Db.Add_Report(path, text, now) != Db_Result::Ok) g_Log_Limited("game server: report of %s not stored",
+                                                                         path.c_str());
   }
 }
 
@@ -161,7 +166,7 @@ void Game_Server::Run() {
   while (!m_Stop.load()) {
     fds.clear();
     order.clear();
-    fds.push_back({m_Listen, POLLIN, 0});
+    fds.push_back({Steady_Now() < m_Accept_Resume ? -1 : m_Listen, POLLIN, 0});
     fds.push_back({m_Wake, POLLIN, 0});
     for (auto& [id, c] : m_Connections) {
       // Closing connections are still drained; a waiting one is not read
@@ -209,22 +214,30 @@ void Game_Server::Accept(double now) {
     socklen_t len = sizeof sa;
     const int fd = ::accept4(m_Listen, reinterpret_cast<sockaddr*>(&sa), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-        g_Log("game server: accept: %s", std::strerror(errno));
+      const int e = errno;
+      if (e == EMFILE || e == ENFILE || e == ENOBUFS || e == ENOMEM) {
+        // The pending connection stays in the backlog; polling for it now would spin.
+        m_Accept_Resume = now + kAcceptPauseSeconds;
+        g_Log_Limited("game server: accept: %s; new connections wait", std::strerror(e));
+      } else if (e != EAGAIN && e != EWOULDBLOCK && e != EINTR && e != ECONNABORTED) {
+        g_Log_Limited("game server: accept: %s", std::strerror(e));
+      }
       return;
     }
-    if (static_cast<int>(m_Connections.size()) >= m_Config.max_connections) {
-      g_Log("game server: %d connections open; a new one is refused", m_Config.max_connections);
+    if (!Has_Room(sa.sin_addr.s_addr)) {
       ::close(fd);
       continue;
     }
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     auto c = std::make_unique<Game_Connection>(fd, m_Next_Id++, now);
+    c->address = sa.sin_addr.s_addr;
+    c->login_deadline = now + m_Config.login_deadline_seconds;
+    ++m_Per_Address[c->address];
     char text[INET_ADDRSTRLEN] = "?";
     inet_ntop(AF_INET, &sa.sin_addr, text, sizeof text);
     c->peer = std::string(text) + ":" + std::to_string(ntohs(sa.sin_port));
-    g_Log("game server: connection %llu from %s", cid(*c), c->peer.c_str());
+    g_Log_Limited("game server: connection %llu from %s", cid(*c), c->peer.c_str());
 
     // The key seed goes out plain; both keys start from it.
     Msg_SC_Connect key;
@@ -241,6 +254,21 @@ void Game_Server::Accept(double now) {
     m_Connections.emplace(c->id, std::move(c));
     Write(ref);
   }
+}
+
+bool Game_Server::Has_Room(uint32_t address) {
+  if (static_cast<int>(m_Connections.size()) >= m_Config.max_connections) {
+    g_Log_Limited("game server: %d connections open; a new one is refused", m_Config.max_connections);
+    return false;
+  }
+  auto it = m_Per_Address.find(address);
+  if (it != m_Per_Address.end() && it->second >= m_Config.max_connections_per_address) {
+    char text[INET_ADDRSTRLEN] = "?";
+    inet_ntop(AF_INET, &address, text, sizeof text);
+    g_Log_Limited("game server: %s holds %d connections; a new one is refused", text, it->second);
+    return false;
+  }
+  return true;
 }
 
 void Game_Server::Read(Game_Connection& c, double now) {
@@ -264,7 +292,7 @@ void Game_Server::Read(Game_Connection& c, double now) {
     const ssize_t n = ::recv(c.fd, c.receiver->Get_Free(), static_cast<std::size_t>(room), 0);
     if (n < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
-      g_Log("game server: connection %llu: read: %s", cid(c), std::strerror(errno));
+      g_Log_Limited("game server: connection %llu: read: %s", cid(c), std::strerror(errno));
       Close(c, "read error", false);
       return;
     }
@@ -272,11 +300,14 @@ void Game_Server::Read(Game_Connection& c, double now) {
       Close(c, "closed by the client", false);
       return;
     }
-    c.last_receive = now;
-    c.alive_check_sent = false;
     if (c.receiver->Commit(static_cast<int>(n)) == NT_Receiver::Status::PROTOCOL_ERROR) {
       Close(c, "frame longer than 8188 payload bytes", false);
       return;
+    }
+    // The queue is empty before a read, so a frame in it now is a whole one that just arrived.
+    if (c.queue.Get_Used_Length() > 0) {
+      c.last_receive = now;
+      c.alive_check_sent = false;
     }
     Resume(c);
     if (c.closing || c.waiting) return;
@@ -343,7 +374,7 @@ void Game_Server::Write(Game_Connection& c) {
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-    if (!c.closing) g_Log("game server: connection %llu: write: %s", cid(c), std::strerror(errno));
+    if (!c.closing) g_Log_Limited("game server: connection %llu: write: %s", cid(c), std::strerror(errno));
     c.out.clear();
     c.out_offset = 0;
     if (!c.closing) Close(c, "write error", false);
@@ -361,8 +392,8 @@ void Game_Server::Write(Game_Connection& c) {
 void Game_Server::Send(Game_Connection& c, PN_Packet& p) {
   if (c.closing && (c.write_shut || c.close_deadline == 0)) return;
   if (!c.Queue_Frame(p, static_cast<std::size_t>(m_Config.output_limit_bytes))) {
-    g_Log("game server: connection %llu: output buffer over %d bytes (client not reading)", cid(c),
-          m_Config.output_limit_bytes);
+    g_Log_Limited("game server: connection %llu: output buffer over %d bytes (client not reading)", cid(c),
+                  m_Config.output_limit_bytes);
     c.out.clear();
     c.out_offset = 0;
     Close(c, "output overflow", false);
@@ -373,7 +404,7 @@ void Game_Server::Send(Game_Connection& c, PN_Packet& p) {
 
 void Game_Server::Close(Game_Connection& c, const char* why, bool flush) {
   if (c.closing) return;
-  g_Log("game server: connection %llu closing: %s", cid(c), why);
+  g_Log_Limited("game server: connection %llu closing: %s", cid(c), why);
   c.closing = true;
   c.waiting = false;  // a slow step still running is dropped; the socket is drained again
   m_Logic->On_Disconnect(c);
@@ -401,7 +432,10 @@ void Game_Server::Set_Logged_In(Game_Connection& c, int player_index) {
     if (it != m_Online.end() && it->second == &c) m_Online.erase(it);
   }
   c.player_index = player_index;
-  if (player_index >= 0) m_Online[player_index] = &c;
+  if (player_index >= 0) {
+    m_Online[player_index] = &c;
+    c.login_deadline = 0;
+  }
   m_Online_Count.store(static_cast<int>(m_Online.size()));
 }
 
@@ -412,6 +446,8 @@ void Game_Server::Tick(double now) {
     const double quiet = now - c.last_receive;
     if (quiet >= m_Config.idle_close_seconds) {
       Close(c, "silent too long", false);
+    } else if (c.login_deadline > 0 && now >= c.login_deadline) {
+      Close(c, "not logged in in time", false);
     } else if (c.first_frame && !c.alive_check_sent && quiet >= m_Config.alive_check_seconds) {
       c.alive_check_sent = true;
       PN_Packet check;
@@ -423,6 +459,15 @@ void Game_Server::Tick(double now) {
     m_Next_Admin_Poll = now + m_Config.admin_poll_seconds;
     Poll_Admin();
   }
+  if (now >= m_Next_Report_Prune) {
+    m_Next_Report_Prune = now + kReportPruneSeconds;
+    Prune_Reports();
+  }
+}
+
+void Game_Server::Prune_Reports() {
+  const double before = Game_Logic::Now() - m_Config.report_keep_days * 86400.0;
+  if (m_Db.Delete_Reports_Before(before) != Db_Result::Ok) g_Log("game server: old reports not deleted");
 }
 
 void Game_Server::Poll_Admin() {
@@ -448,8 +493,11 @@ void Game_Server::Sweep(double now) {
   for (auto it = m_Connections.begin(); it != m_Connections.end();) {
     Game_Connection& c = *it->second;
     if (c.closing && (now >= c.close_deadline || c.fd < 0)) {
-      g_Log("game server: connection %llu closed", cid(c));
+      g_Log_Limited("game server: connection %llu closed", cid(c));
+      auto slot = m_Per_Address.find(c.address);
+      if (slot != m_Per_Address.end() && --slot->second <= 0) m_Per_Address.erase(slot);
       it = m_Connections.erase(it);
+      m_Accept_Resume = 0;  // a descriptor is free again
     } else {
       ++it;
     }

@@ -17,6 +17,12 @@
 //
 // Idle rule: a logged-on client quiet for network.alive_check_seconds gets
 // PT_SC_ALIVE_CHECK; one silent for network.idle_close_seconds is closed.
+// Only whole frames count as activity, so a trickle of bytes cannot hold a
+// connection open. Slots: one address holds at most
+// max_connections_per_address of them, and a connection that has not logged
+// in within login_deadline_seconds is closed. When accept runs out of
+// descriptors (EMFILE, ENFILE) the loop stops taking new connections for a
+// moment, or until one closes, and goes on serving the ones it has.
 // A malformed message or a database failure ends that connection only. The
 // loop also polls the database's admin command table (admin_poll_seconds).
 #pragma once
@@ -78,8 +84,11 @@ class Game_Server : public Connection_Hub {
   void Write(Game_Connection& c);
   void Tick(double now);
   void Sweep(double now);
+  // False (logged) when the connection cannot be taken: every slot or the address's share is used.
+  bool Has_Room(uint32_t address);
   void Poll_Admin();
   void Store_Reports();
+  void Prune_Reports();
   static double Steady_Now();
 
   Server_Config m_Config;
@@ -95,9 +104,12 @@ class Game_Server : public Connection_Hub {
 
   uint64_t m_Next_Id = 1;
   std::map<uint64_t, std::unique_ptr<Game_Connection>> m_Connections;
+  std::unordered_map<uint32_t, int> m_Per_Address;  // open connections by IPv4 address
   std::unordered_map<int, Game_Connection*> m_Online;
   std::atomic<int> m_Online_Count{0};
   double m_Next_Admin_Poll = 0;
+  double m_Next_Report_Prune = 0;  // old web reports are deleted at start and hourly
+  double m_Accept_Resume = 0;  // steady seconds; the listening socket is not polled before it
 
   std::mutex m_Report_Mutex;
   std::deque<std::pair<std::string, Params>> m_Reports;

@@ -1,9 +1,5 @@
 #include "Http_Content.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 
@@ -14,6 +10,7 @@
 #include "Http_Query.h"
 #include "Http_Request_Log.h"
 #include "Http_Template.h"
+#include "Report_Quota.h"
 #include "base/Game_Log.h"
 
 // The build (content.cmake) says where it put the content; a build without
@@ -55,15 +52,9 @@ const Page PAGES[] = {
 constexpr const char* TEXT_TYPE = "text/plain; charset=utf-8";
 constexpr const char* HTML_TYPE = "text/html; charset=utf-8";
 
-// cpp-httplib takes route patterns as regular expressions.
-std::string literal_pattern(const std::string& path) {
-  std::string out;
-  for (char c : path) {
-    if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
+constexpr std::string_view PATCH_PREFIX = "/Quiz/";
+
+Http_Answer ok(std::string body, const char* type) { return Http_Answer{200, std::move(body), type}; }
 
 const char* patch_file_type(const std::string& name) {
   const std::string ext = std::filesystem::path(name).extension().string();
@@ -159,7 +150,7 @@ Http_Content_Server::Http_Content_Server(Http_Content_Config config,
 Http_Content_Server::~Http_Content_Server() { stop(); }
 
 bool Http_Content_Server::start(const std::string& bind_host, int port) {
-  if (m_Server) {
+  if (m_Listener) {
     g_Log("[HTTP] start: already running on port %d", m_Port);
     return false;
   }
@@ -169,121 +160,84 @@ bool Http_Content_Server::start(const std::string& bind_host, int port) {
     g_Log("[HTTP] start: port %d is not a port", port);
     return false;
   }
-
-  auto server = std::make_unique<httplib::Server>();
-  // cpp-httplib's default SO_REUSEPORT would let a second server bind the
-  // same port and silently take half of the requests; SO_REUSEADDR only
-  // allows a restart while old connections linger.
-  server->set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  m_State = std::move(state);
+  m_Log = std::make_unique<Http_Request_Log>();
+  m_Report_Quota = std::make_unique<Report_Quota>(m_Config.reports_per_address_per_hour);
+  auto listener = std::make_unique<Http_Listener>([this](const Http_Request& r) {
+    Http_Answer a = Route(r);
+    m_Log->Record(r.method, r.path, a.status);
+    return a;
   });
-  int bound = 0;
-  if (port == 0) {
-    bound = server->bind_to_any_port(bind_host);
-  } else if (server->bind_to_port(bind_host, port)) {
-    bound = port;
-  }
-  if (bound <= 0) {
-    g_Log("[HTTP] start: cannot listen on %s:%d", bind_host.c_str(), port);
+  if (!listener->Bind(bind_host, port)) {
+    m_State.reset();
+    m_Log.reset();
     return false;
   }
   // Cannot fail now: the same templates were filled in by Load.
-  state->Fill(http_base(bind_host, m_Config.game_host, bound), m_Config);
-
-  m_State = std::move(state);
-  m_Log = std::make_unique<Http_Request_Log>();
-  m_Server = std::move(server);
-  m_Port = bound;
-  // Idle keep-alive connections hold a worker; keep stop() short.
-  m_Server->set_keep_alive_timeout(1);
-  m_Server->set_payload_max_length(64 * 1024);
-  Add_Routes();
-  auto finished = std::make_shared<std::atomic<bool>>(false);
-  m_Thread = std::thread([server = m_Server.get(), finished] {
-    server->listen_after_bind();
-    *finished = true;
-  });
-  // stop() only reaches a server that has entered its accept loop.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!m_Server->is_running() && !*finished && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (!m_Server->is_running()) {
-    g_Log("[HTTP] start: the server on %s:%d did not start", bind_host.c_str(), m_Port);
-    stop();
+  m_State->Fill(http_base(bind_host, m_Config.game_host, listener->Port()), m_Config);
+  if (!listener->Start(m_Config.limits)) {
+    m_State.reset();
+    m_Log.reset();
     return false;
   }
+  m_Listener = std::move(listener);
+  m_Port = m_Listener->Port();
   g_Log("[HTTP] content server on %s:%d (game server %s:%d, patch files from %s)", bind_host.c_str(), m_Port,
         m_Config.game_host.c_str(), m_Config.game_port, m_Config.patch_dir.c_str());
   return true;
 }
 
 void Http_Content_Server::stop() {
-  if (!m_Server) return;
-  m_Server->stop();
-  if (m_Thread.joinable()) m_Thread.join();
+  if (!m_Listener) return;
+  m_Listener->Stop();
+  m_Listener.reset();
   m_Log->Log_Summary();
-  m_Server.reset();
   m_State.reset();
   m_Log.reset();
   m_Port = 0;
 }
 
-void Http_Content_Server::Add_Routes() {
-  httplib::Server& server = *m_Server;
-  Http_Content_State& state = *m_State;
-  Http_Request_Log& log = *m_Log;
-
-  server.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {
-    log.Record(req.method, req.path, res.status);
-  });
-
-  server.Get("/Quiz/Quiz\\.txt", [&state](const httplib::Request&, httplib::Response& res) {
-    res.set_content(state.notice_file, TEXT_TYPE);
-  });
-  server.Get("/Quiz/PatchList\\.txt", [&state](const httplib::Request&, httplib::Response& res) {
-    res.set_content(Http_Patch_Dir::Format_Patch_List(state.patch.List()), TEXT_TYPE);
-  });
-  // The name is only looked up among the listed files, never joined as given.
-  server.Get("/Quiz/(.+)", [&state](const httplib::Request& req, httplib::Response& res) {
-    const std::string name = req.matches[1];
+Http_Answer Http_Content_Server::Route(const Http_Request& r) {
+  if (r.method != "GET" && r.method != "HEAD") return Http_Answer{};
+  const Http_Content_State& state = *m_State;
+  const std::string path = g_Http_Target_Path(r.target);
+  if (path == "/Quiz/Quiz.txt") return ok(state.notice_file, TEXT_TYPE);
+  if (path == "/Quiz/PatchList.txt") return ok(Http_Patch_Dir::Format_Patch_List(m_State->patch.List()), TEXT_TYPE);
+  if (path.size() > PATCH_PREFIX.size() && path.compare(0, PATCH_PREFIX.size(), PATCH_PREFIX) == 0) {
+    // The name is only looked up among the listed files, never joined as given.
+    const std::string name = path.substr(PATCH_PREFIX.size());
     std::string bytes;
-    if (!state.patch.Read_File(name, bytes)) {
-      res.status = 404;
-      return;
-    }
-    res.set_content(std::move(bytes), patch_file_type(name));
-  });
-
-  server.Get("/channel/index_real\\.php", [this, &state](const httplib::Request&, httplib::Response& res) {
-    const int online = m_Online_Players ? m_Online_Players() : 0;
-    res.set_content(g_Http_Format_Channel_List(state.channels, m_Config.game_host, m_Config.game_port, online),
-                    TEXT_TYPE);
-  });
-
-  for (const char* path : REPORT_PATHS) {
-    server.Get(literal_pattern(path), [this](const httplib::Request& req, httplib::Response& res) {
-      if (m_On_Report) m_On_Report(Http_Report{req.path, g_Http_Query_Params(req.target)});
-      res.set_content("OK", TEXT_TYPE);
-    });
+    if (!m_State->patch.Read_File(name, bytes)) return Http_Answer{};
+    return ok(std::move(bytes), patch_file_type(name));
   }
-
-  server.Get("/http/image_return\\.php", [&state](const httplib::Request& req, httplib::Response& res) {
+  if (path == "/channel/index_real.php") {
+    const int online = m_Online_Players ? m_Online_Players() : 0;
+    return ok(g_Http_Format_Channel_List(state.channels, m_Config.game_host, m_Config.game_port, online), TEXT_TYPE);
+  }
+  for (const char* report : REPORT_PATHS) {
+    if (path != report) continue;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (!m_Report_Quota->Take(r.address, now)) return Http_Answer{429, "", TEXT_TYPE};
+    if (m_On_Report) m_On_Report(Http_Report{path, g_Http_Query_Params(r.target)});
+    return ok("OK", TEXT_TYPE);
+  }
+  if (path == "/http/image_return.php") {
     // Only a number chooses the picture; anything else gets the first one.
     long long index = 0;
-    if (!g_Http_Parse_Index(req.get_param_value("vp_mb_id"), index)) index = 0;
-    const std::string* png = state.pictures.Pick(index);
-    if (png == nullptr) {
-      res.status = 404;
-      return;
+    std::string value;
+    for (const auto& [name, v] : g_Http_Query_Params(r.target)) {
+      if (name == "vp_mb_id") {
+        value = v;
+        break;
+      }
     }
-    res.set_content(*png, "image/png");
-  });
-
-  for (size_t i = 0; i < std::size(PAGES); ++i) {
-    server.Get(literal_pattern(PAGES[i].path), [&state, i](const httplib::Request&, httplib::Response& res) {
-      res.set_content(state.pages[i], HTML_TYPE);
-    });
+    if (!g_Http_Parse_Index(value, index)) index = 0;
+    const std::string* png = state.pictures.Pick(index);
+    if (png == nullptr) return Http_Answer{};
+    return ok(*png, "image/png");
   }
+  for (size_t i = 0; i < std::size(PAGES); ++i) {
+    if (path == PAGES[i].path) return ok(state.pages[i], HTML_TYPE);
+  }
+  return Http_Answer{};
 }

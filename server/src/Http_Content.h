@@ -16,11 +16,14 @@
 //   /Quiz/PatchList.txt       the patch list of patch_dir, versions computed from the bytes
 //   /Quiz/<name>              a file of that list (only names the list holds)
 //   /channel/index_real.php   the channel list with the load from online_players()
-//   the push web calls and /gcm/gcm_banner.php: answered "OK" and passed to on_report
+//   the push web calls and /gcm/gcm_banner.php: answered "OK" and passed to on_report,
+//                             at most reports_per_address_per_hour of one address (then 429)
 //   /http/image_return.php    a profile picture (PNG) chosen by vp_mb_id
 //   /member/agree.php, /notice/notice.php, /notice/server_check.php: short pages
-// Anything else is 404. Each kind of request is logged once (path only), with
-// a count per kind when the server stops.
+// Anything else, and every method but GET and HEAD, is 404. Each kind of
+// request is logged once (path only), with a count per kind when the server
+// stops. The transport and its limits (connections per address, header
+// bytes and count, the deadline for a request head) are Http_Listener's.
 //
 // Threads: requests are answered on the HTTP server's own worker threads, so
 // on_report and online_players are called from several threads at once and
@@ -30,14 +33,13 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "Http_Listener.h"
+
 class Http_Request_Log;
+class Report_Quota;
 struct Http_Content_State;
 
 // Where the content was built; set by the server's build (content.cmake).
@@ -61,6 +63,8 @@ struct Http_Content_Config {
   int game_port = 0;
   bool maintenance = false;             // the notice file's flag: "YES" instead of "NO"
   std::vector<Http_Channel_Config> channels;  // empty: the built-in channels
+  Http_Limits limits;
+  int reports_per_address_per_hour = 120;
 };
 
 // One push web call or banner report as it arrived; values are the query's
@@ -88,14 +92,14 @@ class Http_Content_Server {
   void stop();
 
  private:
-  void Add_Routes();
+  Http_Answer Route(const Http_Request& request);
 
   Http_Content_Config m_Config;
   std::function<void(const Http_Report&)> m_On_Report;
   std::function<int()> m_Online_Players;
   std::unique_ptr<Http_Content_State> m_State;  // loaded by start()
   std::unique_ptr<Http_Request_Log> m_Log;
-  std::unique_ptr<httplib::Server> m_Server;
-  std::thread m_Thread;
+  std::unique_ptr<Report_Quota> m_Report_Quota;
+  std::unique_ptr<Http_Listener> m_Listener;
   int m_Port = 0;
 };

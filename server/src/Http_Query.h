@@ -11,9 +11,13 @@
 #include <utility>
 #include <vector>
 
-// The cpp-httplib request line is already bounded (8 KiB); past this many
-// parameters the rest are dropped.
+// The request line is already bounded (Http_Limits::head_bytes); past this
+// many parameters the rest are dropped.
 inline constexpr size_t HTTP_QUERY_MAX_PARAMS = 32;
+
+// The path part of a request target, %XX decoded (a %00 stays in it as a
+// zero byte, so it matches no name).
+std::string g_Http_Target_Path(const std::string& target);
 
 // name=value pairs of the part after '?' (a pair without '=' has an empty
 // value; empty pairs are skipped), %XX and '+' decoded.

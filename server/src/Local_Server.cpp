@@ -1,11 +1,38 @@
 #include "Local_Server.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
+#include "Descriptor_Limit.h"
 #include "Game_Server.h"
 #include "Http_Content.h"
 #include "base/Game_Log.h"
+
+namespace {
+
+// The data directory holds the accounts: only the server's user may enter it
+// or read the database. SQLite gives its -wal and -shm files the database
+// file's mode, so the database is made 0600 before SQLite first opens it.
+bool keep_private(const std::string& dir, const std::string& db) {
+  if (::chmod(dir.c_str(), 0700) != 0) {
+    g_Log("local server: cannot make %s private", dir.c_str());
+    return false;
+  }
+  const int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    g_Log("local server: cannot create %s", db.c_str());
+    return false;
+  }
+  ::close(fd);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::chmod((db + suffix).c_str(), 0600);
+  return true;
+}
+
+}  // namespace
 
 Local_Server::Local_Server() = default;
 
@@ -33,13 +60,16 @@ bool Local_Server::start(const Local_Server_Options& o) {
       return false;
     }
   }
+  g_Raise_Descriptor_Limit();
   auto game = std::make_unique<Game_Server>(rules);
   const std::string db = (std::filesystem::path(o.data_dir) / "triviora.db").string();
+  if (!keep_private(o.data_dir, db)) return false;
   if (!game->Start(db, o.bind_host, o.game_port)) return false;
 
   Http_Content_Config http_config;
   http_config.game_host = o.bind_host == "localhost" || o.bind_host == "0.0.0.0" ? "127.0.0.1" : o.bind_host;
   http_config.game_port = game->Port();
+  http_config.reports_per_address_per_hour = rules.reports_per_address_per_hour;
   Game_Server* g = game.get();
   auto http = std::make_unique<Http_Content_Server>(
       http_config, [g](const Http_Report& r) { g->Post_Report(r.path, r.params); },

@@ -132,12 +132,16 @@ const std::map<std::string, Setter>& setters() {
       {"network.idle_close_seconds", seconds_key(&Server_Config::idle_close_seconds, 0.01, 86400)},
       {"network.output_limit_bytes", int_key(&Server_Config::output_limit_bytes, 16384, 64 * 1024 * 1024)},
       {"network.max_connections", int_key(&Server_Config::max_connections, 1, 100000)},
+      {"network.max_connections_per_address", int_key(&Server_Config::max_connections_per_address, 1, 100000)},
+      {"network.login_deadline_seconds", seconds_key(&Server_Config::login_deadline_seconds, 0.01, 86400)},
       {"network.admin_poll_seconds", seconds_key(&Server_Config::admin_poll_seconds, 0.01, 60)},
       {"security.password_ops_limit", u64_key(&Server_Config::password_ops_limit, 1, 100)},
       // libsodium's floor is 8 KiB; tests use a few MiB to stay quick.
       {"security.password_mem_limit", u64_key(&Server_Config::password_mem_limit, 8192, 1ull << 32)},
       {"security.hash_threads", int_key(&Server_Config::hash_threads, 1, 16)},
       {"post.keep_days", int_key(&Server_Config::post_keep_days, 1, 3650)},
+      {"report.per_address_per_hour", int_key(&Server_Config::reports_per_address_per_hour, 1, 1000000)},
+      {"report.keep_days", int_key(&Server_Config::report_keep_days, 1, 3650)},
   };
   return table;
 }

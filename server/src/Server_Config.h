@@ -19,9 +19,11 @@
 //   [shop]     money_amount, money_price, heart_amount, heart_price,
 //              jewel_amount, jewel_price   (arrays of 6)
 //   [network]  alive_check_seconds, idle_close_seconds, output_limit_bytes,
-//              admin_poll_seconds, max_connections
+//              admin_poll_seconds, max_connections, max_connections_per_address,
+//              login_deadline_seconds
 //   [security] password_ops_limit, password_mem_limit, hash_threads
 //   [post]     keep_days
+//   [report]   per_address_per_hour, keep_days
 #pragma once
 
 #include <array>
@@ -86,6 +88,8 @@ struct Server_Config {
   int output_limit_bytes = 256 * 1024;  // unsent bytes per connection before it is closed
   double admin_poll_seconds = 0.2;
   int max_connections = 1024;  // beyond it a new connection is closed at once
+  int max_connections_per_address = 64;  // one address cannot take every slot
+  double login_deadline_seconds = 600;   // a connection not logged in by then is closed (room for a slow character form)
 
   // libsodium crypto_pwhash_str cost; the defaults are the interactive limits.
   unsigned long long password_ops_limit = 2;          // crypto_pwhash_OPSLIMIT_INTERACTIVE
@@ -93,6 +97,10 @@ struct Server_Config {
   int hash_threads = 2;  // password hashing runs on these, off the game loop
 
   int post_keep_days = 7;
+
+  // Web reports (anonymous HTTP requests that each store a row).
+  int reports_per_address_per_hour = 120;  // beyond it an address's reports are refused (429)
+  int report_keep_days = 30;               // older reports are deleted
 };
 
 // Reads `path` over the defaults already in `cfg`. False with `error` set when

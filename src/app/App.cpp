@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <climits>
@@ -15,6 +16,7 @@
 #include "app/Quit_Signal.h"
 #include "app/Showcase_Scene.h"
 #include "Local_Server.h"
+#include "base/Atomic_File.h"
 #include "base/Game_Log.h"
 #include "data/SERVER_INFO.h"
 #include "data/Password_Markers.h"
@@ -149,8 +151,10 @@ bool App::start() {
     commands_ = std::make_unique<Control_Commands>();
     commands_->on_quit = [] { engine::Director::instance().end(); };
     commands_->set_scene_fields([](nlohmann::json& answer) { answer.update(g_Scene_Base_Fields()); });
+    std::string token = settings_.control_token;
+    if (token.empty() && !make_control_token(token)) return false;
     port_ = std::make_unique<Control_Port>(
-        [this](const nlohmann::json& request, Control_Reply reply) { commands_->handle(request, reply); });
+        [this](const nlohmann::json& request, Control_Reply reply) { commands_->handle(request, reply); }, token);
     std::string error;
     if (!port_->start(settings_.control, error)) {
       std::fprintf(stderr, "triviora: %s\n", error.c_str());
@@ -162,6 +166,28 @@ bool App::start() {
     g_Log("App: control port listening on %s", bound.to_string().c_str());
     std::printf("control port listening on %s\n", bound.to_string().c_str());
     std::fflush(stdout);
+  }
+  return true;
+}
+
+// A random token for the control port, in "control.token" (0600) of the data
+// directory before the port opens, so only the player's own tools can read it.
+bool App::make_control_token(std::string& token) {
+  unsigned char bytes[16];
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    std::fprintf(stderr, "triviora: no randomness for the control token\n");
+    return false;
+  }
+  static const char kHex[] = "0123456789abcdef";
+  token.clear();
+  for (unsigned char b : bytes) {
+    token += kHex[b >> 4];
+    token += kHex[b & 15];
+  }
+  const std::string path = settings_.data_dir + "control.token";
+  if (!g_Write_File_Atomic(path, token.data(), token.size(), 0600)) {
+    std::fprintf(stderr, "triviora: cannot write %s\n", path.c_str());
+    return false;
   }
   return true;
 }

@@ -46,6 +46,7 @@ class App {
   void shutdown();
   void watch_quit_signal();
   bool start_local_server();
+  bool make_control_token(std::string& token);
 
   Settings settings_;
   std::unique_ptr<Control_Commands> commands_;

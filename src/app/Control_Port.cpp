@@ -100,13 +100,18 @@ nlohmann::json g_Control_Error(const std::string& text) {
   return {{"ok", false}, {"error", text}};
 }
 
-Control_Port::Control_Port(Handler handler) : handler_(std::move(handler)) {}
+Control_Port::Control_Port(Handler handler, std::string token)
+    : handler_(std::move(handler)), token_(std::move(token)) {}
 
 Control_Port::~Control_Port() { stop(); }
 
 bool Control_Port::start(const Host_Port& where, std::string& error) {
   if (thread_.joinable()) {
     error = "control port already started";
+    return false;
+  }
+  if (token_.empty()) {
+    error = "control port: no token";
     return false;
   }
   // Anyone who reaches the port drives the program: loopback only.
@@ -195,8 +200,23 @@ void Control_Port::run() {
   }
 }
 
+bool Control_Port::authenticates(const std::string& raw) const {
+  std::string line = raw;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
+  if (!request.is_object() || request.value("cmd", nlohmann::json()) != "auth") return false;
+  const auto token = request.find("token");
+  if (token == request.end() || !token->is_string()) return false;
+  // Every byte is compared, so the time taken does not tell how much matched.
+  const std::string& given = token->get_ref<const std::string&>();
+  unsigned char diff = given.size() == token_.size() ? 0 : 1;
+  for (size_t i = 0; i < given.size(); ++i) diff |= given[i] ^ token_[i % token_.size()];
+  return diff == 0;
+}
+
 void Control_Port::serve(int client) {
   std::string buffer;
+  bool authed = false;
   bool skipping = false;  // inside a line longer than k_Max_Line
   char chunk[4096];
   while (wait_readable(client, *shared_)) {
@@ -212,9 +232,23 @@ void Control_Port::serve(int client) {
           return;
         continue;
       }
+      if (!authed) {
+        authed = authenticates(buffer.substr(start, nl - start));
+        const nlohmann::json answer = authed ? nlohmann::json{{"ok", true}} : g_Control_Error("auth required");
+        if (!send_all(client, g_Control_Answer_Line(answer), *shared_) || !authed) {
+          if (!authed) g_Log_Limited("control port: a connection without the token was closed");
+          return;
+        }
+        continue;
+      }
       if (!answer_line(client, buffer.substr(start, nl - start))) return;
     }
     buffer.erase(0, start);
+    if (!authed && buffer.size() > k_Max_Line) {
+      // A first line that never ends is no auth line either.
+      send_all(client, g_Control_Answer_Line(g_Control_Error("auth required")), *shared_);
+      return;
+    }
     if (buffer.size() > k_Max_Line) {
       g_Log("control port: request line over %zu bytes skipped", k_Max_Line);
       buffer.clear();

@@ -4,7 +4,7 @@
 //   app::Control_Port port([](const nlohmann::json& request, app::Control_Reply reply) {
 //     // runs on the main thread (posted with engine::runOnMainThread)
 //     reply.send({{"ok", true}});
-//   });
+//   }, token);
 //   std::string error;
 //   if (!port.start({"127.0.0.1", 0}, error)) { ... }
 //   int chosen = port.port();   // the real port when 0 was asked for
@@ -20,7 +20,10 @@
 //
 // One client is served at a time; others wait in the listen backlog and are
 // served, in turn, when the current client disconnects. The port binds only
-// loopback addresses: it has no authentication.
+// loopback addresses, and other local users must not drive it: the first
+// line of every connection must be {"cmd":"auth","token":"<token>"}
+// (answered {"ok":true}); any other first line is answered
+// {"ok":false,"error":"auth required"} and the connection is closed.
 #pragma once
 
 #include <atomic>
@@ -58,13 +61,15 @@ class Control_Port {
   // Longest request line; a longer one is answered with an error and skipped.
   static constexpr size_t k_Max_Line = 64 * 1024;
 
-  explicit Control_Port(Handler handler);
+  // `token` is what the first line of a connection must give; start()
+  // refuses an empty one.
+  Control_Port(Handler handler, std::string token);
   ~Control_Port();
   Control_Port(const Control_Port&) = delete;
   Control_Port& operator=(const Control_Port&) = delete;
 
   // Binds and listens, then starts the port's thread. False (with a reason)
-  // for a non-loopback host or when the address cannot be bound.
+  // for a non-loopback host, an empty token or when the address cannot be bound.
   bool start(const Host_Port& where, std::string& error);
   int port() const { return port_; }
   // Wakes and joins the thread; a request waiting for the main thread, or an
@@ -75,8 +80,11 @@ class Control_Port {
   void run();
   void serve(int client);
   bool answer_line(int client, const std::string& line);
+  // The first line: true when it is the auth command with the token.
+  bool authenticates(const std::string& line) const;
 
   Handler handler_;
+  std::string token_;
   std::shared_ptr<detail::Control_Shared> shared_;
   int listen_fd_ = -1;
   int port_ = 0;

@@ -178,6 +178,16 @@ bool set_control(Settings& s, const std::string& text, const std::string& where,
   return true;
 }
 
+bool set_control_token(Settings& s, const std::string& text, const std::string& where, std::string& error) {
+  // It travels inside a JSON line and sits in a file: printable, no spaces, bounded.
+  if (text.empty() || text.size() > 256 || has_space_or_control(text)) {
+    error = where + ": the token must be 1 to 256 printable characters without spaces";
+    return false;
+  }
+  s.control_token = text;
+  return true;
+}
+
 using String_Setter = bool (*)(Settings&, const std::string&, const std::string&, std::string&);
 
 struct File_Key {
@@ -349,7 +359,7 @@ Settings_Result g_Load_Settings(int argc, const char* const* argv, const Setting
   Settings& s = result.settings;
 
   CLI::App cli{"Triviora desktop client", "triviora"};
-  std::string config, server, patch, channel, push, report, data_dir, window, control;
+  std::string config, server, patch, channel, push, report, data_dir, window, control, control_token;
   bool headless = false;
   bool local = false;
   bool no_local = false;
@@ -365,6 +375,8 @@ Settings_Result g_Load_Settings(int argc, const char* const* argv, const Setting
   bool showcase = false;
   cli.add_flag("--showcase", showcase, "show the engine layer's showcase instead of the game");
   cli.add_option("--control", control, "open the control port on a loopback ADDR:PORT (port 0: any free port)");
+  cli.add_option("--control-token", control_token,
+                 "the token the control port's first line must give (default: a random one in control.token)");
   auto* local_flag = cli.add_flag("--local", local, "start the in-process local server");
   auto* no_local_flag = cli.add_flag("--no-local", no_local, "do not start the local server");
   local_flag->excludes(no_local_flag);
@@ -408,6 +420,7 @@ Settings_Result g_Load_Settings(int argc, const char* const* argv, const Setting
       {"--channel-url", channel, set_channel}, {"--push-url", push, set_push},
       {"--report-url", report, set_report}, {"--data-dir", data_dir, set_data_dir},
       {"--window", window, set_window},     {"--control", control, set_control},
+      {"--control-token", control_token, set_control_token},
   };
   for (const Flag& f : flags) {
     if (cli.count(f.name) == 0) continue;
@@ -461,6 +474,7 @@ std::vector<std::string> g_Describe_Settings(const Settings& s) {
           (s.headless ? " (headless)" : "") + (s.showcase ? " (showcase)" : ""),
       "data directory: " + s.data_dir,
       "control port: " + (s.control_enabled ? s.control.to_string() : std::string("(off)")),
+      std::string("control token: ") + (s.control_token.empty() ? "(made at start)" : "(set)"),
   };
 }
 

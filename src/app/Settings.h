@@ -30,7 +30,7 @@
 //   data_dir = "/path/to/files/"
 //
 // The flags (--server, --patch-url, --channel-url, --push-url, --report-url,
-// --data-dir, --window, --headless, --showcase, --control, --local/--no-local,
+// --data-dir, --window, --headless, --showcase, --control, --control-token, --local/--no-local,
 // --config)
 // take the same forms. Secrets never appear in a message, a log line or the
 // summary; use g_Describe_Settings to log what was chosen.
@@ -79,6 +79,9 @@ struct Settings {
   bool showcase = false;  // the engine showcase instead of the game
   bool control_enabled = false;
   Host_Port control;  // loopback only; port 0 picks a free port
+  // What the control port's first line must give; empty: a random one is
+  // made at start and written to "control.token" (0600) in the data directory.
+  std::string control_token;  // secret
 
   std::string config_path;   // the file that was read (or would have been)
   bool config_found = false;

@@ -1,9 +1,12 @@
 #include "engine/Director.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "base/Game_Log.h"
@@ -274,13 +277,23 @@ bool Director::screenshot(const std::string& pngPath) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!shot) return false;
   bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
-  // Written beside the target and renamed, so a reader never sees half a PNG.
-  const std::string tmp = pngPath + ".tmp";
-  ok = ok && IMG_SavePNG(shot, tmp.c_str()) == 0;
+  // Written to a new file of its own beside the target (mkstemp: never an
+  // existing file or a planted link) and renamed over it, so a reader never
+  // sees half a PNG and nothing at the target is written through.
+  std::string tmp = pngPath + ".tmp.XXXXXX";
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (fd >= 0 && file == nullptr) ::close(fd);
+  SDL_RWops* out = file != nullptr ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+  if (file != nullptr && out == nullptr) std::fclose(file);
+  if (fd < 0) tmp.clear();
+  if (out != nullptr && !ok) SDL_RWclose(out);
+  // Closes `out` whatever happens.
+  ok = ok && out != nullptr && IMG_SavePNG_RW(shot, out, 1) == 0;
   SDL_FreeSurface(shot);
   if (ok && std::rename(tmp.c_str(), pngPath.c_str()) != 0) ok = false;
   if (!ok) {
-    std::remove(tmp.c_str());
+    if (!tmp.empty()) std::remove(tmp.c_str());
     g_Log("Director: screenshot to %s failed: %s", pngPath.c_str(), SDL_GetError());
   }
   return ok;

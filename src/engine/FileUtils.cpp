@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/Atomic_File.h"
 #include "base/File_Path.h"
 #include "base/Game_Log.h"
 
@@ -25,6 +26,16 @@ bool climbsOut(const std::string& name) {
     if (part == "..") return true;
   }
   return false;
+}
+
+// The data directory holds the account files and keys: only its owner may
+// enter it. A directory that others could read is tightened, with a line.
+void keepPrivate(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || (st.st_mode & 077) == 0) return;
+  if (::chmod(dir.c_str(), st.st_mode & 0700) == 0) {
+    g_Log("FileUtils: the data directory \"%s\" was open to others; now only its owner's", dir.c_str());
+  }
 }
 
 bool isRegularFile(const std::string& path) {
@@ -50,6 +61,11 @@ bool FileUtils::setWritablePath(const std::string& dir) {
   bool ok = !ec && std::filesystem::is_directory(dir, ec);
   if (!ok) g_Log("FileUtils: cannot create the data directory \"%s\"", dir.c_str());
   std::string path = withSlash(dir);
+  if (ok) {
+    keepPrivate(path);
+    // What a crash of an earlier run left between creating and renaming.
+    g_Remove_Stale_Temp_Files(path);
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     writable_ = path;

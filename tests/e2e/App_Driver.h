@@ -1,6 +1,7 @@
 // App_Driver: the desktop program started for a test (headless, a control
 // port on a free loopback port, its own data and config directories) and a
-// client on that port. The program is killed if the test ends first.
+// client on that port, authenticated with the token the program wrote to
+// control.token. The program is killed if the test ends first.
 //
 //   App_Driver app;
 //   ASSERT_TRUE(app.start()) << app.log();
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@ class App_Driver {
     std::vector<std::string> args{"--headless", "--control", "127.0.0.1:0", "--data-dir", data_dir()};
     if (!game) args.push_back("--showcase");
     args.insert(args.end(), extra_args.begin(), extra_args.end());
+    for (size_t i = 0; i + 1 < extra_args.size(); ++i) {
+      if (extra_args[i] == "--control-token") token_ = extra_args[i + 1];
+    }
     if (!child_.start(TRIVIORA_EXE, args, environment(), dir_.path() + "/stderr.txt")) return false;
     const std::string prefix = "control port listening on 127.0.0.1:";
     const auto deadline = std::chrono::steady_clock::now() + k_Start_Wait;
@@ -36,7 +41,7 @@ class App_Driver {
       if (!line) return false;
       if (line->rfind(prefix, 0) == 0) {
         port_ = std::stoi(line->substr(prefix.size()));
-        return client_.connect(port_);
+        return client_.connect(port_) && client_.auth(token());
       }
     }
     return false;
@@ -54,6 +59,16 @@ class App_Driver {
 
   std::optional<int> wait_exit(std::chrono::seconds timeout = std::chrono::seconds(60)) {
     return child_.wait_exit(timeout);
+  }
+
+  // The control port's token: the one given with --control-token, else the
+  // one the program made (read from control.token in its data directory).
+  std::string token() const {
+    if (!token_.empty()) return token_;
+    std::ifstream in(data_dir() + "/control.token");
+    std::string t;
+    std::getline(in, t);
+    return t;
   }
 
   Child_Process& child() { return child_; }
@@ -74,6 +89,7 @@ class App_Driver {
   Child_Process child_;
   Line_Client client_;
   int port_ = 0;
+  std::string token_;  // given on the command line
 };
 
 // The first node named `name` in tree order (depth first, as dumped), or null.

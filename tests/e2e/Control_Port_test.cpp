@@ -207,9 +207,42 @@ TEST_F(Control_Port_E2E, AnotherClientIsServedAfterTheFirstLeaves) {
   app_.client().close();
   Line_Client second;
   ASSERT_TRUE(second.connect(app_.port()));
+  ASSERT_TRUE(second.auth(app_.token()));
   const auto line = second.ask("{\"cmd\":\"scene\"}");
   ASSERT_TRUE(line.has_value());
   EXPECT_EQ(json::parse(*line, nullptr, false).value("scene", ""), "Showcase_Scene");
+}
+
+TEST_F(Control_Port_E2E, TheTokenFileIsPrivateAndAClientWithoutTheTokenIsRefused) {
+  const std::string file = app_.data_dir() + "/control.token";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(app_.data_dir()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  EXPECT_EQ(app_.token().size(), 32u);
+  app_.client().close();
+  for (const std::string& first : {std::string("{\"cmd\":\"state\"}"),
+                                   std::string("{\"cmd\":\"auth\",\"token\":\"guess\"}")}) {
+    Line_Client stranger;
+    ASSERT_TRUE(stranger.connect(app_.port()));
+    const auto line = stranger.ask(first);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(json::parse(*line, nullptr, false), json({{"ok", false}, {"error", "auth required"}}));
+    EXPECT_FALSE(stranger.read_line(std::chrono::milliseconds(500)).has_value()) << "closed";
+  }
+  Line_Client owner;
+  ASSERT_TRUE(owner.connect(app_.port()));
+  ASSERT_TRUE(owner.auth(app_.token()));
+  EXPECT_EQ(json::parse(*owner.ask("{\"cmd\":\"scene\"}"), nullptr, false).value("ok", false), true);
+}
+
+TEST(Program_E2E, AGivenControlTokenIsUsedAndNotWrittenToAFile) {
+  App_Driver app;
+  ASSERT_TRUE(app.start({"--control-token", "my-own-token-42"})) << app.log();
+  EXPECT_EQ(app.ask({{"cmd", "scene"}}).value("ok", false), true);
+  EXPECT_FALSE(std::filesystem::exists(app.data_dir() + "/control.token"));
+  EXPECT_EQ(app.log().find("my-own-token-42"), std::string::npos) << "never logged";
 }
 
 // The program ends as cleanly on SIGINT/SIGTERM as on quit.

@@ -51,7 +51,7 @@ class Control_Commands_Test : public ::testing::Test {
     std::atomic<bool> done{false};
     std::thread client([&] {
       Line_Client c;
-      if (c.connect(port_.port())) script(c);
+      if (c.connect(port_.port()) && c.auth("commands-test")) script(c);
       done = true;
     });
     for (int i = 0; i < 20000 && !done; ++i) {
@@ -77,7 +77,8 @@ class Control_Commands_Test : public ::testing::Test {
 
   Temp_Dir dir_;
   app::Control_Commands commands_;
-  app::Control_Port port_{[this](const json& req, app::Control_Reply reply) { commands_.handle(req, reply); }};
+  app::Control_Port port_{[this](const json& req, app::Control_Reply reply) { commands_.handle(req, reply); },
+                          "commands-test"};
   std::atomic<bool> quit_{false};
 };
 

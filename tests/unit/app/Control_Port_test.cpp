@@ -39,6 +39,15 @@ class Main_Thread_Pump {
   std::thread thread_;
 };
 
+const std::string kToken = "test-token-0123";
+
+std::unique_ptr<app::Control_Port> make_port(app::Control_Port::Handler handler) {
+  return std::make_unique<app::Control_Port>(std::move(handler), kToken);
+}
+
+// Connects and gives the token, as every client must first.
+bool connect_authed(Line_Client& c, int port) { return c.connect(port) && c.auth(kToken); }
+
 json parse(const std::optional<std::string>& line) {
   if (!line) return json();
   return json::parse(*line, nullptr, false);
@@ -48,7 +57,7 @@ class Control_Port_Test : public ::testing::Test {
  protected:
   // Echoes the command on the main thread, and records which thread ran it.
   void start_echo() {
-    port_ = std::make_unique<app::Control_Port>([this](const json& req, app::Control_Reply reply) {
+    port_ = make_port([this](const json& req, app::Control_Reply reply) {
       handler_thread_ = std::this_thread::get_id();
       reply.send({{"ok", true}, {"echo", req["cmd"]}});
     });
@@ -69,7 +78,7 @@ TEST_F(Control_Port_Test, AnswersEveryLineInOrderOnTheMainThread) {
   start_echo();
   Main_Thread_Pump pump;
   Line_Client client;
-  ASSERT_TRUE(client.connect(port_->port()));
+  ASSERT_TRUE(connect_authed(client, port_->port()));
   // Two requests in one write, one split across writes.
   ASSERT_TRUE(client.send("{\"cmd\":\"a\"}\n{\"cmd\":\"b\"}\r\n{\"cmd\":"));
   ASSERT_TRUE(client.send("\"c\"}\n"));
@@ -85,7 +94,7 @@ TEST_F(Control_Port_Test, BadLinesGetAnErrorAndTheConnectionStaysUsable) {
   start_echo();
   Main_Thread_Pump pump;
   Line_Client client;
-  ASSERT_TRUE(client.connect(port_->port()));
+  ASSERT_TRUE(connect_authed(client, port_->port()));
   const struct {
     std::string line;
     const char* error;
@@ -112,7 +121,7 @@ TEST_F(Control_Port_Test, OverlongLineIsRefusedThenTheNextLineWorks) {
   start_echo();
   Main_Thread_Pump pump;
   Line_Client client;
-  ASSERT_TRUE(client.connect(port_->port()));
+  ASSERT_TRUE(connect_authed(client, port_->port()));
   const std::string huge = "{\"cmd\":\"" + std::string(app::Control_Port::k_Max_Line * 2, 'x') + "\"}";
   EXPECT_EQ(parse(client.ask(huge)), app::g_Control_Error("request line too long"));
   EXPECT_EQ(parse(client.ask("{\"cmd\":\"ok\"}"))["echo"], "ok");
@@ -133,13 +142,13 @@ TEST_F(Control_Port_Test, DeferredReplyIsAnsweredWhenSentAndOnlyOnce) {
       if (auto f = weak.lock()) (*f)(left - 1, reply);
     });
   };
-  port_ = std::make_unique<app::Control_Port>(
+  port_ = make_port(
       [later](const json&, app::Control_Reply reply) { (*later)(3, reply); });
   std::string error;
   ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
   Main_Thread_Pump pump;
   Line_Client client;
-  ASSERT_TRUE(client.connect(port_->port()));
+  ASSERT_TRUE(connect_authed(client, port_->port()));
   EXPECT_EQ(parse(client.ask("{\"cmd\":\"frames\"}")), json({{"ok", true}, {"first", true}}));
   EXPECT_EQ(parse(client.ask("{\"cmd\":\"frames\"}")), json({{"ok", true}, {"first", true}}));
 }
@@ -150,7 +159,7 @@ TEST_F(Control_Port_Test, AfterSentRunsOnThePortThreadOnceTheAnswerIsWritten) {
   std::atomic<bool> ended{false};
   std::thread::id handler_thread;
   std::thread::id callback_thread;
-  port_ = std::make_unique<app::Control_Port>([&](const json&, app::Control_Reply reply) {
+  port_ = make_port([&](const json&, app::Control_Reply reply) {
     handler_thread = std::this_thread::get_id();
     reply.send({{"ok", true}}, [&] {
       callback_thread = std::this_thread::get_id();
@@ -161,7 +170,7 @@ TEST_F(Control_Port_Test, AfterSentRunsOnThePortThreadOnceTheAnswerIsWritten) {
   ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
   Main_Thread_Pump pump;
   Line_Client client;
-  ASSERT_TRUE(client.connect(port_->port()));
+  ASSERT_TRUE(connect_authed(client, port_->port()));
   EXPECT_EQ(parse(client.ask("{\"cmd\":\"quit\"}")), json({{"ok", true}}));
   for (int i = 0; i < 2000 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(ended);
@@ -173,28 +182,29 @@ TEST_F(Control_Port_Test, ClientsAreServedOneAfterAnother) {
   Main_Thread_Pump pump;
   Line_Client first;
   Line_Client second;
-  ASSERT_TRUE(first.connect(port_->port()));
+  ASSERT_TRUE(connect_authed(first, port_->port()));
   ASSERT_TRUE(second.connect(port_->port()));  // waits in the backlog
-  ASSERT_TRUE(second.send("{\"cmd\":\"second\"}\n"));
+  ASSERT_TRUE(second.send("{\"cmd\":\"auth\",\"token\":\"" + kToken + "\"}\n{\"cmd\":\"second\"}\n"));
   EXPECT_EQ(parse(first.ask("{\"cmd\":\"first\"}"))["echo"], "first");
   EXPECT_FALSE(second.read_line(std::chrono::milliseconds(100)).has_value());
   first.close();
+  EXPECT_EQ(parse(second.read_line()), json({{"ok", true}}));
   EXPECT_EQ(parse(second.read_line())["echo"], "second");
   Line_Client third;
   second.close();
-  ASSERT_TRUE(third.connect(port_->port()));
+  ASSERT_TRUE(connect_authed(third, port_->port()));
   EXPECT_EQ(parse(third.ask("{\"cmd\":\"third\"}"))["echo"], "third");
 }
 
 TEST_F(Control_Port_Test, AnswersWithInvalidUtf8AreStillWritten) {
-  port_ = std::make_unique<app::Control_Port>([](const json&, app::Control_Reply reply) {
+  port_ = make_port([](const json&, app::Control_Reply reply) {
     reply.send({{"ok", true}, {"text", std::string("bad \xff byte")}});
   });
   std::string error;
   ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
   Main_Thread_Pump pump;
   Line_Client client;
-  ASSERT_TRUE(client.connect(port_->port()));
+  ASSERT_TRUE(connect_authed(client, port_->port()));
   const json answer = parse(client.ask("{\"cmd\":\"x\"}"));
   ASSERT_TRUE(answer.is_object());
   EXPECT_EQ(answer["text"], "bad \xEF\xBF\xBD byte");
@@ -202,13 +212,13 @@ TEST_F(Control_Port_Test, AnswersWithInvalidUtf8AreStillWritten) {
 
 TEST_F(Control_Port_Test, StopReturnsWhileARequestWaitsForItsReply) {
   std::atomic<bool> called{false};
-  port_ = std::make_unique<app::Control_Port>(
+  port_ = make_port(
       [&](const json&, app::Control_Reply) { called = true; });  // never replies
   std::string error;
   ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
   Main_Thread_Pump pump;
   Line_Client client;
-  ASSERT_TRUE(client.connect(port_->port()));
+  ASSERT_TRUE(connect_authed(client, port_->port()));
   ASSERT_TRUE(client.send("{\"cmd\":\"stuck\"}\n"));
   for (int i = 0; i < 5000 && !called; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(called);
@@ -221,7 +231,7 @@ TEST_F(Control_Port_Test, StopReturnsWhileAClientFloodsAndNeverReads) {
   // Big answers to a client with a small receive buffer: after a few of them
   // the port's thread can write no more.
   std::atomic<int> calls{0};
-  port_ = std::make_unique<app::Control_Port>([&](const json&, app::Control_Reply reply) {
+  port_ = make_port([&](const json&, app::Control_Reply reply) {
     ++calls;
     reply.send({{"ok", true}, {"pad", std::string(256 * 1024, 'x')}});
   });
@@ -239,7 +249,7 @@ TEST_F(Control_Port_Test, StopReturnsWhileAClientFloodsAndNeverReads) {
   ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
 
   const int requests = 200;  // far more answers than the buffers between us hold
-  std::string lines;
+  std::string lines = "{\"cmd\":\"auth\",\"token\":\"" + kToken + "\"}\n";
   for (int i = 0; i < requests; ++i) lines += "{\"cmd\":\"flood\"}\n";
   ASSERT_EQ(::send(fd, lines.data(), lines.size(), MSG_NOSIGNAL), static_cast<ssize_t>(lines.size()));
   // Stuck once no request has been handled for a while.
@@ -263,21 +273,64 @@ TEST_F(Control_Port_Test, StopReturnsWhileAClientFloodsAndNeverReads) {
   EXPECT_TRUE(returned) << "stop() blocked behind a client that does not read";
 }
 
+TEST_F(Control_Port_Test, AFirstLineWithoutTheTokenIsRefusedAndClosed) {
+  std::atomic<int> calls{0};
+  port_ = make_port([&](const json&, app::Control_Reply reply) {
+    ++calls;
+    reply.send({{"ok", true}});
+  });
+  std::string error;
+  ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
+  Main_Thread_Pump pump;
+  const std::string first_lines[] = {
+      "{\"cmd\":\"scene\"}",
+      "{\"cmd\":\"quit\"}",
+      "{\"cmd\":\"auth\",\"token\":\"wrong\"}",
+      "{\"cmd\":\"auth\"}",
+      "{\"cmd\":\"auth\",\"token\":123}",
+      "{\"cmd\":\"auth\",\"token\":\"" + kToken.substr(0, kToken.size() - 1) + "\"}",
+      "{\"cmd\":\"auth\",\"token\":\"" + kToken + "x\"}",
+      "{\"cmd\":\"auth\",\"token\":\"\"}",
+      "not json",
+      "",
+  };
+  for (const std::string& line : first_lines) {
+    SCOPED_TRACE(line);
+    Line_Client client;
+    ASSERT_TRUE(client.connect(port_->port()));
+    ASSERT_TRUE(client.send(line + "\n{\"cmd\":\"scene\"}\n"));
+    EXPECT_EQ(parse(client.read_line()), json({{"ok", false}, {"error", "auth required"}}));
+    EXPECT_FALSE(client.read_line(std::chrono::milliseconds(500)).has_value()) << "closed, nothing more";
+  }
+  EXPECT_EQ(calls.load(), 0) << "no command ran";
+  // The port still serves its owner.
+  Line_Client owner;
+  ASSERT_TRUE(connect_authed(owner, port_->port()));
+  EXPECT_EQ(parse(owner.ask("{\"cmd\":\"scene\"}")), json({{"ok", true}}));
+}
+
+TEST_F(Control_Port_Test, AnEmptyTokenDoesNotStart) {
+  app::Control_Port port([](const json&, app::Control_Reply) {}, "");
+  std::string error;
+  EXPECT_FALSE(port.start({"127.0.0.1", 0}, error));
+  EXPECT_NE(error.find("token"), std::string::npos) << error;
+}
+
 TEST_F(Control_Port_Test, OnlyLoopbackAddressesAreBound) {
   for (const char* host : {"0.0.0.0", "::", "192.0.2.1"}) {
-    app::Control_Port port([](const json&, app::Control_Reply) {});
+    app::Control_Port port([](const json&, app::Control_Reply) {}, kToken);
     std::string error;
     EXPECT_FALSE(port.start({host, 0}, error)) << host;
     EXPECT_NE(error.find("non-loopback"), std::string::npos) << error;
   }
-  app::Control_Port port([](const json&, app::Control_Reply) {});
+  app::Control_Port port([](const json&, app::Control_Reply) {}, kToken);
   std::string error;
   EXPECT_TRUE(port.start({"localhost", 0}, error)) << error;
 }
 
 TEST_F(Control_Port_Test, PortInUseIsAClearError) {
   start_echo();
-  app::Control_Port other([](const json&, app::Control_Reply) {});
+  app::Control_Port other([](const json&, app::Control_Reply) {}, kToken);
   std::string error;
   EXPECT_FALSE(other.start({"127.0.0.1", port_->port()}, error));
   EXPECT_NE(error.find("cannot listen"), std::string::npos) << error;

@@ -67,6 +67,12 @@ class Line_Client {
     return read_line();
   }
 
+  // The control port's first line; true when it was accepted.
+  bool auth(const std::string& token) {
+    const auto answer = ask("{\"cmd\":\"auth\",\"token\":\"" + token + "\"}");
+    return answer && *answer == "{\"ok\":true}";
+  }
+
   void close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -2,8 +2,13 @@
 #include "base/Atomic_File.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -70,6 +75,70 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   ::rmdir(path.c_str());
   EXPECT_FALSE(g_Write_File_Atomic(dir.path + "missing/dir/file", "d", 1));
   EXPECT_FALSE(g_Write_File_Atomic("", "d", 1));
+}
+
+bool Has_Temporary_File(const Scratch_Dir& dir) {
+  for (const auto& name : dir.Names())
+    if (name.find(".tmp.") != std::string::npos) return true;
+  return false;
+}
+
+TEST(AtomicFile, AWriterKilledMidWriteLeavesNoNamedTemporaryFile) {
+  Scratch_Dir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const std::string path = dir.path + "Setting.dat";
+  ASSERT_TRUE(g_Write_File_Atomic(path, "old", 3));
+  const std::string big(32u << 20, 's');  // long enough to be killed in the middle
+  for (int delay_ms : {1, 3, 6, 10, 15}) {
+    SCOPED_TRACE(delay_ms);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      g_Write_File_Atomic(path, big.data(), big.size());
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_FALSE(Has_Temporary_File(dir));
+    const std::string now = Read_All(path);
+    EXPECT_TRUE(now == "old" || now == big) << "old or new, never a mix";
+  }
+}
+
+struct Stale_Case {
+  const char* name;
+  bool directory;
+  int age_seconds;
+  bool removed;
+};
+
+TEST(AtomicFile, StaleTemporaryFilesOfEarlierRunsAreRemoved) {
+  Scratch_Dir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const Stale_Case cases[] = {
+      {"Setting.dat.tmp.Ab12Cd", false, 3600, true},
+      {"Option.txt.tmp.xyz123", false, 120, true},
+      {"Option.txt.tmp.QQQQQQ", false, 0, false},  // a write in progress elsewhere
+      {"Setting.dat", false, 3600, false},
+      {"notes.tmp.txt", false, 3600, false},
+      {"a.tmp.12345", false, 3600, false},          // not six letters
+      {"a.tmp.12345!", false, 3600, false},
+      {"d.tmp.ABCDEF", true, 3600, false},          // only files
+  };
+  for (const Stale_Case& c : cases) {
+    const std::string p = dir.path + c.name;
+    if (c.directory) {
+      std::filesystem::create_directory(p);
+    } else {
+      std::ofstream(p) << "x";
+    }
+    std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() -
+                                            std::chrono::seconds(c.age_seconds));
+  }
+  EXPECT_EQ(g_Remove_Stale_Temp_Files(dir.path), 2);
+  for (const Stale_Case& c : cases) EXPECT_EQ(!std::filesystem::exists(dir.path + c.name), c.removed) << c.name;
 }
 
 TEST(AtomicFile, BoundedReadNeverPassesTheCapacity) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,19 @@ TEST_F(FileUtilsTest, SetWritablePathCreatesDirectoryAndSetsDataDir) {
   EXPECT_EQ(fu.writablePath(), dir + "/");
   EXPECT_EQ(g_Get_Data_Dir(), dir + "/");
   EXPECT_EQ(g_Get_File_Path("Option.txt"), dir + "/Option.txt");
+}
+
+TEST_F(FileUtilsTest, SetWritablePathKeepsTheDirectoryPrivateAndClearsStaleTemporaryFiles) {
+  const std::string dir = root_ + "/shared";
+  fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::all);
+  // A crash of an earlier run left a temporary file an hour ago.
+  const std::string stale = dir + "/Setting.dat.tmp.Ab12Cd";
+  std::ofstream(stale) << "copy";
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_TRUE(engine::FileUtils::instance().setWritablePath(dir));
+  EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_FALSE(fs::exists(stale));
 }
 
 TEST_F(FileUtilsTest, SetWritablePathReportsADirectoryThatCannotBeMade) {

@@ -104,9 +104,13 @@ TEST(Server_Config, TheExampleFileSaysTheDefaults) {
   }
   EXPECT_EQ(c.output_limit_bytes, d.output_limit_bytes);
   EXPECT_EQ(c.max_connections, d.max_connections);
+  EXPECT_EQ(c.max_connections_per_address, d.max_connections_per_address);
+  EXPECT_DOUBLE_EQ(c.login_deadline_seconds, d.login_deadline_seconds);
   EXPECT_EQ(c.password_mem_limit, d.password_mem_limit);
   EXPECT_EQ(c.hash_threads, d.hash_threads);
   EXPECT_EQ(c.post_keep_days, d.post_keep_days);
+  EXPECT_EQ(c.reports_per_address_per_hour, d.reports_per_address_per_hour);
+  EXPECT_EQ(c.report_keep_days, d.report_keep_days);
 }
 
 TEST(Server_Config, MissingFileIsAnError) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "Raw_Client.h"
 #include "Server_Fixture.h"
 #include "net/NT_Scramble.h"
 #include "net/messages/Lobby_Codecs.h"
@@ -35,96 +36,6 @@ Msg_CS_Account_Dup Dup_Request(const std::string& id) {
 
 using namespace std::chrono_literals;
 using u8 = unsigned char;
-
-// A client written from the wire rules alone: plain socket, own keys.
-class Raw_Client {
- public:
-  explicit Raw_Client(int port, int rcvbuf = 0) {
-    m_Fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (rcvbuf > 0) ::setsockopt(m_Fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    sa.sin_port = htons(static_cast<uint16_t>(port));
-    if (::connect(m_Fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
-      ::close(m_Fd);
-      m_Fd = -1;
-    }
-  }
-  ~Raw_Client() {
-    if (m_Fd >= 0) ::close(m_Fd);
-  }
-
-  // Reads exactly n bytes (bounded wait); false on close or time-out.
-  bool Read_Exact(std::string& out, std::size_t n, std::chrono::milliseconds timeout = 5000ms) {
-    out.clear();
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (out.size() < n) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd pfd{m_Fd, POLLIN, 0};
-      if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
-      char buf[8192];
-      const ssize_t got = ::recv(m_Fd, buf, std::min(sizeof buf, n - out.size()), 0);
-      if (got <= 0) return false;
-      out.append(buf, static_cast<std::size_t>(got));
-    }
-    return true;
-  }
-
-  // The key message: plain, whole, with the flag that asks for the seed; takes the seed.
-  bool Take_Seed() {
-    std::string f;
-    if (!Read_Exact(f, 4 + 1 + 4 + NT_KEY_SIZE)) return false;
-    PN_Packet p;
-    p.CopyToBuffer(f.data(), static_cast<int>(f.size()));
-    Msg_SC_Connect key;
-    if (!key.Decode(p) || p.Get_Remaining() != 0 || key.m_Key_Flag != 1) return false;
-    std::memcpy(m_Send_Key, key.m_Seed, NT_KEY_SIZE);
-    std::memcpy(m_Recv_Key, key.m_Seed, NT_KEY_SIZE);
-    return true;
-  }
-
-  bool Send_Bytes(const void* data, std::size_t n) {
-    return ::send(m_Fd, data, n, MSG_NOSIGNAL) == static_cast<ssize_t>(n);
-  }
-  bool Send(const PN_Packet& p) {
-    PN_Packet copy(p);
-    NT_Scramble_Frame(copy.Get_Buffer(), m_Send_Key);
-    return Send_Bytes(copy.Get_Buffer(), static_cast<std::size_t>(copy.Get_Frame_Size()));
-  }
-  // The next frame, descrambled; nullptr on close or time-out.
-  std::unique_ptr<PN_Packet> Receive(std::chrono::milliseconds timeout = 5000ms) {
-    std::string head, body;
-    if (!Read_Exact(head, 4, timeout)) return nullptr;
-    const int len = NT_Frame_Length_Field(head.data());
-    if (len > 0 && !Read_Exact(body, static_cast<std::size_t>(len), timeout)) return nullptr;
-    std::string frame = head + body;
-    NT_Descramble_Frame(frame.data(), m_Recv_Key);
-    auto p = std::make_unique<PN_Packet>();
-    p->CopyToBuffer(frame.data(), static_cast<int>(frame.size()));
-    return p;
-  }
-  // True when the server closes the stream within the time-out.
-  bool Closed_By_Server(std::chrono::milliseconds timeout = 5000ms) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd pfd{m_Fd, POLLIN, 0};
-      if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
-      char buf[65536];
-      const ssize_t got = ::recv(m_Fd, buf, sizeof buf, 0);
-      if (got <= 0) return true;
-    }
-  }
-  bool Ok() const { return m_Fd >= 0; }
-
- private:
-  int m_Fd = -1;
-  uint8_t m_Send_Key[NT_KEY_SIZE] = {};
-  uint8_t m_Recv_Key[NT_KEY_SIZE] = {};
-};
 
 class Connection_Test : public Server_Fixture {};
 
