@@ -9,6 +9,17 @@
 #       starts from a copy of the seed corpus.
 include(GoogleTest)
 
+set(TRIVIORA_TEST_PCH_HEADERS
+  <gtest/gtest.h> <algorithm> <atomic> <chrono> <cstdint> <cstring> <filesystem> <fstream> <functional>
+  <map> <memory> <mutex> <string> <string_view> <thread> <vector>)
+
+# Sources that must stay out of unity builds (CMAKE_UNITY_BUILD=ON, as the CI
+# builds are made), e.g. the screens, which each keep their own layout
+# constants under the same names in an anonymous namespace.
+function(triviora_no_unity)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 function(triviora_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
@@ -17,6 +28,10 @@ function(triviora_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  if(TRIVIORA_PCH)
+    # Every test parses GoogleTest and much of the standard library; parse them once.
+    target_precompile_headers(${name} PRIVATE ${TRIVIORA_TEST_PCH_HEADERS})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES LABELS ${T_LABEL} TIMEOUT 300
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

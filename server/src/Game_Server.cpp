@@ -28,7 +28,6 @@ constexpr std::size_t kReportQueueMax = 10000;
 constexpr int kReadsPerWake = 8;
 constexpr int kBusyTimeoutMs = 250;         // fairness: one busy client cannot starve the loop
 
-unsigned long long cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }
 
 bool parse_ipv4(const std::string& host, in_addr& out) {
   const std::string h = host == "localhost" ? std::string("127.0.0.1") : host;

@@ -11,12 +11,11 @@ namespace {
 
 using u8 = unsigned char;
 using u16 = unsigned short;
-constexpr int kNickSize = 64;
+constexpr int kLobbyNickSize = 64;
 constexpr int kStatusSize = 128;  // Player_Info::m_Status
 constexpr int kPostTextSize = 256;
 constexpr int kPostListMax = 100;
 
-unsigned long long cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }
 
 Handle_Result bad(Game_Connection& c, const char* what, const Packet_Reader& r) {
   g_Log("game: connection %llu: %s: %s", cid(c), what, r.Error());
@@ -109,7 +108,7 @@ Handle_Result Game_Logic::On_Friend_Ask(Game_Connection& c, Packet_Reader& r) {
 Handle_Result Game_Logic::On_Friend_Answer(Game_Connection& c, Packet_Reader& r) {
   const u8 answer = r.U8();
   const int sender = r.I32();
-  r.Text(kNickSize);  // the client's copy of the sender's data; the database is the truth
+  r.Text(kLobbyNickSize);  // the client's copy of the sender's data; the database is the truth
   r.U8();
   r.U8();
   u8 wear[7];
@@ -162,7 +161,7 @@ Handle_Result Game_Logic::On_Friend_Del(Game_Connection& c, Packet_Reader& r) {
 }
 
 Handle_Result Game_Logic::On_Friend_Find(Game_Connection& c, Packet_Reader& r) {
-  const std::string nick = r.Text(kNickSize);
+  const std::string nick = r.Text(kLobbyNickSize);
   if (!r.Ok()) return bad(c, "friend search", r);
   int index = 0;
   const Db_Result found = m_Db.Find_Player_By_Nick(nick, index);

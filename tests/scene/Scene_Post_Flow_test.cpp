@@ -481,7 +481,7 @@ TEST_F(Post_Flow_Test, CloseReportsTheShopOutAndGoesToTheLobby) {
   int index = 0;
   *got >> key >> index;
   EXPECT_EQ(key, kKey);
-  EXPECT_EQ(index, kOwnIndex);
+  EXPECT_EQ(index, post_test::kOwnIndex);
   EXPECT_EQ(got->Get_Remaining(), 0);
   EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Main);
   director().step(0.f);
