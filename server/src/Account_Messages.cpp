@@ -39,7 +39,6 @@ bool has_control(const std::string& s) {
   return false;
 }
 
-unsigned long long cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }
 
 // "ab***f@g***m" keeps what the client's own masking keeps, so the full
 // address never leaves the server. Texts without a usable '@' become empty,

@@ -55,3 +55,6 @@ struct Game_Connection {
   std::string push_token;    // reported before login; stored at login
   int push_platform = 0;
 };
+
+// The connection's id as printf's %llu takes it, for log lines.
+inline unsigned long long cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }

@@ -31,7 +31,6 @@ constexpr double kReportPruneSeconds = 3600;
 constexpr double kAcceptPauseSeconds = 0.5;  // out of descriptors: no accept for this long
 constexpr int kBusyTimeoutMs = 250;         // fairness: one busy client cannot starve the loop
 
-unsigned long long cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }
 
 bool parse_ipv4(const std::string& host, in_addr& out) {
   const std::string h = host == "localhost" ? std::string("127.0.0.1") : host;

@@ -20,7 +20,6 @@ using u8 = unsigned char;
 using u16 = unsigned short;
 constexpr int kPostListMax = 100;
 
-unsigned long long cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }
 
 // Payload bytes a message or a part of one takes on the wire.
 template <class T>

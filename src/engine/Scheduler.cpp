@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-bool reached(double t, double end) { return t >= end - kTimeEpsilon; }
+bool timer_reached(double t, double end) { return t >= end - kTimeEpsilon; }
 
 // Keeps the live records in order and drops the dead ones. Destroying a
 // record destroys its call-back, whose captures may call back into the
@@ -82,12 +82,12 @@ void Scheduler::stepTimer(Timer& t, double dt) {
   const double bound = std::min(1e6, std::floor(kMaxCatchUpSeconds / t.interval + kTimeEpsilon));
   const int maxFires = std::max(1, static_cast<int>(bound));
   int fired = 0;
-  while (!t.dead && t.node->isRunning() && reached(t.elapsed, t.interval)) {
+  while (!t.dead && t.node->isRunning() && timer_reached(t.elapsed, t.interval)) {
     if (fired >= maxFires) {
       // Drop whole intervals, keeping the phase; a remainder that is a
       // whole interval in all but rounding is dropped too.
       t.elapsed = std::fmod(t.elapsed, t.interval);
-      if (reached(t.elapsed, t.interval)) t.elapsed = 0;
+      if (timer_reached(t.elapsed, t.interval)) t.elapsed = 0;
       break;
     }
     t.elapsed = std::max(0.0, t.elapsed - t.interval);

@@ -466,7 +466,7 @@ TEST_F(Post_Flow_Test, CloseReportsTheShopOutAndGoesToTheLobby) {
   ASSERT_TRUE(List({Post_Spec{}}));
   post->Callback_Menu_Quit();
   EXPECT_EQ(host.Count("hideBannerAd()"), 1);
-  EXPECT_EQ(Expect_Message<Msg_CS_Shop_Out>().m_Player_Index, kOwnIndex);
+  EXPECT_EQ(Expect_Message<Msg_CS_Shop_Out>().m_Player_Index, post_test::kOwnIndex);
   EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Main);
   director().step(0.f);
   EXPECT_EQ(Running_Post(), nullptr);

@@ -31,7 +31,7 @@ using namespace scene_test;
 
 namespace {
 
-constexpr int kOwnIndex = 500;
+constexpr int kProfileOwnIndex = 500;
 constexpr int kOtherIndex = 777;
 
 struct Open_Args {
@@ -46,7 +46,7 @@ class Profile_Test : public Scene_Fixture {
  protected:
   void SetUp() override {
     Scene_Fixture::SetUp();
-    g_PLAYER_INFO.m_Player_Index = kOwnIndex;
+    g_PLAYER_INFO.m_Player_Index = kProfileOwnIndex;
     panel = std::make_unique<Scene_Profile>();
     screen->Set_Popup(panel.get());
   }
@@ -88,16 +88,16 @@ class Profile_Test : public Scene_Fixture {
   std::unique_ptr<Scene_Profile> panel;
 };
 
-struct Mode_Case {
+struct Profile_Mode_Case {
   const char* name;
   unsigned char mode;
   bool heart, invite, del, present, message, hint;
 };
 
-class Profile_Mode_Test : public Profile_Test, public ::testing::WithParamInterface<Mode_Case> {};
+class Profile_Mode_Test : public Profile_Test, public ::testing::WithParamInterface<Profile_Mode_Case> {};
 
 TEST_P(Profile_Mode_Test, ButtonsAndHintFollowTheMode) {
-  const Mode_Case& c = GetParam();
+  const Profile_Mode_Case& c = GetParam();
   Open_Args a;
   a.mode = c.mode;
   Open(a);
@@ -114,17 +114,17 @@ TEST_P(Profile_Mode_Test, ButtonsAndHintFollowTheMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Profile_Mode_Test,
-                         ::testing::Values(Mode_Case{"OxRoom", 0, true, true, false, false, true, false},
-                                           Mode_Case{"FriendStrip", 1, true, false, true, true, true, false},
-                                           Mode_Case{"PostBox", 2, true, false, false, true, true, false},
-                                           Mode_Case{"OwnProfile", 3, false, false, false, false, false, true},
-                                           Mode_Case{"QuizRooms", 4, true, true, false, false, true, false}),
+                         ::testing::Values(Profile_Mode_Case{"OxRoom", 0, true, true, false, false, true, false},
+                                           Profile_Mode_Case{"FriendStrip", 1, true, false, true, true, true, false},
+                                           Profile_Mode_Case{"PostBox", 2, true, false, false, true, true, false},
+                                           Profile_Mode_Case{"OwnProfile", 3, false, false, false, false, false, true},
+                                           Profile_Mode_Case{"QuizRooms", 4, true, true, false, false, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Profile_Test, OtherPlayerIndexIsZeroForTheOwnProfile) {
   Open_Args a;
   a.mode = Scene_Profile::MODE_OWN;
-  a.player_index = kOwnIndex;
+  a.player_index = kProfileOwnIndex;
   Open(a);
   EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 0);
   a.mode = Scene_Profile::MODE_FRIEND;
@@ -201,7 +201,7 @@ TEST_F(Profile_Test, NoHeartTimerWhereTheHeartIsNotOffered) {
   g_PLAYER_INFO.m_Heart_Gift_Time = 30.f;
   Open_Args a;
   a.mode = Scene_Profile::MODE_OWN;
-  a.player_index = kOwnIndex;
+  a.player_index = kProfileOwnIndex;
   Open(a);
   EXPECT_FALSE(panel->Get_Heart_Timer()->isVisible());
   EXPECT_FALSE(panel->Get_Heart_Timer_Icon()->isVisible());
@@ -273,7 +273,7 @@ TEST_F(Profile_Test, TeamPlayRequestSendsBothIndexes) {
   auto frame = peer.expect(PT_CS_COUPLE_ASK);
   const Msg_CS_Couple_Ask got = Decode_Sent<Msg_CS_Couple_Ask>(frame.get(), 0x11);
   EXPECT_EQ(got.m_Other_Index, kOtherIndex);
-  EXPECT_EQ(got.m_Own_Index, kOwnIndex);
+  EXPECT_EQ(got.m_Own_Index, kProfileOwnIndex);
 }
 
 TEST_F(Profile_Test, MessageIsSentWithItsText) {

@@ -54,12 +54,12 @@ std::vector<Channel_Line> Open_Channels(int n) {
   return lines;
 }
 
-engine::Vec2 Centre(const engine::Node* n) {
+engine::Vec2 Node_Centre(const engine::Node* n) {
   const engine::Rect r = n->worldBoundingBox();
   return engine::Vec2{r.origin.x + 0.5f * r.size.width, r.origin.y + 0.5f * r.size.height};
 }
 
-void Tap(engine::Vec2 p) {
+void Tap_Settled(engine::Vec2 p) {
   static int id = 700;
   ++id;
   director().injectTouch(engine::TouchPhase::Began, id, p);
@@ -177,11 +177,11 @@ TEST_F(Title_Channel_Test, PressingAnOpenChannelSendsEveryConnectionToIt) {
   Open_Popup(Channel_List({{0, "Satu", "10.0.0.1", 41000, 1, 100, 100}, {1, "Dua", "10.0.0.7", 41007, 1, 5, 100}}));
   ASSERT_EQ(channel->Get_Rows().size(), 2u);
 
-  Tap(Centre(channel->Get_Rows()[0].enter));  // full: disabled
+  Tap_Settled(Node_Centre(channel->Get_Rows()[0].enter));  // full: disabled
   EXPECT_TRUE(states.empty());
   EXPECT_EQ(g_SERVER_CHANNEL_Index, -1);
 
-  Tap(Centre(channel->Get_Rows()[1].enter));
+  Tap_Settled(Node_Centre(channel->Get_Rows()[1].enter));
   EXPECT_EQ(states, std::vector<int>{3});
   EXPECT_EQ(g_SERVER_CHANNEL_Index, 1);
   EXPECT_FALSE(channel->Is_Visible());
@@ -218,16 +218,16 @@ TEST_F(Title_Channel_Test, AButtonWhoseChannelIsNotListedOnlyClicks) {
 TEST_F(Title_Channel_Test, RowsOutsideTheWindowBandCannotBePressed) {
   Open_Popup(Channel_List(Open_Channels(10)));
   const Title_Channel::Row& low = channel->Get_Rows()[5];  // y = 0.6 H - 370, below 0.22 H
-  ASSERT_LT(Centre(low.enter).y, 0.22f * H());
-  Tap(Centre(low.enter));
+  ASSERT_LT(Node_Centre(low.enter).y, 0.22f * H());
+  Tap_Settled(Node_Centre(low.enter));
   EXPECT_TRUE(states.empty());
 
   Drag(0.3f * H(), 0.3f * H() + 200.f, 4);  // row 5 moves up into the band
   channel->Touch_Ended(engine::Vec2{240, 0.3f * H() + 200.f});
   channel->Tick(0.2f);  // lets any fling settle
-  ASSERT_GT(Centre(low.enter).y, 0.22f * H());
-  ASSERT_LT(Centre(low.enter).y, 0.82f * H());
-  Tap(Centre(low.enter));
+  ASSERT_GT(Node_Centre(low.enter).y, 0.22f * H());
+  ASSERT_LT(Node_Centre(low.enter).y, 0.82f * H());
+  Tap_Settled(Node_Centre(low.enter));
   EXPECT_EQ(states, std::vector<int>{3});
   EXPECT_EQ(g_SERVER_CHANNEL_Index, 5);
 }
@@ -320,7 +320,7 @@ TEST_F(Title_Channel_Test, RefreshReturnsToTheTopAndRebuildsTheList) {
   ASSERT_GT(channel->Get_List_Height(), 0.f);
 
   server.Put(kListUrlPath, Channel_List({{0, "Baru", "10.9.9.9", 42000, 0, 0, 50}}));
-  Tap(Centre(channel->Get_Refresh_Button()));
+  Tap_Settled(Node_Centre(channel->Get_Refresh_Button()));
   EXPECT_FALSE(channel->Is_Dragging());
   EXPECT_FLOAT_EQ(channel->Get_List_Height(), 0.f);
   EXPECT_TRUE(channel->Get_Rows().empty());
@@ -372,7 +372,7 @@ TEST_F(Title_Channel_Test, TouchGatingSwitchesEveryMenuOfThePopup) {
   Open_Popup(Channel_List(Open_Channels(3)));
   channel->Set_Touch_Able(false);
   for (const auto& r : channel->Get_Rows()) EXPECT_FALSE(r.menu->isEnabled());
-  Tap(Centre(channel->Get_Rows()[0].enter));
+  Tap_Settled(Node_Centre(channel->Get_Rows()[0].enter));
   EXPECT_TRUE(states.empty());
   channel->Set_Touch_Able(true);
   for (const auto& r : channel->Get_Rows()) EXPECT_TRUE(r.menu->isEnabled());

@@ -33,7 +33,7 @@ struct Scratch_Dir {
   }
 };
 
-std::string Read_All(const std::string& path) {
+std::string Read_File_Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -43,9 +43,9 @@ TEST(AtomicFile, WritesTheWholeContentAndLeavesNoTemporaryFile) {
   ASSERT_FALSE(dir.path.empty());
   const std::string path = dir.path + "Option.txt";
   ASSERT_TRUE(g_Write_File_Atomic(path, "\x01\x00", 2));
-  EXPECT_EQ(Read_All(path), std::string("\x01\x00", 2));
+  EXPECT_EQ(Read_File_Bytes(path), std::string("\x01\x00", 2));
   ASSERT_TRUE(g_Write_File_Atomic(path, "abc", 3));
-  EXPECT_EQ(Read_All(path), "abc");
+  EXPECT_EQ(Read_File_Bytes(path), "abc");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"Option.txt"});
 }
 
@@ -54,7 +54,7 @@ TEST(AtomicFile, ReplacesALongerFileCompletely) {
   const std::string path = dir.path + "f";
   ASSERT_TRUE(g_Write_File_Atomic(path, std::string(5000, 'x').data(), 5000));
   ASSERT_TRUE(g_Write_File_Atomic(path, "y", 1));
-  EXPECT_EQ(Read_All(path), "y");
+  EXPECT_EQ(Read_File_Bytes(path), "y");
 }
 
 TEST(AtomicFile, AppliesTheRequestedMode) {

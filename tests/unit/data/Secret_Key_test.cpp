@@ -15,7 +15,7 @@
 
 namespace {
 
-void Write_Raw(const std::string& path, const std::string& bytes) {
+void Write_Key_Bytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -50,7 +50,7 @@ TEST(SecretKey, TwoInstallationsGetDifferentKeys) {
 TEST(SecretKey, KeyFileOfTheWrongSizeIsReplaced) {
   for (const std::string& content : {std::string(), std::string(31, 'k'), std::string(33, 'k')}) {
     Temp_Data_Dir dir;
-    Write_Raw(dir.File(SECRET_KEY_FILE_NAME), content);
+    Write_Key_Bytes(dir.File(SECRET_KEY_FILE_NAME), content);
     unsigned char key[SECRET_KEY_SIZE];
     EXPECT_FALSE(g_Load_Secret_Key(key)) << content.size();
     ASSERT_TRUE(g_Get_Secret_Key(key));

@@ -67,35 +67,35 @@ std::vector<std::string> read_lines(const std::string& buffer, size_t line_size)
   return lines;
 }
 
-struct Line_Case {
+struct Text_Line_Case {
   const char* name;
   std::string buffer;
   size_t line_size;
   std::vector<std::string> expected;
 };
 
-class GetLineTest : public ::testing::TestWithParam<Line_Case> {};
+class GetLineTest : public ::testing::TestWithParam<Text_Line_Case> {};
 
 TEST_P(GetLineTest, SplitsAtCarriageReturns) {
-  const Line_Case& c = GetParam();
+  const Text_Line_Case& c = GetParam();
   EXPECT_EQ(read_lines(c.buffer, c.line_size), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GetLineTest,
     ::testing::Values(
-        Line_Case{"CrLfLines", "one\r\ntwo\r\n", 16, {"one", "two"}},
-        Line_Case{"LastLineWithoutLineEnd", "one\r\ntwo", 16, {"one", "two"}},
-        Line_Case{"EmptyLinesKept", "\r\n\r\nx\r\n", 16, {"", "", "x"}},
-        Line_Case{"EmptyBuffer", "", 16, {}},
+        Text_Line_Case{"CrLfLines", "one\r\ntwo\r\n", 16, {"one", "two"}},
+        Text_Line_Case{"LastLineWithoutLineEnd", "one\r\ntwo", 16, {"one", "two"}},
+        Text_Line_Case{"EmptyLinesKept", "\r\n\r\nx\r\n", 16, {"", "", "x"}},
+        Text_Line_Case{"EmptyBuffer", "", 16, {}},
         // An over-long line is cut to line_size - 1 and the rest skipped, so
         // the next call starts at the next line.
-        Line_Case{"LongLineCutAndSkipped", "abcdefgh\r\nij\r\n", 4, {"abc", "ij"}},
-        Line_Case{"LineExactlyFits", "abc\r\nd\r\n", 4, {"abc", "d"}},
-        Line_Case{"LineSizeOneGivesEmptyLines", "abc\r\nd", 1, {"", ""}},
-        Line_Case{"LoneCrEndsLine", "a\rb\r\n", 16, {"a", "b"}},
-        Line_Case{"LoneLfStaysInLine", "a\nb\r\n", 16, {"a\nb"}},
-        Line_Case{"TabsStayInLine", "1\tHalo\r\n", 16, {"1\tHalo"}}),
+        Text_Line_Case{"LongLineCutAndSkipped", "abcdefgh\r\nij\r\n", 4, {"abc", "ij"}},
+        Text_Line_Case{"LineExactlyFits", "abc\r\nd\r\n", 4, {"abc", "d"}},
+        Text_Line_Case{"LineSizeOneGivesEmptyLines", "abc\r\nd", 1, {"", ""}},
+        Text_Line_Case{"LoneCrEndsLine", "a\rb\r\n", 16, {"a", "b"}},
+        Text_Line_Case{"LoneLfStaysInLine", "a\nb\r\n", 16, {"a\nb"}},
+        Text_Line_Case{"TabsStayInLine", "1\tHalo\r\n", 16, {"1\tHalo"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetLineTest, PositionPastEndGivesEmptyLineAndFalse) {

@@ -33,7 +33,7 @@ bool Wait_Until(const std::function<bool()>& pred, std::chrono::milliseconds tim
   return true;
 }
 
-std::string Frame_Bytes(unsigned short type, const std::string& payload) {
+std::string Socket_Frame_Bytes(unsigned short type, const std::string& payload) {
   auto p = std::make_unique<PN_Packet>(type);
   p->WriteData(payload.data(), static_cast<int>(payload.size()));
   return std::string(p->Get_Buffer(), static_cast<std::size_t>(p->Get_Frame_Size()));
@@ -217,7 +217,7 @@ TEST_F(Connected, AfterTheSeedTheFirstFrameUsesTheSeedAndTheSecondTheRolledKey) 
     SCOPED_TRACE(i);
     PN_Packet out(17);
     out.WriteData(payloads[i].data(), static_cast<int>(payloads[i].size()));
-    std::string expect_wire = Frame_Bytes(17, payloads[i]);
+    std::string expect_wire = Socket_Frame_Bytes(17, payloads[i]);
     NT_Scramble_Frame(expect_wire.data(), key);  // key rolls like the client's
     const int n = client.Send_Packet(out);
     EXPECT_EQ(n, static_cast<int>(payloads[i].size()) + 4);
@@ -225,12 +225,12 @@ TEST_F(Connected, AfterTheSeedTheFirstFrameUsesTheSeedAndTheSecondTheRolledKey) 
     if (i == 0) {
       for (int k = 0; k < n - 2; ++k) {
         ASSERT_EQ(static_cast<uint8_t>(out.Get_Buffer()[2 + k]),
-                  static_cast<uint8_t>(Frame_Bytes(17, payloads[0])[2 + k] ^ seed[k % 32]));
+                  static_cast<uint8_t>(Socket_Frame_Bytes(17, payloads[0])[2 + k] ^ seed[k % 32]));
       }
     }
   }
   ASSERT_TRUE(peer.waitReceived(2));
-  EXPECT_EQ(peer.received(), (std::vector<std::string>{Frame_Bytes(17, payloads[0]), Frame_Bytes(17, payloads[1])}));
+  EXPECT_EQ(peer.received(), (std::vector<std::string>{Socket_Frame_Bytes(17, payloads[0]), Socket_Frame_Bytes(17, payloads[1])}));
 
   // The other direction rolls its own key from the same seed.
   for (int i = 0; i < 3; ++i) {
@@ -274,7 +274,7 @@ TEST_F(Connected, AnEmptyPayloadScramblesOnlyTheTwoTypeBytes) {
 }
 
 TEST_F(Connected, AFrameInPiecesIsQueuedOnceComplete) {
-  const std::string f = Frame_Bytes(18, std::string("\x00piecewise", 10));
+  const std::string f = Socket_Frame_Bytes(18, std::string("\x00piecewise", 10));
   peer.sendBytes(f.data(), 2);  // not even a header
   std::this_thread::sleep_for(20ms);
   peer.sendBytes(f.data() + 2, 4);  // header and two payload bytes
@@ -294,7 +294,7 @@ TEST_F(Connected, TwoFramesInOneWriteAreQueuedInOrderEachWithItsTracking) {
   EXPECT_TRUE(client.Get_NT_Delay());
   EXPECT_TRUE(client.Get_Pending(2));
   EXPECT_TRUE(client.Get_Pending(3));
-  const std::string both = Frame_Bytes(18, std::string(1, '\0')) + Frame_Bytes(20, std::string(1, '\0'));
+  const std::string both = Socket_Frame_Bytes(18, std::string(1, '\0')) + Socket_Frame_Bytes(20, std::string(1, '\0'));
   peer.sendBytes(both.data(), both.size());
   auto first = Take(client);
   auto second = Take(client);
@@ -346,7 +346,7 @@ TEST(NT_Socket, AnOverLongLengthClosesTheConnectionAndDropsTheStream) {
     NT_Socket client;
     ASSERT_EQ(client.Connect_To("127.0.0.1", peer.port()), 0);
     ASSERT_TRUE(peer.waitClient());
-    const std::string good = Frame_Bytes(10, "ok");
+    const std::string good = Socket_Frame_Bytes(10, "ok");
     std::string bytes = good;
     bytes += static_cast<char>(c.lo);
     bytes += static_cast<char>(c.hi);
@@ -431,7 +431,7 @@ TEST(NT_Socket, AConnectionResetByTheServerEndsAsOneClosing) {
   ASSERT_EQ(client.Connect_To("127.0.0.1", ntohs(sa.sin_port)), 0);
   const int server = ::accept(listener, nullptr, nullptr);
   ASSERT_GE(server, 0);
-  const std::string f = Frame_Bytes(10, "hi");
+  const std::string f = Socket_Frame_Bytes(10, "hi");
   ASSERT_EQ(::send(server, f.data(), f.size(), 0), static_cast<ssize_t>(f.size()));
   ASSERT_TRUE(Take(client));
   linger abort_now{1, 0};

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Resource_Quoted(const std::string& s) { return "'" + s + "'"; }
 
 // Pack sources as a content author writes them: LF line ends, tabs.
 const char* RESOURCES =
@@ -29,7 +29,7 @@ const char* RESOURCES =
     "2\tmissing.png\n"
     "3\tblue.png\n";
 
-std::string items() {
+std::string resource_items() {
   std::string s;
   for (int part = 0; part < 7; ++part) {
     s += "PART\t1\nvalue1\tcard\tx\ty\tw\th\tname\tvalue8\tmoney\tjewel\tbody\tx\ty\tw\th\n";
@@ -65,11 +65,11 @@ class CResourceTest : public ::testing::Test {
 
   // Builds Quiz.Pac in the data directory with the real tool.
   void Build_Pack() {
-    const std::string sources[] = {dir_.Write("0.txt", RESOURCES), dir_.Write("1.txt", items()),
-                                   dir_.Write("2.txt", items()), dir_.Write("3.txt", GRADES),
+    const std::string sources[] = {dir_.Write("0.txt", RESOURCES), dir_.Write("1.txt", resource_items()),
+                                   dir_.Write("2.txt", resource_items()), dir_.Write("3.txt", GRADES),
                                    dir_.Write("4.txt", SETTINGS)};
-    std::string cmd = quoted(TRIVIORA_PACK_EXE) + " build -o " + quoted(dir_.File("Quiz.Pac"));
-    for (const std::string& s : sources) cmd += " " + quoted(s);
+    std::string cmd = Resource_Quoted(TRIVIORA_PACK_EXE) + " build -o " + Resource_Quoted(dir_.File("Quiz.Pac"));
+    for (const std::string& s : sources) cmd += " " + Resource_Quoted(s);
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
 
@@ -163,8 +163,8 @@ TEST_F(CResourceTest, InitResourceEmptiesTheSlots) {
   ASSERT_NE(g_Resource.Get_Texture(3), nullptr);
   // The next pack names another picture under number 3.
   dir_.Write("0.txt", "COUNT\t4\n0\tred.png\n1\tNONE\n2\tNONE\n3\tred.png\n");
-  std::string cmd = quoted(TRIVIORA_PACK_EXE) + " build -o " + quoted(dir_.File("Quiz.Pac"));
-  for (const char* s : {"0.txt", "1.txt", "2.txt", "3.txt", "4.txt"}) cmd += " " + quoted(dir_.File(s));
+  std::string cmd = Resource_Quoted(TRIVIORA_PACK_EXE) + " build -o " + Resource_Quoted(dir_.File("Quiz.Pac"));
+  for (const char* s : {"0.txt", "1.txt", "2.txt", "3.txt", "4.txt"}) cmd += " " + Resource_Quoted(dir_.File(s));
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   g_Resource.Init_Resource();
   engine::drainMainThreadQueue();  // the old shares are let go on the main thread

@@ -18,11 +18,11 @@ struct Run_Result {
   std::string out;  // stdout only; messages go to stderr
 };
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Pack_Quoted(const std::string& s) { return "'" + s + "'"; }
 
 Run_Result run_tool(const std::string& args) {
   Run_Result r;
-  const std::string cmd = quoted(TRIVIORA_PACK_EXE) + " " + args + " 2>/dev/null";
+  const std::string cmd = Pack_Quoted(TRIVIORA_PACK_EXE) + " " + args + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return r;
   char buf[4096];
@@ -39,9 +39,9 @@ class PackToolTest : public ::testing::Test {
 
   // Builds a pack of `sources` (file contents) and returns its path.
   std::string Build(const std::vector<std::string>& sources) {
-    std::string args = "build -o " + quoted(dir_.file("out.Pac"));
+    std::string args = "build -o " + Pack_Quoted(dir_.file("out.Pac"));
     for (size_t i = 0; i < sources.size(); ++i)
-      args += " " + quoted(dir_.write("src" + std::to_string(i) + ".txt", sources[i]));
+      args += " " + Pack_Quoted(dir_.write("src" + std::to_string(i) + ".txt", sources[i]));
     EXPECT_EQ(run_tool(args).status, 0) << args;
     return dir_.file("out.Pac");
   }
@@ -64,18 +64,18 @@ TEST_F(PackToolTest, BuildStoresSourcesInOrderWithCrLf) {
 
 TEST_F(PackToolTest, ListPrintsIndexAndSizeOfEachEntry) {
   const std::string pack = Build({"ab\n", "", "xyz"});
-  const Run_Result r = run_tool("list " + quoted(pack));
+  const Run_Result r = run_tool("list " + Pack_Quoted(pack));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "0 4\n1 0\n2 3\n");
 }
 
 TEST_F(PackToolTest, ExtractGivesTheStoredText) {
   const std::string pack = Build({"first\n", "1\t2\n3\t4\n"});
-  Run_Result r = run_tool("extract " + quoted(pack) + " 1");
+  Run_Result r = run_tool("extract " + Pack_Quoted(pack) + " 1");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "1\t2\r\n3\t4\r\n");
 
-  r = run_tool("extract " + quoted(pack) + " 0 -o " + quoted(dir_.file("e.txt")));
+  r = run_tool("extract " + Pack_Quoted(pack) + " 0 -o " + Pack_Quoted(dir_.file("e.txt")));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(dir_.read("e.txt"), "first\r\n");
@@ -97,19 +97,19 @@ TEST_F(PackToolTest, BadInputFailsWithoutOutput) {
   const Case cases[] = {
       {"no command", ""},
       {"unknown command", "pack x"},
-      {"build without output", "build " + quoted(dir_.file("src0.txt"))},
-      {"build without sources", "build -o " + quoted(dir_.file("x.Pac"))},
-      {"build from a missing source", "build -o " + quoted(dir_.file("x.Pac")) + " " + quoted(dir_.file("none.txt"))},
+      {"build without output", "build " + Pack_Quoted(dir_.file("src0.txt"))},
+      {"build without sources", "build -o " + Pack_Quoted(dir_.file("x.Pac"))},
+      {"build from a missing source", "build -o " + Pack_Quoted(dir_.file("x.Pac")) + " " + Pack_Quoted(dir_.file("none.txt"))},
       {"build into a missing directory",
-       "build -o " + quoted(dir_.file("no/dir/x.Pac")) + " " + quoted(dir_.file("src0.txt"))},
-      {"list a missing pack", "list " + quoted(dir_.file("none.Pac"))},
-      {"list a pack cut short", "list " + quoted(dir_.file("cut.Pac"))},
-      {"list a pack without its header", "list " + quoted(dir_.file("header.Pac"))},
-      {"list a forged offset", "list " + quoted(dir_.file("forged.Pac"))},
-      {"extract past the count", "extract " + quoted(pack) + " 2"},
-      {"extract a negative index", "extract " + quoted(pack) + " -1"},
-      {"extract a cut entry", "extract " + quoted(dir_.file("cut.Pac")) + " 1"},
-      {"extract a forged entry", "extract " + quoted(dir_.file("forged.Pac")) + " 0"},
+       "build -o " + Pack_Quoted(dir_.file("no/dir/x.Pac")) + " " + Pack_Quoted(dir_.file("src0.txt"))},
+      {"list a missing pack", "list " + Pack_Quoted(dir_.file("none.Pac"))},
+      {"list a pack cut short", "list " + Pack_Quoted(dir_.file("cut.Pac"))},
+      {"list a pack without its header", "list " + Pack_Quoted(dir_.file("header.Pac"))},
+      {"list a forged offset", "list " + Pack_Quoted(dir_.file("forged.Pac"))},
+      {"extract past the count", "extract " + Pack_Quoted(pack) + " 2"},
+      {"extract a negative index", "extract " + Pack_Quoted(pack) + " -1"},
+      {"extract a cut entry", "extract " + Pack_Quoted(dir_.file("cut.Pac")) + " 1"},
+      {"extract a forged entry", "extract " + Pack_Quoted(dir_.file("forged.Pac")) + " 0"},
   };
   for (const Case& c : cases) {
     const Run_Result r = run_tool(c.args);

@@ -172,7 +172,9 @@ TEST_F(Connection_Test, RandomPayloadsOfEveryTypeNeverBreakTheServer) {
         const unsigned v = rng() % 64;
         p << static_cast<u8>(v == 0 ? 0 : 'a' + v % 26);
       }
-      if (!victim->Send(p)) ASSERT_TRUE(victim->Wait_Closed()) << "a failed send means the server closed it";
+      if (!victim->Send(p)) {
+        ASSERT_TRUE(victim->Wait_Closed()) << "a failed send means the server closed it";
+      }
     }
   }
   // The last refusal may still be on its way to the client (sends into a
