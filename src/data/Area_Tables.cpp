@@ -11,6 +11,8 @@ namespace {
 
 constexpr const char* kNone = "Pilih lokasi 2";
 
+// The regency lists are laid out by hand, as the provinces read.
+// clang-format off
 // 0 "Aceh"
 constexpr const char* kRow_Aceh[] = {
     kNone, "Aceh Barat", "Aceh Besar", "Aceh Selatan", "Aceh Timur", "Aceh Tengah", "Aceh Utara", "Pidie",
@@ -242,6 +244,8 @@ constexpr const char* kRow_Papua[] = {
 constexpr const char* kRow_Not_Chosen[] = {
     kNone
 };
+
+// clang-format on
 
 struct Province_Row {
   const char* name;
