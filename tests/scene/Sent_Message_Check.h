@@ -23,6 +23,8 @@ M Decode_Sent(const PN_Packet* frame, unsigned char key) {
   const char* name = g_Packet_Type_Name(M::kType);
   EXPECT_NE(frame, nullptr) << "no " << name;
   if (frame == nullptr) return m;
-  if (g_Decode_Exact(*frame, m)) EXPECT_EQ(m.m_Key, key) << name;
+  if (g_Decode_Exact(*frame, m)) {
+    EXPECT_EQ(m.m_Key, key) << name;
+  }
   return m;
 }

@@ -31,7 +31,9 @@ TEST(LogLimiter, EachKindGetsItsLinesPerPeriodAndHearsWhatWasDropped) {
     SCOPED_TRACE(std::string(s.kind) + " at " + std::to_string(s.at));
     long dropped = -1;
     EXPECT_EQ(limiter.Admit(s.kind, s.at, dropped), s.admitted);
-    if (s.admitted) EXPECT_EQ(dropped, s.dropped);
+    if (s.admitted) {
+      EXPECT_EQ(dropped, s.dropped);
+    }
   }
 }
 

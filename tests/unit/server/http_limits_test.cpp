@@ -134,7 +134,9 @@ TEST_F(Http_Limits_Test, RequestHeadsAreBoundedInCountAndBytes) {
     const std::string reply = h.Read_Until_Closed(2000ms, closed);
     const bool ok = reply.rfind("HTTP/1.1 200", 0) == 0;
     EXPECT_EQ(ok, c.answered) << reply.substr(0, 40);
-    if (!c.answered) EXPECT_TRUE(closed);
+    if (!c.answered) {
+      EXPECT_TRUE(closed);
+    }
     EXPECT_LT(Resident_Kib() - rss_before, 8 * 1024) << "KiB kept for one request head";
   }
   EXPECT_TRUE(Served_Quickly());
