@@ -245,12 +245,6 @@ void Game_Logic::Send_Friend_State(int to, int friend_index, bool online) {
   Send(*c, m);
 }
 
-void Game_Logic::Send_Result(Game_Connection& c, unsigned short type, unsigned char result) {
-  PN_Packet p(type);
-  p << result;
-  m_Hub.Send(c, p);
-}
-
 void Game_Logic::Send_Login_Result(Game_Connection& c, unsigned char result) {
   Msg_SC_Login m;
   m.m_Result = result;
@@ -319,7 +313,7 @@ std::string Game_Logic::Apply_Admin(const Admin_Command_Row& cmd, bool& ok) {
     ok = true;
     Game_Connection* c = m_Hub.Online(index);
     if (c == nullptr) return "not online";
-    Send_Result(*c, PT_SC_LOGOUT, 0);
+    Send(*c, Msg_SC_Logout{});
     m_Hub.Close(*c, "logged out by the admin", true);
     return "logged out";
   }

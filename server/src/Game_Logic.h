@@ -98,7 +98,6 @@ class Game_Logic {
   void Send_Friend_Add(int to, const Player_Row& friend_row);
   void Send_Friend_Remove(int to, int friend_index);
   void Send_Friend_State(int to, int friend_index, bool online);
-  void Send_Result(Game_Connection& c, unsigned short type, unsigned char result);
   // A login reply that is its result only (1 full, 2 wrong credentials, 240 online elsewhere).
   void Send_Login_Result(Game_Connection& c, unsigned char result);
   // Encodes a message of the codecs and sends it.

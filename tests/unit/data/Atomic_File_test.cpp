@@ -102,7 +102,7 @@ TEST(AtomicFile, AWriterKilledMidWriteLeavesNoNamedTemporaryFile) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_FALSE(Has_Temporary_File(dir));
-    const std::string now = Read_All(path);
+    const std::string now = Read_File_Bytes(path);
     EXPECT_TRUE(now == "old" || now == big) << "old or new, never a mix";
   }
 }
