@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 
 #include "Game_Connection.h"
 #include "base/Game_Log.h"
@@ -67,6 +68,7 @@ bool Game_Server::Start(const std::string& db_path, const std::string& bind_host
   // long; the admin command line's writes take far less.
   if (!m_Db.Open(db_path, kBusyTimeoutMs)) return false;
   m_Logic = std::make_unique<Game_Logic>(m_Config, m_Db, *this);
+  m_Logic->Set_Outbox((std::filesystem::path(db_path).parent_path() / "outbox").string());
 
   m_Listen = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_in sa{};

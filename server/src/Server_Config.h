@@ -21,7 +21,8 @@
 //   [network]  alive_check_seconds, idle_close_seconds, output_limit_bytes,
 //              admin_poll_seconds, max_connections, max_connections_per_address,
 //              login_deadline_seconds
-//   [security] password_ops_limit, password_mem_limit, hash_threads
+//   [security] password_ops_limit, password_mem_limit, hash_threads,
+//              searches_per_address_per_hour, searches_per_account_per_hour
 //   [post]     keep_days
 //   [report]   per_address_per_hour, keep_days
 #pragma once
@@ -95,6 +96,9 @@ struct Server_Config {
   unsigned long long password_ops_limit = 2;          // crypto_pwhash_OPSLIMIT_INTERACTIVE
   unsigned long long password_mem_limit = 67108864;   // crypto_pwhash_MEMLIMIT_INTERACTIVE
   int hash_threads = 2;  // password hashing runs on these, off the game loop
+  // Password and e-mail searches need no login; beyond these they are refused (result 1).
+  int searches_per_address_per_hour = 10;
+  int searches_per_account_per_hour = 3;  // per e-mail address or character name searched
 
   int post_keep_days = 7;
 
