@@ -65,6 +65,7 @@ Handle_Result Game_Logic::Check_Credentials(Game_Connection& c, const std::strin
   const Db_Result r = m_Db.Find_Account(id, *account);
   if (r == Db_Result::Error) return Handle_Result::Db_Error;
   if (r != Db_Result::Ok) return then(c, 1, *account);
+  if (!Allow_Hash(c, account->login_id)) return then(c, 1, *account);
   // 0 the password, 2 the mailed temporary password, 1 neither.
   auto verdict = std::make_shared<int>(1);
   const double now = Now();
@@ -77,6 +78,7 @@ Handle_Result Game_Logic::Check_Credentials(Game_Connection& c, const std::strin
           *verdict = 2;
       },
       [this, account, verdict, then](Game_Connection& conn) {
+        m_Guard.Checked(account->login_id, *verdict != 1, Now());
         if (*verdict == 2) {
           // The temporary password becomes the password once it is used.
           if (m_Db.Set_Password(account->player_index, account->reset_hash) != Db_Result::Ok)
@@ -123,6 +125,12 @@ Handle_Result Game_Logic::On_Account_Create(Game_Connection& c, Msg_CS_Account_C
     return Handle_Result::Ok;
   }
 
+  if (!Allow_Hash(c, "")) {
+    Msg_SC_Account_Create reply;
+    reply.m_Result = 3;
+    Send(c, reply);
+    return Handle_Result::Ok;
+  }
   auto hashed = std::make_shared<bool>(false);
   m_Hub.Run_Slow(
       c, [this, account, pw, hashed] { *hashed = m_Hash.Make(*pw, account->pw_hash); },
@@ -295,6 +303,16 @@ bool Game_Logic::Allow_Search(Game_Connection& c, const std::string& what) {
   return false;
 }
 
+bool Game_Logic::Allow_Hash(Game_Connection& c, const std::string& account) {
+  const char* refused = nullptr;
+  if (m_Hub.Slow_From(c.address) >= m_Config.hashes_queued_per_address)
+    refused = "its address has as many password checks waiting as it may";
+  else refused = m_Guard.Refusal(c.address, account, Now());
+  if (refused == nullptr) return true;
+  g_Log_Limited("game: connection %llu: password check refused: %s", cid(c), refused);
+  return false;
+}
+
 Handle_Result Game_Logic::On_Find_Email(Game_Connection& c, const Msg_CS_Find_Email& m) {
   if (!Allow_Search(c, "nick:" + std::string(m.m_Nick.view()))) {
     Msg_SC_Find_Email reply;
@@ -330,6 +348,12 @@ Handle_Result Game_Logic::On_Find_Pass(Game_Connection& c, const Msg_CS_Find_Pas
   const Db_Result found = m_Db.Find_Account(id, *account);
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
   if (found != Db_Result::Ok || account->login_type != 0) {
+    Msg_SC_Find_Pass reply;
+    reply.m_Result = 1;
+    Send(c, reply);
+    return Handle_Result::Ok;
+  }
+  if (!Allow_Hash(c, "")) {
     Msg_SC_Find_Pass reply;
     reply.m_Result = 1;
     Send(c, reply);

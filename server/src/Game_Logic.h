@@ -25,6 +25,7 @@
 #include <string>
 
 #include "Connection_Hub.h"
+#include "Hash_Guard.h"
 #include "Game_Database.h"
 #include "Password_Hash.h"
 #include "Report_Quota.h"
@@ -71,6 +72,9 @@ class Game_Logic {
   // False (logged) when the connection's address or the searched account has
   // used its searches of the hour; `what` is counted against both.
   bool Allow_Search(Game_Connection& c, const std::string& what);
+  // False (logged) when a password hash for `account` ("" for a new one) may
+  // not run now for this connection (Hash_Guard, and the address's queued ones).
+  bool Allow_Hash(Game_Connection& c, const std::string& account);
 
   // Lobby (Lobby_Messages.cpp): each reads its whole message with its codec
   // (Server_Message_Io.h) from the frame.
@@ -123,4 +127,5 @@ class Game_Logic {
   std::string m_Outbox;
   Report_Quota m_Searches_By_Address;
   Report_Quota m_Searches_By_Account;
+  Hash_Guard m_Guard;
 };

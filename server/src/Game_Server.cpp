@@ -172,10 +172,10 @@ void Game_Server::Run() {
     fds.push_back({m_Wake, POLLIN, 0});
     for (auto& [id, c] : m_Connections) {
       // Closing connections are still drained; a waiting one is not read
-      // (its bytes stay in the socket) and is left out unless it has output.
-      short ev = c->waiting ? 0 : POLLIN;
+      // (its bytes stay in the socket), only watched for the peer hanging up.
+      short ev = c->waiting ? POLLRDHUP : POLLIN;
       if (c->Has_Output()) ev |= POLLOUT;
-      fds.push_back({ev == 0 ? -1 : c->fd, ev, 0});
+      fds.push_back({c->fd, ev, 0});
       order.push_back(c.get());
     }
     const int n = ::poll(fds.data(), fds.size(), kTickMs);
@@ -192,6 +192,7 @@ void Game_Server::Run() {
       for (std::size_t i = 0; i < order.size(); ++i) {
         const short re = fds[i + 2].revents;
         Game_Connection& c = *order[i];
+        if (c.waiting && (re & (POLLRDHUP | POLLHUP | POLLERR))) Close(c, "hung up while waiting", false);
         if ((re & (POLLIN | POLLHUP | POLLERR)) && !c.waiting) Read(c, now);
         if ((re & POLLOUT) && c.fd >= 0) Write(c);
       }
@@ -346,14 +347,27 @@ void Game_Server::Apply(Game_Connection& c, Handle_Result r) {
 void Game_Server::Run_Slow(Game_Connection& c, std::function<void()> work,
                            std::function<Handle_Result(Game_Connection&)> done) {
   c.waiting = true;
+  ++m_Slow_Per_Address[c.address];
   const uint64_t id = c.id;
   m_Pool->Submit(id, std::move(work), [this, id, done = std::move(done)] {
-    // Only called while the connection is there (Run_Finished checks).
+    // Only called while the connection is there (Run_Finished checks); when
+    // it closed first, Close counted the step as ended.
     Game_Connection& conn = *m_Connections.at(id);
     conn.waiting = false;
+    Slow_Ended(conn.address);
     Apply(conn, done(conn));
     if (!conn.closing && !conn.waiting) Resume(conn);
   });
+}
+
+int Game_Server::Slow_From(uint32_t address) const {
+  auto it = m_Slow_Per_Address.find(address);
+  return it == m_Slow_Per_Address.end() ? 0 : it->second;
+}
+
+void Game_Server::Slow_Ended(uint32_t address) {
+  auto it = m_Slow_Per_Address.find(address);
+  if (it != m_Slow_Per_Address.end() && --it->second <= 0) m_Slow_Per_Address.erase(it);
 }
 
 void Game_Server::Dispatch(Game_Connection& c) {
@@ -408,7 +422,12 @@ void Game_Server::Close(Game_Connection& c, const char* why, bool flush) {
   if (c.closing) return;
   g_Log_Limited("game server: connection %llu closing: %s", cid(c), why);
   c.closing = true;
-  c.waiting = false;  // a slow step still running is dropped; the socket is drained again
+  if (c.waiting) {
+    // A slow step still queued is dropped before it runs, one running has its follow-up dropped.
+    m_Pool->Cancel(c.id);
+    Slow_Ended(c.address);
+  }
+  c.waiting = false;  // the socket is drained again
   m_Logic->On_Disconnect(c);
   if (!flush) {
     c.out.clear();
