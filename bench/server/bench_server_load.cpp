@@ -270,6 +270,11 @@ void BM_Server_Load(benchmark::State& state) {
       rules.password_mem_limit = 8192;
     }
     rules.start_hearts = rules.max_hearts;
+    // Every simulated client comes from 127.0.0.1 and they all log in at once:
+    // the per-address shares meant for one host would refuse most of them.
+    rules.max_connections_per_address = rules.max_connections;
+    rules.hashes_per_address_per_minute = 1000000;
+    rules.hashes_queued_per_address = 100000;
     Local_Server server;
     Local_Server_Options o;
     o.data_dir = dir.path() + "/server";

@@ -1,12 +1,15 @@
 // The account and login messages of Game_Logic: 5, 7, 9, 14, 15, 108, 125, 127.
 #include <sodium.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "Friend_Entry.h"
 #include "Game_Connection.h"
 #include "Game_Logic.h"
 #include "Login_Reply.h"
+#include "Mail_Outbox.h"
 #include "base/Game_Log.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Account_Codecs.h"
@@ -61,6 +64,7 @@ Handle_Result Game_Logic::Check_Credentials(Game_Connection& c, const std::strin
   const Db_Result r = m_Db.Find_Account(id, *account);
   if (r == Db_Result::Error) return Handle_Result::Db_Error;
   if (r != Db_Result::Ok) return then(c, 1, *account);
+  if (!Allow_Hash(c, account->login_id)) return then(c, 1, *account);
   // 0 the password, 2 the mailed temporary password, 1 neither.
   auto verdict = std::make_shared<int>(1);
   const double now = Now();
@@ -73,6 +77,7 @@ Handle_Result Game_Logic::Check_Credentials(Game_Connection& c, const std::strin
           *verdict = 2;
       },
       [this, account, verdict, then](Game_Connection& conn) {
+        m_Guard.Checked(account->login_id, *verdict != 1, Now());
         if (*verdict == 2) {
           // The temporary password becomes the password once it is used.
           if (m_Db.Set_Password(account->player_index, account->reset_hash) != Db_Result::Ok)
@@ -119,6 +124,12 @@ Handle_Result Game_Logic::On_Account_Create(Game_Connection& c, Msg_CS_Account_C
     return Handle_Result::Ok;
   }
 
+  if (!Allow_Hash(c, "")) {
+    Msg_SC_Account_Create reply;
+    reply.m_Result = 3;
+    Send(c, reply);
+    return Handle_Result::Ok;
+  }
   auto hashed = std::make_shared<bool>(false);
   m_Hub.Run_Slow(
       c, [this, account, pw, hashed] { *hashed = m_Hash.Make(*pw, account->pw_hash); },
@@ -279,7 +290,35 @@ Handle_Result Game_Logic::Log_In(Game_Connection& c, const Account_Row& account)
   return Handle_Result::Ok;
 }
 
+bool Game_Logic::Allow_Search(Game_Connection& c, const std::string& what) {
+  const double now = Now();
+  std::string key = what;  // identities and nicknames compare without case
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  const char* refused = nullptr;
+  if (!m_Searches_By_Address.Take(std::to_string(c.address), now)) refused = "its address";
+  else if (!m_Searches_By_Account.Take(key, now)) refused = "the account searched";
+  if (refused == nullptr) return true;
+  g_Log_Limited("game: connection %llu: search refused: %s used its searches of the hour", cid(c), refused);
+  return false;
+}
+
+bool Game_Logic::Allow_Hash(Game_Connection& c, const std::string& account) {
+  const char* refused = nullptr;
+  if (m_Hub.Slow_From(c.address) >= m_Config.hashes_queued_per_address)
+    refused = "its address has as many password checks waiting as it may";
+  else refused = m_Guard.Refusal(c.address, account, Now());
+  if (refused == nullptr) return true;
+  g_Log_Limited("game: connection %llu: password check refused: %s", cid(c), refused);
+  return false;
+}
+
 Handle_Result Game_Logic::On_Find_Email(Game_Connection& c, const Msg_CS_Find_Email& m) {
+  if (!Allow_Search(c, "nick:" + std::string(m.m_Nick.view()))) {
+    Msg_SC_Find_Email reply;
+    reply.m_Result = 1;
+    Send(c, reply);
+    return Handle_Result::Ok;
+  }
   int index = 0;
   const Db_Result found = m_Db.Find_Player_By_Nick(std::string(m.m_Nick.view()), index);
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
@@ -297,10 +336,23 @@ Handle_Result Game_Logic::On_Find_Email(Game_Connection& c, const Msg_CS_Find_Em
 }
 
 Handle_Result Game_Logic::On_Find_Pass(Game_Connection& c, const Msg_CS_Find_Pass& m) {
+  const std::string id(m.m_ID.view());
+  if (m_Outbox.empty() || !Allow_Search(c, "id:" + id)) {
+    Msg_SC_Find_Pass reply;
+    reply.m_Result = 1;
+    Send(c, reply);
+    return Handle_Result::Ok;
+  }
   auto account = std::make_shared<Account_Row>();
-  const Db_Result found = m_Db.Find_Account(std::string(m.m_ID.view()), *account);
+  const Db_Result found = m_Db.Find_Account(id, *account);
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
   if (found != Db_Result::Ok || account->login_type != 0) {
+    Msg_SC_Find_Pass reply;
+    reply.m_Result = 1;
+    Send(c, reply);
+    return Handle_Result::Ok;
+  }
+  if (!Allow_Hash(c, "")) {
     Msg_SC_Find_Pass reply;
     reply.m_Result = 1;
     Send(c, reply);
@@ -315,17 +367,24 @@ Handle_Result Game_Logic::On_Find_Pass(Game_Connection& c, const Msg_CS_Find_Pas
       [this, account, temp, hash](Game_Connection& conn) {
         if (hash->empty()) return Handle_Result::Db_Error;
         const double now = Now();
-        Secret body{"Halo,\n\nKata sandi sementara untuk akun Triviora kamu: " + *temp +
-                    "\nBerlaku 24 jam. Setelah login, kata sandi ini menjadi kata sandi kamu.\n"};
-        if (!m_Db.Begin()) return Handle_Result::Db_Error;
-        if (m_Db.Set_Reset(account->player_index, *hash, now + kResetSeconds) != Db_Result::Ok ||
-            m_Db.Add_Mail(account->login_id, "Triviora: kata sandi sementara", body.s, now) != Db_Result::Ok) {
-          m_Db.Rollback();
+        // Only the hash goes to the database; the password itself only to the
+        // owner-only outbox file. The hash is stored first: a mail without it
+        // would hand out a password that does not work.
+        if (m_Db.Set_Reset(account->player_index, *hash, now + kResetSeconds) != Db_Result::Ok)
           return Handle_Result::Db_Error;
+        Outbox_Mail mail{account->login_id, "Triviora: kata sandi sementara",
+                         "Halo,\n\nKata sandi sementara untuk akun Triviora kamu: " + *temp +
+                             "\nBerlaku 24 jam. Setelah login, kata sandi ini menjadi kata sandi kamu.\n"};
+        const bool queued = g_Append_Outbox(m_Outbox, mail, now);
+        sodium_memzero(mail.body.data(), mail.body.size());
+        Msg_SC_Find_Pass reply;
+        if (queued) {
+          g_Log("game: connection %llu: password mail queued for player %d", cid(conn), account->player_index);
+        } else {
+          reply.m_Result = 1;
+          g_Log("game: connection %llu: password mail for player %d not queued", cid(conn), account->player_index);
         }
-        if (!m_Db.Commit()) return Handle_Result::Db_Error;
-        g_Log("game: connection %llu: password mail queued for player %d", cid(conn), account->player_index);
-        Send(conn, Msg_SC_Find_Pass{});
+        Send(conn, reply);
         return Handle_Result::Ok;
       });
   return Handle_Result::Ok;

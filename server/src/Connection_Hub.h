@@ -4,6 +4,7 @@
 // sockets. Everything here runs on the loop's thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "net/PN_Packet.h"
@@ -31,4 +32,6 @@ class Connection_Hub {
   // connection ended in between.
   virtual void Run_Slow(Game_Connection& c, std::function<void()> work,
                         std::function<Handle_Result(Game_Connection&)> done) = 0;
+  // Slow steps of connections from `address` (IPv4, network order) queued or running now.
+  virtual int Slow_From(uint32_t /*address*/) const { return 0; }
 };

@@ -44,8 +44,6 @@ const char* const kSchema[] = {
     " player_index INTEGER PRIMARY KEY, platform INTEGER, token TEXT, updated REAL)",
     "CREATE TABLE IF NOT EXISTS reports ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT, params TEXT, received REAL)",
-    "CREATE TABLE IF NOT EXISTS outbox ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT, recipient TEXT, subject TEXT, body TEXT, created REAL)",
     "CREATE TABLE IF NOT EXISTS admin_commands ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, command TEXT NOT NULL, target TEXT NOT NULL,"
     " money INTEGER DEFAULT 0, jewels INTEGER DEFAULT 0, hearts INTEGER DEFAULT 0,"
@@ -151,6 +149,25 @@ bool Game_Database::Open(const std::string& path, int busy_timeout_ms) {
       return false;
     }
   }
+  if (!Drop_Outbox()) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool Game_Database::Drop_Outbox() {
+  // Earlier versions kept mails, temporary passwords in them, in an outbox
+  // table. Its pages are zeroed as it is dropped and the write-ahead log is
+  // emptied, so no copy of them stays in the files.
+  Use s(Q("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'outbox'"));
+  if (!s) return false;
+  const bool found = s->Step() == SQLITE_ROW;
+  s->Reset();
+  if (!found) return true;
+  if (!Exec("PRAGMA secure_delete=ON") || !Exec("DROP TABLE outbox") || !Exec("PRAGMA wal_checkpoint(TRUNCATE)"))
+    return false;
+  g_Log("database: the old mail outbox table was dropped");
   return true;
 }
 
@@ -523,17 +540,6 @@ Db_Result Game_Database::Delete_Reports_Before(double received) {
   if (!s) return Fail("report retention");
   s->Bind(1, received);
   return s->Run() ? Db_Result::Ok : Fail("report retention");
-}
-
-Db_Result Game_Database::Add_Mail(const std::string& to, const std::string& subject, const std::string& body,
-                                  double now) {
-  Use s(Q("INSERT INTO outbox (recipient, subject, body, created) VALUES (?, ?, ?, ?)"));
-  if (!s) return Fail("outbox");
-  s->Bind(1, to);
-  s->Bind(2, subject);
-  s->Bind(3, body);
-  s->Bind(4, now);
-  return s->Run() ? Db_Result::Ok : Fail("outbox");
 }
 
 // ---- admin commands ----

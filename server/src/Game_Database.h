@@ -1,7 +1,7 @@
 // Game_Database: the server's state in SQLite (WAL mode, prepared statements).
 //
-// Accounts, players, friendships, posts, push tokens, web reports, the mail
-// outbox and the admin command table live in one file "triviora.db" in the
+// Accounts, players, friendships, posts, push tokens, web reports and the
+// admin command table live in one file "triviora.db" in the
 // data directory. The game loop owns one Game_Database; the admin command
 // line opens its own on the same file (WAL and a busy time-out let both work
 // at once):
@@ -121,11 +121,10 @@ class Game_Database {
   Db_Result Has_Request(int from, int to, bool& yes);
   Db_Result Delete_Posts_Before(int recipient, double created);
 
-  // Push tokens, web reports, outgoing mail.
+  // Push tokens and web reports.
   Db_Result Set_Push_Token(int player_index, int platform, const std::string& token, double now);
   Db_Result Add_Report(const std::string& path, const std::string& params_json, double now);
   Db_Result Delete_Reports_Before(double received);
-  Db_Result Add_Mail(const std::string& to, const std::string& subject, const std::string& body, double now);
 
   // Admin commands.
   Db_Result Add_Admin_Command(Admin_Command_Row& row);  // sets id
@@ -140,6 +139,7 @@ class Game_Database {
   Sql_Statement* Q(const char* sql);  // cached and reset; nullptr if it cannot be prepared
   Db_Result Fail(const char* what);
   bool Exec(const char* sql);
+  bool Drop_Outbox();
 
   sqlite3* m_Db = nullptr;
   std::map<const char*, std::unique_ptr<Sql_Statement>> m_Cache;

@@ -15,7 +15,13 @@
 #include "net/Packet_Types.h"
 
 Game_Logic::Game_Logic(const Server_Config& config, Game_Database& db, Connection_Hub& hub)
-    : m_Config(config), m_Db(db), m_Hub(hub), m_Hash(config.password_ops_limit, config.password_mem_limit) {}
+    : m_Config(config),
+      m_Db(db),
+      m_Hub(hub),
+      m_Hash(config.password_ops_limit, config.password_mem_limit),
+      m_Searches_By_Address(config.searches_per_address_per_hour),
+      m_Searches_By_Account(config.searches_per_account_per_hour),
+      m_Guard(config) {}
 
 double Game_Logic::Now() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();

@@ -25,8 +25,10 @@
 #include <string>
 
 #include "Connection_Hub.h"
+#include "Hash_Guard.h"
 #include "Game_Database.h"
 #include "Password_Hash.h"
+#include "Report_Quota.h"
 #include "Server_Config.h"
 #include "net/PN_Packet.h"
 #include "net/messages/Account_Codecs.h"
@@ -40,6 +42,8 @@ class Game_Logic {
   Game_Logic(const Server_Config& config, Game_Database& db, Connection_Hub& hub);
 
   Handle_Result Handle(Game_Connection& c, const PN_Packet& p);
+  // Where mails go (Mail_Outbox); without one a password search is refused.
+  void Set_Outbox(std::string path) { m_Outbox = std::move(path); }
   // The session ends (connection closed): friends learn it, state is saved.
   void On_Disconnect(Game_Connection& c);
   // Admin commands (also used by the command line when no server runs).
@@ -65,6 +69,12 @@ class Game_Logic {
   Handle_Result Check_Credentials(Game_Connection& c, const std::string& id, std::shared_ptr<const std::string> pw,
                                   Credentials_Then then);
   Handle_Result Log_In(Game_Connection& c, const Account_Row& account);
+  // False (logged) when the connection's address or the searched account has
+  // used its searches of the hour; `what` is counted against both.
+  bool Allow_Search(Game_Connection& c, const std::string& what);
+  // False (logged) when a password hash for `account` ("" for a new one) may
+  // not run now for this connection (Hash_Guard, and the address's queued ones).
+  bool Allow_Hash(Game_Connection& c, const std::string& account);
 
   // Lobby (Lobby_Messages.cpp): each reads its whole message with its codec
   // (Server_Message_Io.h) from the frame.
@@ -113,4 +123,8 @@ class Game_Logic {
   Game_Database& m_Db;
   Connection_Hub& m_Hub;
   Password_Hash m_Hash;
+  std::string m_Outbox;
+  Report_Quota m_Searches_By_Address;
+  Report_Quota m_Searches_By_Account;
+  Hash_Guard m_Guard;
 };

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 
 #include "Game_Connection.h"
 #include "base/Game_Log.h"
@@ -66,6 +67,7 @@ bool Game_Server::Start(const std::string& db_path, const std::string& bind_host
   // long; the admin command line's writes take far less.
   if (!m_Db.Open(db_path, kBusyTimeoutMs)) return false;
   m_Logic = std::make_unique<Game_Logic>(m_Config, m_Db, *this);
+  m_Logic->Set_Outbox((std::filesystem::path(db_path).parent_path() / "outbox").string());
 
   m_Listen = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_in sa{};
@@ -169,10 +171,10 @@ void Game_Server::Run() {
     fds.push_back({m_Wake, POLLIN, 0});
     for (auto& [id, c] : m_Connections) {
       // Closing connections are still drained; a waiting one is not read
-      // (its bytes stay in the socket) and is left out unless it has output.
-      short ev = c->waiting ? 0 : POLLIN;
+      // (its bytes stay in the socket), only watched for the peer hanging up.
+      short ev = c->waiting ? POLLRDHUP : POLLIN;
       if (c->Has_Output()) ev |= POLLOUT;
-      fds.push_back({ev == 0 ? -1 : c->fd, ev, 0});
+      fds.push_back({c->fd, ev, 0});
       order.push_back(c.get());
     }
     const int n = ::poll(fds.data(), fds.size(), kTickMs);
@@ -189,6 +191,7 @@ void Game_Server::Run() {
       for (std::size_t i = 0; i < order.size(); ++i) {
         const short re = fds[i + 2].revents;
         Game_Connection& c = *order[i];
+        if (c.waiting && (re & (POLLRDHUP | POLLHUP | POLLERR))) Close(c, "hung up while waiting", false);
         if ((re & (POLLIN | POLLHUP | POLLERR)) && !c.waiting) Read(c, now);
         if ((re & POLLOUT) && c.fd >= 0) Write(c);
       }
@@ -343,14 +346,27 @@ void Game_Server::Apply(Game_Connection& c, Handle_Result r) {
 void Game_Server::Run_Slow(Game_Connection& c, std::function<void()> work,
                            std::function<Handle_Result(Game_Connection&)> done) {
   c.waiting = true;
+  ++m_Slow_Per_Address[c.address];
   const uint64_t id = c.id;
   m_Pool->Submit(id, std::move(work), [this, id, done = std::move(done)] {
-    // Only called while the connection is there (Run_Finished checks).
+    // Only called while the connection is there (Run_Finished checks); when
+    // it closed first, Close counted the step as ended.
     Game_Connection& conn = *m_Connections.at(id);
     conn.waiting = false;
+    Slow_Ended(conn.address);
     Apply(conn, done(conn));
     if (!conn.closing && !conn.waiting) Resume(conn);
   });
+}
+
+int Game_Server::Slow_From(uint32_t address) const {
+  auto it = m_Slow_Per_Address.find(address);
+  return it == m_Slow_Per_Address.end() ? 0 : it->second;
+}
+
+void Game_Server::Slow_Ended(uint32_t address) {
+  auto it = m_Slow_Per_Address.find(address);
+  if (it != m_Slow_Per_Address.end() && --it->second <= 0) m_Slow_Per_Address.erase(it);
 }
 
 void Game_Server::Dispatch(Game_Connection& c) {
@@ -405,7 +421,12 @@ void Game_Server::Close(Game_Connection& c, const char* why, bool flush) {
   if (c.closing) return;
   g_Log_Limited("game server: connection %llu closing: %s", cid(c), why);
   c.closing = true;
-  c.waiting = false;  // a slow step still running is dropped; the socket is drained again
+  if (c.waiting) {
+    // A slow step still queued is dropped before it runs, one running has its follow-up dropped.
+    m_Pool->Cancel(c.id);
+    Slow_Ended(c.address);
+  }
+  c.waiting = false;  // the socket is drained again
   m_Logic->On_Disconnect(c);
   if (!flush) {
     c.out.clear();

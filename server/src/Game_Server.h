@@ -23,6 +23,9 @@
 // in within login_deadline_seconds is closed. When accept runs out of
 // descriptors (EMFILE, ENFILE) the loop stops taking new connections for a
 // moment, or until one closes, and goes on serving the ones it has.
+// A connection that closes while its password is hashed is noticed at once
+// (POLLRDHUP) and its queued hash dropped, so a flood of logins that hang up
+// costs no worker time.
 // A malformed message or a database failure ends that connection only. The
 // loop also polls the database's admin command table (admin_poll_seconds).
 #pragma once
@@ -71,6 +74,7 @@ class Game_Server : public Connection_Hub {
   void Set_Logged_In(Game_Connection& c, int player_index) override;
   void Run_Slow(Game_Connection& c, std::function<void()> work,
                 std::function<Handle_Result(Game_Connection&)> done) override;
+  int Slow_From(uint32_t address) const override;
 
  private:
   void Run();
@@ -86,6 +90,7 @@ class Game_Server : public Connection_Hub {
   void Sweep(double now);
   // False (logged) when the connection cannot be taken: every slot or the address's share is used.
   bool Has_Room(uint32_t address);
+  void Slow_Ended(uint32_t address);
   void Poll_Admin();
   void Store_Reports();
   void Prune_Reports();
@@ -105,6 +110,7 @@ class Game_Server : public Connection_Hub {
   uint64_t m_Next_Id = 1;
   std::map<uint64_t, std::unique_ptr<Game_Connection>> m_Connections;
   std::unordered_map<uint32_t, int> m_Per_Address;  // open connections by IPv4 address
+  std::unordered_map<uint32_t, int> m_Slow_Per_Address;  // their slow steps queued or running
   std::unordered_map<int, Game_Connection*> m_Online;
   std::atomic<int> m_Online_Count{0};
   double m_Next_Admin_Poll = 0;

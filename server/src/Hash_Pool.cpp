@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 Hash_Pool::Hash_Pool(int threads, int wake_fd) : m_Wake(wake_fd) {
   for (int i = 0; i < (threads < 1 ? 1 : threads); ++i) m_Threads.emplace_back([this] { Worker(); });
 }
@@ -29,6 +31,14 @@ void Hash_Pool::Submit(uint64_t owner, std::function<void()> work, std::function
     m_Todo.push_back({owner, std::move(work), std::move(done)});
   }
   m_Ready.notify_one();
+}
+
+int Hash_Pool::Cancel(uint64_t owner) {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  const auto gone = std::remove_if(m_Todo.begin(), m_Todo.end(), [owner](const Job& j) { return j.owner == owner; });
+  const int n = static_cast<int>(m_Todo.end() - gone);
+  m_Todo.erase(gone, m_Todo.end());
+  return n;
 }
 
 void Hash_Pool::Worker() {

@@ -10,7 +10,8 @@
 //   ...loop wakes...
 //   pool.Run_Finished([&](uint64_t id) { return still_open(id); });
 //
-// A follow-up runs only when `alive(id)` says its connection is still there.
+// A follow-up runs only when `alive(id)` says its connection is still there;
+// Cancel(id) drops the queued work of a connection that closed before it runs.
 // Stop() joins the workers; queued work is dropped.
 #pragma once
 
@@ -30,6 +31,8 @@ class Hash_Pool {
   Hash_Pool& operator=(const Hash_Pool&) = delete;
 
   void Submit(uint64_t owner, std::function<void()> work, std::function<void()> done);
+  // Drops `owner`'s work that has not started; returns how many were dropped.
+  int Cancel(uint64_t owner);
   // Runs (on the caller's thread) the follow-ups of finished work.
   void Run_Finished(const std::function<bool(uint64_t)>& alive);
   void Stop();

@@ -139,6 +139,13 @@ const std::map<std::string, Setter>& setters() {
       // libsodium's floor is 8 KiB; tests use a few MiB to stay quick.
       {"security.password_mem_limit", u64_key(&Server_Config::password_mem_limit, 8192, 1ull << 32)},
       {"security.hash_threads", int_key(&Server_Config::hash_threads, 1, 16)},
+      {"security.searches_per_address_per_hour", int_key(&Server_Config::searches_per_address_per_hour, 1, 1000000)},
+      {"security.searches_per_account_per_hour", int_key(&Server_Config::searches_per_account_per_hour, 1, 1000000)},
+      {"security.hashes_per_address_per_minute", int_key(&Server_Config::hashes_per_address_per_minute, 1, 1000000)},
+      {"security.hashes_per_account_per_minute", int_key(&Server_Config::hashes_per_account_per_minute, 1, 1000000)},
+      {"security.hashes_queued_per_address", int_key(&Server_Config::hashes_queued_per_address, 1, 100000)},
+      {"security.login_failures_before_lockout", int_key(&Server_Config::login_failures_before_lockout, 1, 1000000)},
+      {"security.login_lockout_seconds", seconds_key(&Server_Config::login_lockout_seconds, 0.01, 86400)},
       {"post.keep_days", int_key(&Server_Config::post_keep_days, 1, 3650)},
       {"report.per_address_per_hour", int_key(&Server_Config::reports_per_address_per_hour, 1, 1000000)},
       {"report.keep_days", int_key(&Server_Config::report_keep_days, 1, 3650)},

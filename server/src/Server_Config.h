@@ -21,7 +21,11 @@
 //   [network]  alive_check_seconds, idle_close_seconds, output_limit_bytes,
 //              admin_poll_seconds, max_connections, max_connections_per_address,
 //              login_deadline_seconds
-//   [security] password_ops_limit, password_mem_limit, hash_threads
+//   [security] password_ops_limit, password_mem_limit, hash_threads,
+//              searches_per_address_per_hour, searches_per_account_per_hour,
+//              hashes_per_address_per_minute, hashes_per_account_per_minute,
+//              hashes_queued_per_address, login_failures_before_lockout,
+//              login_lockout_seconds
 //   [post]     keep_days
 //   [report]   per_address_per_hour, keep_days
 #pragma once
@@ -95,6 +99,16 @@ struct Server_Config {
   unsigned long long password_ops_limit = 2;          // crypto_pwhash_OPSLIMIT_INTERACTIVE
   unsigned long long password_mem_limit = 67108864;   // crypto_pwhash_MEMLIMIT_INTERACTIVE
   int hash_threads = 2;  // password hashing runs on these, off the game loop
+  // Password and e-mail searches need no login; beyond these they are refused (result 1).
+  int searches_per_address_per_hour = 10;
+  int searches_per_account_per_hour = 3;  // per e-mail address or character name searched
+  // Password checks (logins, account checks, new accounts) beyond these are
+  // refused without a hash: as a wrong password, or as a refused new account.
+  int hashes_per_address_per_minute = 120;
+  int hashes_per_account_per_minute = 20;
+  int hashes_queued_per_address = 4;       // waiting or running at once
+  int login_failures_before_lockout = 8;   // wrong passwords within login_lockout_seconds ...
+  double login_lockout_seconds = 60;       // ... lock the account until that time from the first has passed
 
   int post_keep_days = 7;
 

@@ -42,6 +42,18 @@ class Raw_Client {
     m_Fd = -1;
     return false;
   }
+  // Connects from another loopback address (127.0.0.2, ...), as a second host would.
+  bool Connect_From(const char* from, int port) {
+    sockaddr_in src{};
+    src.sin_family = AF_INET;
+    if (m_Fd < 0 || ::inet_pton(AF_INET, from, &src.sin_addr) != 1 ||
+        ::bind(m_Fd, reinterpret_cast<sockaddr*>(&src), sizeof src) != 0) {
+      if (m_Fd >= 0) ::close(m_Fd);
+      m_Fd = -1;
+      return false;
+    }
+    return Connect(port);
+  }
   ~Raw_Client() {
     if (m_Fd >= 0) ::close(m_Fd);
   }
@@ -84,6 +96,13 @@ class Raw_Client {
     PN_Packet copy(p);
     NT_Scramble_Frame(copy.Get_Buffer(), m_Send_Key);
     return Send_Bytes(copy.Get_Buffer(), static_cast<std::size_t>(copy.Get_Frame_Size()));
+  }
+  // A message of the codecs, encoded and sent.
+  template <class M>
+    requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
+  bool Send(const M& m) {
+    PN_Packet p;
+    return m.Encode(p) && Send(p);
   }
   // The next frame, descrambled; nullptr on close or time-out.
   std::unique_ptr<PN_Packet> Receive(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {

@@ -4,11 +4,17 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cmath>
 #include <thread>
 #include <cstring>
 
+#include "Raw_Client.h"
 #include "Server_Fixture.h"
 #include "support/Data_Dir.h"
 #include "net/messages/Lobby_Codecs.h"
@@ -41,6 +47,31 @@ M Credentials(const std::string& id, const std::string& pw) {
   m.m_ID = id;
   m.m_PW = pw;
   return m;
+}
+
+// The same over a raw client, which may come from another address.
+template <class Reply, class Request>
+unsigned char Raw_Result(Raw_Client& c, const Request& request) {
+  if (!c.Send(request)) return 254;
+  auto r = c.Receive();
+  Reply reply;
+  if (!r || r->Get_Type() != Reply::kType || !reply.Decode(*r)) return 255;
+  return reply.m_Result;
+}
+
+std::string File_Text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The temporary password of the last mail in the outbox file ("" when none).
+std::string Last_Temporary_Password(const std::string& outbox) {
+  const std::string text = File_Text(outbox);
+  const std::string marker = "kamu: ";
+  const std::size_t at = text.rfind(marker);
+  return at == std::string::npos ? std::string() : text.substr(at + marker.size(), 10);
 }
 
 std::string Db_Text(const std::string& path, const char* sql) {
@@ -337,14 +368,18 @@ TEST_F(Account_Test, FindPassMailsATemporaryPasswordThatNeverReachesTheLog) {
       << "a social login has no password to mail";
   EXPECT_EQ(Simple_Result<Msg_SC_Find_Pass>(c, Identity<Msg_CS_Find_Pass>("lupa@example.com")), 0);
 
-  const std::string db = dir.path() + "/server/triviora.db";
-  EXPECT_EQ(Db_Text(db, "SELECT recipient FROM outbox"), "lupa@example.com");
-  const std::string body = Db_Text(db, "SELECT body FROM outbox");
-  const std::string marker = "kamu: ";
-  const std::size_t at = body.find(marker);
-  ASSERT_NE(at, std::string::npos) << body;
-  const std::string temp = body.substr(at + marker.size(), 10);
+  // The mail, temporary password and all, is only in the owner's outbox file.
+  const std::string data = dir.path() + "/server";
+  const std::string outbox = data + "/outbox";
+  struct stat st {};
+  ASSERT_EQ(::stat(outbox.c_str(), &st), 0) << "no outbox file";
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_NE(File_Text(outbox).find("To: lupa@example.com"), std::string::npos);
+  const std::string temp = Last_Temporary_Password(outbox);
   ASSERT_EQ(temp.size(), 10u);
+  const std::string db = data + "/triviora.db";
+  for (const char* file : {"/triviora.db", "/triviora.db-wal", "/triviora.db-shm"})
+    EXPECT_EQ(File_Text(data + file).find(temp), std::string::npos) << "the temporary password is in " << file;
 
   EXPECT_EQ(Login(c, "lupa@example.com", "original1").result, 0) << "the old password still works";
   Client_Peer other;
@@ -361,6 +396,67 @@ TEST_F(Account_Test, FindPassMailsATemporaryPasswordThatNeverReachesTheLog) {
   EXPECT_NE(Db_Text(db, "SELECT pw_hash FROM accounts WHERE login_id = 'lupa@example.com'").rfind("$argon2", 0),
             std::string::npos)
       << "stored as a libsodium hash";
+}
+
+TEST_F(Account_Test, SearchesAreLimitedPerAddressAndPerAccount) {
+  Log_Capture log;
+  Server_Config r = g_Fast_Rules();
+  r.searches_per_address_per_hour = 4;
+  r.searches_per_account_per_hour = 2;
+  Start(r);
+  Client_Peer c;
+  ASSERT_TRUE(c.Connect(Port()));
+  ASSERT_EQ(Create(c, "satu@example.com", "secret12", "Satu"), 0);
+  ASSERT_EQ(Create(c, "dua@example.com", "secret12", "Dua"), 0);
+
+  // Each search counts against the address it comes from and the account it names (without case).
+  EXPECT_EQ(Simple_Result<Msg_SC_Find_Pass>(c, Identity<Msg_CS_Find_Pass>("satu@example.com")), 0);
+  EXPECT_EQ(Simple_Result<Msg_SC_Find_Pass>(c, Identity<Msg_CS_Find_Pass>("SATU@example.com")), 0);
+  EXPECT_EQ(Simple_Result<Msg_SC_Find_Pass>(c, Identity<Msg_CS_Find_Pass>("satu@example.com")), 1)
+      << "the account's searches of the hour are used";
+  Msg_CS_Find_Email by_nick;
+  by_nick.m_Nick = "Dua";
+  EXPECT_EQ(Simple_Result<Msg_SC_Find_Email>(c, by_nick), 0);
+  by_nick.m_Nick = "Satu";
+  EXPECT_EQ(Simple_Result<Msg_SC_Find_Email>(c, by_nick), 1) << "the address's searches of the hour are used";
+
+  Raw_Client other(Raw_Client::Unconnected{});
+  ASSERT_TRUE(other.Connect_From("127.0.0.2", Port()));
+  ASSERT_TRUE(other.Take_Seed());
+  EXPECT_EQ(Raw_Result<Msg_SC_Find_Pass>(other, Identity<Msg_CS_Find_Pass>("dua@example.com")), 0)
+      << "another address has its own searches";
+  EXPECT_EQ(Raw_Result<Msg_SC_Find_Pass>(other, Identity<Msg_CS_Find_Pass>("satu@example.com")), 1)
+      << "an account's limit holds from every address";
+
+  const std::string outbox = File_Text(dir.path() + "/server/outbox");
+  int mails = 0;
+  for (std::size_t at = outbox.find("To: "); at != std::string::npos; at = outbox.find("To: ", at + 1)) ++mails;
+  EXPECT_EQ(mails, 3) << "a refused search mails nothing";
+  EXPECT_TRUE(log.Mentions("search refused"));
+  EXPECT_FALSE(log.Mentions("satu@example.com"));
+}
+
+TEST_F(Account_Test, MailsOfAnOlderDatabaseAreErasedAtStart) {
+  const std::string data = dir.path() + "/server";
+  std::filesystem::create_directories(data);
+  const std::string db = data + "/triviora.db";
+  const std::string secret = "RAHASIA-LAMA-4711";
+  {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    const std::string sql =
+        "CREATE TABLE outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, recipient TEXT, subject TEXT, body TEXT,"
+        " created REAL); INSERT INTO outbox (recipient, subject, body, created) VALUES ('lama@example.com', 's', '" +
+        secret + "', 0);";
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+  }
+  ASSERT_NE(File_Text(db).find(secret), std::string::npos);
+  Start();
+  server.stop();
+  EXPECT_EQ(Db_Text(db, "SELECT name FROM sqlite_master WHERE name = 'outbox'"), "");
+  for (const char* file : {"/triviora.db", "/triviora.db-wal", "/triviora.db-shm"})
+    EXPECT_EQ(File_Text(data + file).find(secret), std::string::npos) << "the old mail is still in " << file;
 }
 
 TEST_F(Account_Test, PushTokenBeforeLoginIsStoredForThePlayerAndNotLogged) {

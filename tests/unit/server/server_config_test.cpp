@@ -108,6 +108,13 @@ TEST(Server_Config, TheExampleFileSaysTheDefaults) {
   EXPECT_DOUBLE_EQ(c.login_deadline_seconds, d.login_deadline_seconds);
   EXPECT_EQ(c.password_mem_limit, d.password_mem_limit);
   EXPECT_EQ(c.hash_threads, d.hash_threads);
+  EXPECT_EQ(c.searches_per_address_per_hour, d.searches_per_address_per_hour);
+  EXPECT_EQ(c.searches_per_account_per_hour, d.searches_per_account_per_hour);
+  EXPECT_EQ(c.hashes_per_address_per_minute, d.hashes_per_address_per_minute);
+  EXPECT_EQ(c.hashes_per_account_per_minute, d.hashes_per_account_per_minute);
+  EXPECT_EQ(c.hashes_queued_per_address, d.hashes_queued_per_address);
+  EXPECT_EQ(c.login_failures_before_lockout, d.login_failures_before_lockout);
+  EXPECT_DOUBLE_EQ(c.login_lockout_seconds, d.login_lockout_seconds);
   EXPECT_EQ(c.post_keep_days, d.post_keep_days);
   EXPECT_EQ(c.reports_per_address_per_hour, d.reports_per_address_per_hour);
   EXPECT_EQ(c.report_keep_days, d.report_keep_days);
