@@ -64,7 +64,7 @@ Handle_Result Game_Logic::Check_Credentials(Game_Connection& c, const std::strin
   const Db_Result r = m_Db.Find_Account(id, *account);
   if (r == Db_Result::Error) return Handle_Result::Db_Error;
   if (r != Db_Result::Ok) return then(c, 1, *account);
-  if (!Allow_Hash(c, account->login_id)) return then(c, 1, *account);
+  if (!Allow_Hash(c, account->login_id)) return then(c, kCredentials_Not_Checked, *account);
   // 0 the password, 2 the mailed temporary password, 1 neither.
   auto verdict = std::make_shared<int>(1);
   const double now = Now();
@@ -187,6 +187,12 @@ Handle_Result Game_Logic::On_Login(Game_Connection& c, Msg_CS_Login& m) {
   const std::string id(m.m_ID.view());
   auto pw = take_secret(m.m_PW);
   return Check_Credentials(c, id, pw, [this](Game_Connection& conn, int check, const Account_Row& account) {
+    if (check == kCredentials_Not_Checked) {
+      // "Server full": the client keeps its stored account and can try again,
+      // where "wrong password" would make it forget the owner's credentials.
+      Send_Login_Result(conn, 1);
+      return Handle_Result::Ok;
+    }
     if (check != 0) {
       g_Log("game: connection %llu: login refused: wrong credentials", cid(conn));
       Send_Login_Result(conn, 2);
@@ -214,7 +220,7 @@ Handle_Result Game_Logic::On_Login_Dup(Game_Connection& c, Msg_CS_Login_Dup& m) 
   auto pw = take_secret(m.m_PW);
   return Check_Credentials(c, id, pw, [this](Game_Connection& conn, int check, const Account_Row& account) {
     if (check != 0) {
-      Send_Login_Result(conn, 2);
+      Send_Login_Result(conn, check == kCredentials_Not_Checked ? 1 : 2);
       return Handle_Result::Ok;
     }
     Game_Connection* other = m_Hub.Online(account.player_index);

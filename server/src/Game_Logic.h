@@ -64,7 +64,10 @@ class Game_Logic {
   Handle_Result On_Find_Pass(Game_Connection& c, const Msg_CS_Find_Pass& m);
   Handle_Result On_Push_Token(Game_Connection& c, Msg_CS_Push_Token& m);
   // Looks the account up, checks the password off the loop (Run_Slow) and
-  // calls `then` on the loop with 0 (right) or 1 (wrong or unknown account).
+  // calls `then` on the loop with 0 (right), 1 (wrong or unknown account) or
+  // kCredentials_Not_Checked (too many checks for the address or the account
+  // just now: nothing is known about the password).
+  static constexpr int kCredentials_Not_Checked = 3;
   using Credentials_Then = std::function<Handle_Result(Game_Connection&, int check, const Account_Row&)>;
   Handle_Result Check_Credentials(Game_Connection& c, const std::string& id, std::shared_ptr<const std::string> pw,
                                   Credentials_Then then);

@@ -105,7 +105,9 @@ TEST_F(Hash_Flood_Test, RepeatedWrongPasswordsLockTheAccountForAWhile) {
   ASSERT_EQ(Create(c, "bebas@example.com", "secret12", "Bebas"), 0);
 
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Login(c, "kunci@example.com", "salah123").result, 2) << i;
-  EXPECT_EQ(Login(c, "KUNCI@example.com", "secret12").result, 2) << "locked: even the right password is refused";
+  // Locked: even the right password is refused, as "server full", so the
+  // owner's client keeps its stored credentials.
+  EXPECT_EQ(Login(c, "KUNCI@example.com", "secret12").result, 1);
   EXPECT_TRUE(log.Mentions("account is locked"));
   EXPECT_FALSE(log.Mentions("salah123"));
   Client_Peer other;
@@ -126,10 +128,10 @@ TEST_F(Hash_Flood_Test, PasswordChecksAreRationedPerAddressAndPerAccount) {
   ASSERT_EQ(Create(c, "satu@example.com", "secret12", "Satu"), 0);  // one check of the address
   ASSERT_EQ(Create(c, "dua@example.com", "secret12", "Dua"), 0);    // two
 
-  // Three checks of "satu" are its share; the fourth is refused as a wrong password.
+  // Three checks of "satu" are its share; the fourth is refused as "server full".
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Login(c, "satu@example.com", "secret12").result, 0) << i;
-  EXPECT_EQ(Login(c, "satu@example.com", "secret12").result, 2) << "the account's share is used";
-  EXPECT_EQ(Login(c, "dua@example.com", "secret12").result, 2) << "the address's share is used";
+  EXPECT_EQ(Login(c, "satu@example.com", "secret12").result, 1) << "the account's share is used";
+  EXPECT_EQ(Login(c, "dua@example.com", "secret12").result, 1) << "the address's share is used";
 
   Raw_Client other(Raw_Client::Unconnected{});
   ASSERT_TRUE(other.Connect_From("127.0.0.2", Port()));
