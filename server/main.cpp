@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
   CLI::App* present = admin->add_subcommand("present", "send a game present post");
   present->add_option("player", req.target, "nickname or player index")->required();
   const std::map<std::string, int> kinds{{"jewels", 1}, {"money", 2}, {"hearts", 3}};
-  present->add_option("--kind", kind, "jewels, money or hearts")->required()->check(CLI::IsMember({"jewels", "money", "hearts"}));
+  present->add_option("--kind", kind, "jewels, money or hearts")
+      ->required()
+      ->check(CLI::IsMember({"jewels", "money", "hearts"}));
   present->add_option("--amount", req.amount)->required()->check(CLI::Range(0, 1000000000));
   present->add_option("--text", req.text, "the post's text")->check([](const std::string& t) {
     return t.size() > 255 ? std::string("at most 255 bytes") : std::string();

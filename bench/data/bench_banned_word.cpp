@@ -15,8 +15,8 @@ namespace {
 
 const char* const k_Head[] = {"ka", "bu", "zo", "gr", "pl", "ta", "mo", "sn", "dr", "ke",
                               "fl", "ja", "wu", "br", "si", "qu", "le", "cr", "ny", "ha"};
-const char* const k_Tail[] = {"rok", "ndel", "pus", "xit", "mpar", "gok", "zle", "tuk", "wonk", "bling",
-                              "sek", "dorf", "lap", "mbut", "kiz"};
+const char* const k_Tail[] = {"rok",  "ndel",  "pus", "xit",  "mpar", "gok",  "zle", "tuk",
+                              "wonk", "bling", "sek", "dorf", "lap",  "mbut", "kiz"};
 
 // `count` distinct placeholder words of 5 to 8 bytes.
 std::vector<std::string> placeholder_words(int count) {

@@ -31,8 +31,8 @@ std::vector<std::string> realistic_entries() {
       for (int i = 0; i < k; ++i) {
         std::string line = "1\t" + std::to_string(29 + part % 3) + "\t" + std::to_string((i % 8) * 64) + "\t" +
                            std::to_string((i / 8) * 64) + "\t64\t64\t" + std::to_string(1000 + part * 100 + i) +
-                           "\t0\t" + std::to_string(500 * (i + 1)) + "\t" + std::to_string(i % 3 ? 0 : 10 + i) +
-                           "\t" + std::to_string(77 - g * 32) + "\t" + std::to_string((i % 6) * 80) + "\t" +
+                           "\t0\t" + std::to_string(500 * (i + 1)) + "\t" + std::to_string(i % 3 ? 0 : 10 + i) + "\t" +
+                           std::to_string(77 - g * 32) + "\t" + std::to_string((i % 6) * 80) + "\t" +
                            std::to_string((i / 6) * 120) + "\t80\t120";
         if (part == 2) line += "\t61\t" + std::to_string(i * 32) + "\t0\t32\t32";
         items[g] += line + "\n";
@@ -48,7 +48,9 @@ std::vector<std::string> realistic_entries() {
 }
 
 struct Quiet {
-  Quiet() { g_Set_Log_Sink([](std::string_view) {}); }
+  Quiet() {
+    g_Set_Log_Sink([](std::string_view) {});
+  }
   ~Quiet() { g_Set_Log_Sink({}); }
 };
 

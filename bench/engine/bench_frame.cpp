@@ -53,9 +53,10 @@ void BM_Frame_200Sprites_40Labels(benchmark::State& state) {
   for (int i = 0; i < 200; ++i) {
     auto s = engine::Sprite::create(ball);
     s->setPosition(engine::Vec2{static_cast<float>(20 + (i * 37) % 440), static_cast<float>(20 + (i * 53) % 760)});
-    s->runAction(engine::RepeatForever(engine::Sequence(
-        {engine::MoveBy(0.5f, engine::Vec2{20, 10}), engine::MoveBy(0.5f, engine::Vec2{-20, -10})})));
-    if (i % 2) s->runAction(engine::RepeatForever(engine::Sequence({engine::FadeTo(0.3f, 80), engine::FadeTo(0.3f, 255)})));
+    s->runAction(engine::RepeatForever(
+        engine::Sequence({engine::MoveBy(0.5f, engine::Vec2{20, 10}), engine::MoveBy(0.5f, engine::Vec2{-20, -10})})));
+    if (i % 2)
+      s->runAction(engine::RepeatForever(engine::Sequence({engine::FadeTo(0.3f, 80), engine::FadeTo(0.3f, 255)})));
     if (rotated && i % 3 == 0) s->setRotation(static_cast<float>(i + 1));
     scene->addChild(std::move(s), i % 4);
   }

@@ -17,7 +17,6 @@
 #include "net/PN_Packet.h"
 #include "support/Counting_New.h"
 
-
 namespace {
 
 constexpr int kStreamBytes = 256 * 1024;
@@ -71,9 +70,8 @@ void BM_Receive_Path(benchmark::State& state) {
   for (auto _ : state) {
     rx.Set_Seed(kSeed);  // every pass replays the same scrambled stream
     for (std::size_t at = 0; at < stream.size();) {
-      const std::size_t n =
-          std::min<std::size_t>({static_cast<std::size_t>(rx.Get_Free_Size()), static_cast<std::size_t>(kReadSize),
-                                 stream.size() - at});
+      const std::size_t n = std::min<std::size_t>(
+          {static_cast<std::size_t>(rx.Get_Free_Size()), static_cast<std::size_t>(kReadSize), stream.size() - at});
       std::memcpy(rx.Get_Free(), stream.data() + at, n);
       at += n;
       NT_Receiver::Status st = rx.Commit(static_cast<int>(n));

@@ -64,7 +64,7 @@ struct Sim_Client {
   bool keyed = false;
   u8 key = 0;
   int player_index = 0;
-  std::string out;  // bytes not yet written
+  std::string out;             // bytes not yet written
   unsigned short waiting = 0;  // reply type awaited, 0 = none
   Clock::time_point sent_at, next_at;
   int step = 0;
@@ -113,8 +113,15 @@ void send_next(Sim_Client& c, long long& sent) {
     m.Encode(p);
   };
   switch (c.step++ % 5) {
-    case 0: encode(Msg_CS_Main_Info{}); reply = PT_SC_MAIN_INFO; break;
-    case 1: p.Set_Type(PT_CS_HEART_TIME); p << c.key; reply = PT_SC_HEART_TIME; break;
+    case 0:
+      encode(Msg_CS_Main_Info{});
+      reply = PT_SC_MAIN_INFO;
+      break;
+    case 1:
+      p.Set_Type(PT_CS_HEART_TIME);
+      p << c.key;
+      reply = PT_SC_HEART_TIME;
+      break;
     case 2: {
       Msg_CS_Profile profile;
       profile.m_Player_Index = c.player_index;
@@ -122,8 +129,14 @@ void send_next(Sim_Client& c, long long& sent) {
       reply = PT_SC_PROFILE;
       break;
     }
-    case 3: encode(Msg_CS_Friend_List{}); reply = PT_SC_FRIEND_LIST; break;
-    default: encode(Msg_CS_Post_List{}); reply = PT_SC_POST_LIST; break;
+    case 3:
+      encode(Msg_CS_Friend_List{});
+      reply = PT_SC_FRIEND_LIST;
+      break;
+    default:
+      encode(Msg_CS_Post_List{});
+      reply = PT_SC_POST_LIST;
+      break;
   }
   send(c, p, reply);
   ++sent;
@@ -291,7 +304,9 @@ void BM_Server_Load(benchmark::State& state) {
     }
     std::vector<double> lat = r.latencies_ms;
     std::sort(lat.begin(), lat.end());
-    auto pct = [&](double q) { return lat.empty() ? 0.0 : lat[std::min(lat.size() - 1, static_cast<std::size_t>(q * lat.size()))]; };
+    auto pct = [&](double q) {
+      return lat.empty() ? 0.0 : lat[std::min(lat.size() - 1, static_cast<std::size_t>(q * lat.size()))];
+    };
     state.counters["clients"] = g_Clients;
     state.counters["msgs_per_s"] = r.seconds > 0 ? r.messages / r.seconds : 0;
     state.counters["replies"] = static_cast<double>(lat.size());
@@ -320,7 +335,10 @@ int main(int argc, char** argv) {
   }
   if (!(g_Seconds > 0)) g_Seconds = 30;
   int rest_argc = static_cast<int>(rest.size());
-  benchmark::RegisterBenchmark("Server_Load", BM_Server_Load)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("Server_Load", BM_Server_Load)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   benchmark::Initialize(&rest_argc, rest.data());
   if (benchmark::ReportUnrecognizedArguments(rest_argc, rest.data())) return 1;
   benchmark::RunSpecifiedBenchmarks();

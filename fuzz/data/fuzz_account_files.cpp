@@ -7,15 +7,15 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "data/Account_Files.h"
 #include "base/File_Path.h"
 #include "base/Game_Log.h"
+#include "data/Account_Files.h"
 #include "data/Info.h"
 #include "data/Option_File.h"
 #include "data/Secret_Key.h"
@@ -76,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unsigned char key[SECRET_KEY_SIZE];
     g_Load_Secret_Key(key);
     // Put the real key back so protected files keep verifying.
-    write_file(s_dir + SECRET_KEY_FILE_NAME, reinterpret_cast<const uint8_t*>(s_key.data()),
-               s_key.size());
+    write_file(s_dir + SECRET_KEY_FILE_NAME, reinterpret_cast<const uint8_t*>(s_key.data()), s_key.size());
   }
   return 0;
 }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string_view>
 
-#include "data/BANNED_WORD.h"
 #include "base/Game_Log.h"
+#include "data/BANNED_WORD.h"
 #include "data/Input_Rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

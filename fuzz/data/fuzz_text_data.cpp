@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/GAME_TEXT.h"
 #include "data/Text_Util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -38,14 +38,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int before = in.Get_Read_Offset();
     const unsigned capacity = ops[i] >> 4;
     switch (ops[i] & 0x0F) {
-      case 0: { bool v = false; in >> v; out << v; break; }
-      case 1: { unsigned char v = 0; in >> v; out << v; break; }
-      case 2: { short v = 0; in >> v; out << v; break; }
-      case 3: { unsigned short v = 0; in >> v; out << v; break; }
-      case 4: { int v = 0; in >> v; out << v; break; }
-      case 5: { long v = 0; in >> v; out << v; break; }
-      case 6: { unsigned long v = 0; in >> v; out << v; break; }
-      case 7: { float v = 0; in >> v; out << v; break; }
+      case 0: {
+        bool v = false;
+        in >> v;
+        out << v;
+        break;
+      }
+      case 1: {
+        unsigned char v = 0;
+        in >> v;
+        out << v;
+        break;
+      }
+      case 2: {
+        short v = 0;
+        in >> v;
+        out << v;
+        break;
+      }
+      case 3: {
+        unsigned short v = 0;
+        in >> v;
+        out << v;
+        break;
+      }
+      case 4: {
+        int v = 0;
+        in >> v;
+        out << v;
+        break;
+      }
+      case 5: {
+        long v = 0;
+        in >> v;
+        out << v;
+        break;
+      }
+      case 6: {
+        unsigned long v = 0;
+        in >> v;
+        out << v;
+        break;
+      }
+      case 7: {
+        float v = 0;
+        in >> v;
+        out << v;
+        break;
+      }
       case 8: {
         // A text into a buffer of `capacity` bytes, guarded on both sides.
         char buf[kGuard + 16 + kGuard];

@@ -42,7 +42,6 @@ bool has_control(const std::string& s) {
   return false;
 }
 
-
 // "ab***f@g***m" keeps what the client's own masking keeps, so the full
 // address never leaves the server. Texts without a usable '@' become empty,
 // which the client shows as a social login.
@@ -72,8 +71,7 @@ Handle_Result Game_Logic::Check_Credentials(Game_Connection& c, const std::strin
       c,
       [this, account, pw, verdict, now] {
         if (m_Hash.Check(account->pw_hash, *pw)) *verdict = 0;
-        else if (!account->reset_hash.empty() && now < account->reset_expires &&
-                 m_Hash.Check(account->reset_hash, *pw))
+        else if (!account->reset_hash.empty() && now < account->reset_expires && m_Hash.Check(account->reset_hash, *pw))
           *verdict = 2;
       },
       [this, account, verdict, then](Game_Connection& conn) {
@@ -407,5 +405,5 @@ Handle_Result Game_Logic::On_Push_Token(Game_Connection& c, Msg_CS_Push_Token& m
     return Handle_Result::Ok;
   }
   return m_Db.Set_Push_Token(c.player_index, platform, token.s, Now()) == Db_Result::Ok ? Handle_Result::Ok
-                                                                                         : Handle_Result::Db_Error;
+                                                                                        : Handle_Result::Db_Error;
 }

@@ -19,8 +19,8 @@ struct Server_Config;
 
 struct Admin_Request {
   std::string data_dir;
-  std::string command;  // grant | present | logout
-  std::string target;   // nickname or player index
+  std::string command;                    // grant | present | logout
+  std::string target;                     // nickname or player index
   int money = 0, jewels = 0, hearts = 0;  // grant (may be negative)
   int attachment = 0, amount = 0;         // present: 1 jewels, 2 money, 3 hearts
   std::string text;                       // present: the post's text

@@ -29,7 +29,7 @@ struct Game_Connection {
 
   int fd = -1;
   uint64_t id = 0;
-  std::string peer;  // "address:port", for log lines
+  std::string peer;      // "address:port", for log lines
   uint32_t address = 0;  // IPv4 address in network order, for the per-address cap
 
   NT_Packet_Buffer queue;
@@ -37,22 +37,22 @@ struct Game_Connection {
   bool send_scramble = false;
   uint8_t send_key[NT_KEY_SIZE] = {};
 
-  std::string out;           // scrambled frames not yet written
+  std::string out;  // scrambled frames not yet written
   std::size_t out_offset = 0;
 
-  double last_receive = 0;   // steady seconds of the last whole frame (a partial one is not activity)
-  double login_deadline = 0; // closed at this time unless logged in (0: logged in once, no deadline)
-  bool first_frame = false;  // the client has sent something since the seed
+  double last_receive = 0;    // steady seconds of the last whole frame (a partial one is not activity)
+  double login_deadline = 0;  // closed at this time unless logged in (0: logged in once, no deadline)
+  bool first_frame = false;   // the client has sent something since the seed
   bool alive_check_sent = false;
-  bool waiting = false;      // a slow step (password hash) runs; no message is taken meanwhile
-  bool closing = false;      // no more messages; closed once the output is written
-  bool write_shut = false;   // output written and FIN sent; input is drained until EOF
-  double close_deadline = 0; // closed at this time whatever is left
+  bool waiting = false;       // a slow step (password hash) runs; no message is taken meanwhile
+  bool closing = false;       // no more messages; closed once the output is written
+  bool write_shut = false;    // output written and FIN sent; input is drained until EOF
+  double close_deadline = 0;  // closed at this time whatever is left
 
-  int player_index = -1;     // logged in when >= 0
-  uint8_t key = 0;           // the key byte every logged-in message starts with
+  int player_index = -1;  // logged in when >= 0
+  uint8_t key = 0;        // the key byte every logged-in message starts with
   std::string nick;
-  std::string push_token;    // reported before login; stored at login
+  std::string push_token;  // reported before login; stored at login
   int push_platform = 0;
 };
 

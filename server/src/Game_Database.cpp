@@ -132,8 +132,8 @@ bool Game_Database::Exec(const char* sql) {
 
 bool Game_Database::Open(const std::string& path, int busy_timeout_ms) {
   Close();
-  if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     g_Log("database: cannot open %s: %s", path.c_str(), m_Db ? sqlite3_errmsg(m_Db) : "out of memory");
     Close();
     return false;
@@ -224,8 +224,9 @@ static void read_account(Sql_Statement& s, Account_Row& a) {
 }
 
 Db_Result Game_Database::Find_Account(const std::string& login_id, Account_Row& out) {
-  Use s(Q("SELECT player_index, login_id, login_type, pw_hash, reset_hash, reset_expires"
-          " FROM accounts WHERE login_id = ?"));
+  Use s(
+      Q("SELECT player_index, login_id, login_type, pw_hash, reset_hash, reset_expires"
+        " FROM accounts WHERE login_id = ?"));
   if (!s) return Fail("find account");
   s->Bind(1, login_id);
   const int rc = s->Step();
@@ -236,8 +237,9 @@ Db_Result Game_Database::Find_Account(const std::string& login_id, Account_Row& 
 }
 
 Db_Result Game_Database::Find_Account_By_Index(int player_index, Account_Row& out) {
-  Use s(Q("SELECT player_index, login_id, login_type, pw_hash, reset_hash, reset_expires"
-          " FROM accounts WHERE player_index = ?"));
+  Use s(
+      Q("SELECT player_index, login_id, login_type, pw_hash, reset_hash, reset_expires"
+        " FROM accounts WHERE player_index = ?"));
   if (!s) return Fail("find account");
   s->Bind(1, player_index);
   const int rc = s->Step();
@@ -281,9 +283,10 @@ Db_Result Game_Database::Create_Account(const Account_Row& account, Player_Row& 
   }
   player.player_index = static_cast<int>(sqlite3_last_insert_rowid(m_Db));
   {
-    Use s(Q("INSERT INTO players (player_index, nick, gender, age, area1, area2, level, exp, exp_needed,"
-            " jewels, money, hearts, heart_base, feel, status, grade, wins, review, gift_time, buy_level,"
-            " wear, attendance_day) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    Use s(
+        Q("INSERT INTO players (player_index, nick, gender, age, area1, area2, level, exp, exp_needed,"
+          " jewels, money, hearts, heart_base, feel, status, grade, wins, review, gift_time, buy_level,"
+          " wear, attendance_day) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     if (!s) return Rollback(), Fail("create player");
     const Player_Row& p = player;
     s->Bind(1, p.player_index);
@@ -354,9 +357,10 @@ Db_Result Game_Database::Find_Player_By_Nick(const std::string& nick, int& playe
 }
 
 Db_Result Game_Database::Save_Player(const Player_Row& p) {
-  Use s(Q("UPDATE players SET level = ?, exp = ?, exp_needed = ?, jewels = ?, money = ?, hearts = ?,"
-          " heart_base = ?, feel = ?, status = ?, grade = ?, wins = ?, review = ?, gift_time = ?,"
-          " buy_level = ?, wear = ?, attendance_day = ? WHERE player_index = ?"));
+  Use s(
+      Q("UPDATE players SET level = ?, exp = ?, exp_needed = ?, jewels = ?, money = ?, hearts = ?,"
+        " heart_base = ?, feel = ?, status = ?, grade = ?, wins = ?, review = ?, gift_time = ?,"
+        " buy_level = ?, wear = ?, attendance_day = ? WHERE player_index = ?"));
   if (!s) return Fail("save player");
   s->Bind(1, p.level);
   s->Bind(2, p.exp);
@@ -424,8 +428,9 @@ Db_Result Game_Database::Add_Friendship(int a, int b) {
 }
 
 Db_Result Game_Database::Remove_Friendship(int a, int b) {
-  Use s(Q("DELETE FROM friends WHERE (player_index = ?1 AND friend_index = ?2)"
-          " OR (player_index = ?2 AND friend_index = ?1)"));
+  Use s(
+      Q("DELETE FROM friends WHERE (player_index = ?1 AND friend_index = ?2)"
+        " OR (player_index = ?2 AND friend_index = ?1)"));
   if (!s) return Fail("remove friend");
   s->Bind(1, a);
   s->Bind(2, b);
@@ -436,8 +441,9 @@ Db_Result Game_Database::Remove_Friendship(int a, int b) {
 // ---- posts ----
 
 Db_Result Game_Database::Add_Post(Post_Row& p) {
-  Use s(Q("INSERT INTO posts (recipient, kind, attachment, amount, sender, sender_nick, text, title, created)"
-          " VALUES (?,?,?,?,?,?,?,?,?)"));
+  Use s(
+      Q("INSERT INTO posts (recipient, kind, attachment, amount, sender, sender_nick, text, title, created)"
+        " VALUES (?,?,?,?,?,?,?,?,?)"));
   if (!s) return Fail("add post");
   s->Bind(1, p.recipient);
   s->Bind(2, p.kind);
@@ -515,9 +521,10 @@ Db_Result Game_Database::Delete_Posts_Before(int recipient, double created) {
 // ---- tokens, reports, mail ----
 
 Db_Result Game_Database::Set_Push_Token(int player_index, int platform, const std::string& token, double now) {
-  Use s(Q("INSERT INTO push_tokens (player_index, platform, token, updated) VALUES (?, ?, ?, ?)"
-          " ON CONFLICT(player_index) DO UPDATE SET platform = excluded.platform, token = excluded.token,"
-          " updated = excluded.updated"));
+  Use s(
+      Q("INSERT INTO push_tokens (player_index, platform, token, updated) VALUES (?, ?, ?, ?)"
+        " ON CONFLICT(player_index) DO UPDATE SET platform = excluded.platform, token = excluded.token,"
+        " updated = excluded.updated"));
   if (!s) return Fail("push token");
   s->Bind(1, player_index);
   s->Bind(2, platform);
@@ -545,8 +552,9 @@ Db_Result Game_Database::Delete_Reports_Before(double received) {
 // ---- admin commands ----
 
 Db_Result Game_Database::Add_Admin_Command(Admin_Command_Row& r) {
-  Use s(Q("INSERT INTO admin_commands (command, target, money, jewels, hearts, attachment, amount, text, created)"
-          " VALUES (?,?,?,?,?,?,?,?, (julianday('now') - 2440587.5) * 86400.0)"));
+  Use s(
+      Q("INSERT INTO admin_commands (command, target, money, jewels, hearts, attachment, amount, text, created)"
+        " VALUES (?,?,?,?,?,?,?,?, (julianday('now') - 2440587.5) * 86400.0)"));
   if (!s) return Fail("admin command");
   s->Bind(1, r.command);
   s->Bind(2, r.target);
@@ -564,8 +572,9 @@ Db_Result Game_Database::Add_Admin_Command(Admin_Command_Row& r) {
 
 Db_Result Game_Database::Pending_Admin_Commands(std::vector<Admin_Command_Row>& out) {
   out.clear();
-  Use s(Q("SELECT id, command, target, money, jewels, hearts, attachment, amount, text, state, result"
-          " FROM admin_commands WHERE state = 'pending' ORDER BY id LIMIT 100"));
+  Use s(
+      Q("SELECT id, command, target, money, jewels, hearts, attachment, amount, text, state, result"
+        " FROM admin_commands WHERE state = 'pending' ORDER BY id LIMIT 100"));
   if (!s) return Fail("admin commands");
   int rc;
   while ((rc = s->Step()) == SQLITE_ROW) {
@@ -593,8 +602,9 @@ Db_Result Game_Database::Set_Admin_Result(int id, const std::string& result) {
 }
 
 Db_Result Game_Database::Load_Admin_Command(int id, Admin_Command_Row& out) {
-  Use s(Q("SELECT id, command, target, money, jewels, hearts, attachment, amount, text, state, result"
-          " FROM admin_commands WHERE id = ?"));
+  Use s(
+      Q("SELECT id, command, target, money, jewels, hearts, attachment, amount, text, state, result"
+        " FROM admin_commands WHERE id = ?"));
   if (!s) return Fail("admin command");
   s->Bind(1, id);
   const int rc = s->Step();

@@ -33,8 +33,8 @@ struct Account_Row {
   int login_type = 0;
   std::string login_id;
   std::string pw_hash;
-  std::string reset_hash;      // a mailed temporary password, or empty
-  double reset_expires = 0;    // unix seconds
+  std::string reset_hash;    // a mailed temporary password, or empty
+  double reset_expires = 0;  // unix seconds
 };
 
 struct Player_Row {
@@ -43,11 +43,11 @@ struct Player_Row {
   int gender = 0, age = 10, area1 = 0, area2 = 0;
   int level = 1, exp = 0, exp_needed = 100;
   int jewels = 0, money = 0, hearts = 0;
-  double heart_base = 0;   // when the running refill period started (unix seconds)
+  double heart_base = 0;  // when the running refill period started (unix seconds)
   int feel = 0;
   std::string status;
   int grade = 0, wins = 0, review = 0;
-  double gift_time = 0;    // last heart gift sent (unix seconds), 0 = never
+  double gift_time = 0;  // last heart gift sent (unix seconds), 0 = never
   unsigned char buy_level[7] = {1, 1, 1, 1, 1, 1, 1};
   unsigned char wear[7] = {};
   long long attendance_day = 0;  // days since the epoch of the last attendance reward
@@ -73,7 +73,7 @@ struct Admin_Command_Row {
   int money = 0, jewels = 0, hearts = 0;
   int attachment = 0, amount = 0;
   std::string text;
-  std::string state;    // "pending", "done"
+  std::string state;  // "pending", "done"
   std::string result;
 };
 

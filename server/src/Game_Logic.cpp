@@ -38,10 +38,8 @@ bool is_pre_login(unsigned short type) {
     case PT_CS_ACCOUNT_DUP:
     case PT_CS_LOGIN_DUP:
     case PT_CS_FIND_EMAIL:
-    case PT_CS_FIND_PASS:
-      return true;
-    default:
-      return false;
+    case PT_CS_FIND_PASS: return true;
+    default: return false;
   }
 }
 
@@ -66,8 +64,8 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
   const unsigned short type = p.Get_Type();
   const Packet_Type_Info* info = g_Find_Packet_Type(type);
   if (info == nullptr || info->m_Direction != PACKET_DIR_CS) {
-    g_Log_Limited("game: connection %llu sent type %u, which no client sends",
-                  static_cast<unsigned long long>(c.id), type);
+    g_Log_Limited("game: connection %llu sent type %u, which no client sends", static_cast<unsigned long long>(c.id),
+                  type);
     return Handle_Result::Bad_Input;
   }
   if (type != PT_CS_ALIVE) {
@@ -76,9 +74,7 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
   Packet_Reader r(p);
 
   if (is_pre_login(type)) {
-    const auto on = [&](auto handler) {
-      return [this, &c, handler](auto& m) { return (this->*handler)(c, m); };
-    };
+    const auto on = [&](auto handler) { return [this, &c, handler](auto& m) { return (this->*handler)(c, m); }; };
     switch (type) {
       case PT_CS_ACCOUNT_CREATE: return decode_then<Msg_CS_Account_Create>(c, p, on(&Game_Logic::On_Account_Create));
       case PT_CS_ACCOUNT_CHK: return decode_then<Msg_CS_Account_Chk>(c, p, on(&Game_Logic::On_Account_Check));
@@ -94,14 +90,14 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
   // client's key is still 0 (keep-alive and push token may come that early).
   const uint8_t key = r.U8();
   if (!r.Ok()) {
-    g_Log_Limited("game: connection %llu: %s without its key byte",
-                  static_cast<unsigned long long>(c.id), info->m_Name);
+    g_Log_Limited("game: connection %llu: %s without its key byte", static_cast<unsigned long long>(c.id),
+                  info->m_Name);
     return Handle_Result::Bad_Input;
   }
   const bool logged_in = c.player_index >= 0;
   if (logged_in && key != c.key) {
-    g_Log_Limited("game: connection %llu: %s with a wrong key byte",
-                  static_cast<unsigned long long>(c.id), info->m_Name);
+    g_Log_Limited("game: connection %llu: %s with a wrong key byte", static_cast<unsigned long long>(c.id),
+                  info->m_Name);
     return Handle_Result::Bad_Input;
   }
 
@@ -112,8 +108,8 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     default: break;
   }
   if (!logged_in) {
-    g_Log_Limited("game: connection %llu: %s before login ignored",
-                  static_cast<unsigned long long>(c.id), info->m_Name);
+    g_Log_Limited("game: connection %llu: %s before login ignored", static_cast<unsigned long long>(c.id),
+                  info->m_Name);
     return Handle_Result::Ok;
   }
   switch (type) {
@@ -131,9 +127,7 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     case PT_CS_POST_READ: return On_Post_Read(c, p);
     case PT_CS_POST_WRITE: return On_Post_Write(c, p);
     case PT_CS_HEART_TIME: return On_Heart_Time(c, r);
-    default:
-      g_Log("game: %s is not served yet; ignored", info->m_Name);
-      return Handle_Result::Ok;
+    default: g_Log("game: %s is not served yet; ignored", info->m_Name); return Handle_Result::Ok;
   }
 }
 

@@ -25,8 +25,8 @@
 #include <string>
 
 #include "Connection_Hub.h"
-#include "Hash_Guard.h"
 #include "Game_Database.h"
+#include "Hash_Guard.h"
 #include "Password_Hash.h"
 #include "Report_Quota.h"
 #include "Server_Config.h"

@@ -18,20 +18,19 @@
 
 #include "Game_Connection.h"
 #include "base/Game_Log.h"
-#include "net/messages/Common_Codecs.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Common_Codecs.h"
 
 namespace {
 
 constexpr int kListenBacklog = 256;
-constexpr int kTickMs = 20;              // idle rule and admin poll granularity
-constexpr double kFlushSeconds = 2.0;    // a closing connection gets this long to take its last frames
+constexpr int kTickMs = 20;            // idle rule and admin poll granularity
+constexpr double kFlushSeconds = 2.0;  // a closing connection gets this long to take its last frames
 constexpr std::size_t kReportQueueMax = 10000;
 constexpr int kReadsPerWake = 8;
 constexpr double kReportPruneSeconds = 3600;
 constexpr double kAcceptPauseSeconds = 0.5;  // out of descriptors: no accept for this long
-constexpr int kBusyTimeoutMs = 250;         // fairness: one busy client cannot starve the loop
-
+constexpr int kBusyTimeoutMs = 250;          // fairness: one busy client cannot starve the loop
 
 bool parse_ipv4(const std::string& host, in_addr& out) {
   const std::string h = host == "localhost" ? std::string("127.0.0.1") : host;
@@ -153,8 +152,8 @@ void Game_Server::Store_Reports() {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : params) j[k] = v;
     const std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (m_Db.Add_Report(path, text, now) != Db_Result::Ok) g_Log_Limited("game server: report of %s not stored",
-                                                                         path.c_str());
+    if (m_Db.Add_Report(path, text, now) != Db_Result::Ok)
+      g_Log_Limited("game server: report of %s not stored", path.c_str());
   }
 }
 
@@ -331,11 +330,8 @@ void Game_Server::Resume(Game_Connection& c) {
 
 void Game_Server::Apply(Game_Connection& c, Handle_Result r) {
   switch (r) {
-    case Handle_Result::Ok:
-      break;
-    case Handle_Result::Bad_Input:
-      Close(c, "malformed message", false);
-      break;
+    case Handle_Result::Ok: break;
+    case Handle_Result::Bad_Input: Close(c, "malformed message", false); break;
     case Handle_Result::Db_Error:
       m_Db.Rollback();
       Close(c, "database error", false);
@@ -382,8 +378,8 @@ void Game_Server::Dispatch(Game_Connection& c) {
 
 void Game_Server::Write(Game_Connection& c) {
   while (c.Has_Output()) {
-    const ssize_t n = ::send(c.fd, c.out.data() + c.out_offset, c.out.size() - c.out_offset,
-                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n =
+        ::send(c.fd, c.out.data() + c.out_offset, c.out.size() - c.out_offset, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       c.out_offset += static_cast<std::size_t>(n);
       continue;

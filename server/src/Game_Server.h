@@ -3,11 +3,10 @@
 // All game connections live on one thread that polls their sockets, so the
 // game state needs no locks. Only password hashing leaves it, for a small
 // pool (Hash_Pool) whose results come back to the loop; a connection takes
-// no further message while its hash runs, so its messages keep their order. Per connection: the key seed is sent at once
-// (unscrambled, PT_SC_CONNECT), after that everything is scrambled both ways;
-// nothing else is sent until the client has spoken. Output goes through a
-// bounded buffer with non-blocking writes, so a client that does not read
-// only fills its own buffer and is closed when it overflows.
+// no further message while its hash runs, so its messages keep their order. Per connection: the key seed is sent at
+// once (unscrambled, PT_SC_CONNECT), after that everything is scrambled both ways; nothing else is sent until the
+// client has spoken. Output goes through a bounded buffer with non-blocking writes, so a client that does not read only
+// fills its own buffer and is closed when it overflows.
 //
 //   Game_Server server(config);
 //   if (!server.Start(data_dir + "/triviora.db", "127.0.0.1", 0)) ...   // logged
@@ -109,13 +108,13 @@ class Game_Server : public Connection_Hub {
 
   uint64_t m_Next_Id = 1;
   std::map<uint64_t, std::unique_ptr<Game_Connection>> m_Connections;
-  std::unordered_map<uint32_t, int> m_Per_Address;  // open connections by IPv4 address
+  std::unordered_map<uint32_t, int> m_Per_Address;       // open connections by IPv4 address
   std::unordered_map<uint32_t, int> m_Slow_Per_Address;  // their slow steps queued or running
   std::unordered_map<int, Game_Connection*> m_Online;
   std::atomic<int> m_Online_Count{0};
   double m_Next_Admin_Poll = 0;
   double m_Next_Report_Prune = 0;  // old web reports are deleted at start and hourly
-  double m_Accept_Resume = 0;  // steady seconds; the listening socket is not polled before it
+  double m_Accept_Resume = 0;      // steady seconds; the listening socket is not polled before it
 
   std::mutex m_Report_Mutex;
   std::deque<std::pair<std::string, Params>> m_Reports;

@@ -20,7 +20,8 @@ bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 std::string sendable_name(const std::string& name) {
   std::string out = name;
-  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      out.begin(), out.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
   if (out.size() > HTTP_CHANNEL_NAME_MAX) {
     size_t len = HTTP_CHANNEL_NAME_MAX;
     // Step back to the first byte of the character the cut falls into.
@@ -37,8 +38,7 @@ std::vector<Http_Channel_Config> g_Http_Checked_Channels(const std::vector<Http_
   std::set<int> numbers;
   for (const Http_Channel_Config& c : channels) {
     if (c.number < 0 || c.number >= HTTP_CHANNEL_MAX) {
-      g_Log("[HTTP] channel %d \"%s\": number outside 0-%d, left out", c.number, c.name.c_str(),
-            HTTP_CHANNEL_MAX - 1);
+      g_Log("[HTTP] channel %d \"%s\": number outside 0-%d, left out", c.number, c.name.c_str(), HTTP_CHANNEL_MAX - 1);
       continue;
     }
     if (!numbers.insert(c.number).second) {
@@ -64,15 +64,14 @@ std::vector<Http_Channel_Config> g_Http_Checked_Channels(const std::vector<Http_
   return rows;
 }
 
-std::string g_Http_Format_Channel_List(const std::vector<Http_Channel_Config>& channels,
-                                       const std::string& game_host, int game_port, int online_players) {
+std::string g_Http_Format_Channel_List(const std::vector<Http_Channel_Config>& channels, const std::string& game_host,
+                                       int game_port, int online_players) {
   const int users = std::max(online_players, 0);
   std::string text = "number\tname\taddress\tport\topen\tusers\tcapacity\r\n";
   text += std::to_string(channels.size()) + "\r\n";
   for (const Http_Channel_Config& c : channels) {
-    text += std::to_string(c.number) + "\t" + c.name + "\t" + game_host + "\t" + std::to_string(game_port) +
-            "\t" + (c.open ? "1" : "0") + "\t" + std::to_string(users) + "\t" + std::to_string(c.capacity) +
-            "\r\n";
+    text += std::to_string(c.number) + "\t" + c.name + "\t" + game_host + "\t" + std::to_string(game_port) + "\t" +
+            (c.open ? "1" : "0") + "\t" + std::to_string(users) + "\t" + std::to_string(c.capacity) + "\r\n";
   }
   return text;
 }

@@ -17,7 +17,7 @@
 
 #include "Http_Content.h"
 
-inline constexpr int HTTP_CHANNEL_MAX = 100;        // the client's channel table
+inline constexpr int HTTP_CHANNEL_MAX = 100;         // the client's channel table
 inline constexpr size_t HTTP_CHANNEL_NAME_MAX = 31;  // bytes of a name the client keeps
 
 // Four open channels, used when the configuration names none.
@@ -31,5 +31,5 @@ std::vector<Http_Channel_Config> g_Http_Builtin_Channels();
 // than 0 to N-1 are logged as well (and still sent).
 std::vector<Http_Channel_Config> g_Http_Checked_Channels(const std::vector<Http_Channel_Config>& channels);
 
-std::string g_Http_Format_Channel_List(const std::vector<Http_Channel_Config>& channels,
-                                       const std::string& game_host, int game_port, int online_players);
+std::string g_Http_Format_Channel_List(const std::vector<Http_Channel_Config>& channels, const std::string& game_host,
+                                       int game_port, int online_players);

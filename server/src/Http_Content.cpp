@@ -33,9 +33,8 @@ namespace {
 // The push web calls: answered and reported, nothing else. The OX room sends
 // its IQ report with a doubled slash, so that path is served as sent.
 const char* const REPORT_PATHS[] = {
-    "/gcm/gcm_send_quiz.php", "/gcm/gcm_send_quiz_heart.php", "/gcm/gcm_send_quiz_jewel.php",
-    "/http/memo_grade.php",   "/http/memo_iq.php",            "//http/memo_iq.php",
-    "/gcm/gcm_banner.php",
+    "/gcm/gcm_send_quiz.php", "/gcm/gcm_send_quiz_heart.php", "/gcm/gcm_send_quiz_jewel.php", "/http/memo_grade.php",
+    "/http/memo_iq.php",      "//http/memo_iq.php",           "/gcm/gcm_banner.php",
 };
 
 // The pages of this server, each from a template of the content directory.
@@ -75,7 +74,7 @@ std::string http_base(const std::string& bind_host, const std::string& game_host
 
 struct Http_Content_State {
   std::string notice_template;
-  std::string notice_file;                 // "Quiz.txt" as served
+  std::string notice_file;                  // "Quiz.txt" as served
   std::vector<std::string> page_templates;  // PAGES order
   std::vector<std::string> pages;
   Http_Profile_Pictures pictures;
@@ -104,8 +103,7 @@ struct Http_Content_State {
     // The real address is known after binding; the placeholders are checked now.
     if (!Fill("http://127.0.0.1:1", config)) return false;
     if (!g_Http_Is_IPv4_Text(config.game_host)) {
-      g_Log("[HTTP] game host \"%s\" is not an IPv4 address; the client cannot use it",
-            config.game_host.c_str());
+      g_Log("[HTTP] game host \"%s\" is not an IPv4 address; the client cannot use it", config.game_host.c_str());
     }
     pictures.Load(config.profile_dir);
     channels = g_Http_Checked_Channels(config.channels);
@@ -135,12 +133,9 @@ struct Http_Content_State {
   }
 };
 
-Http_Content_Server::Http_Content_Server(Http_Content_Config config,
-                                         std::function<void(const Http_Report&)> on_report,
+Http_Content_Server::Http_Content_Server(Http_Content_Config config, std::function<void(const Http_Report&)> on_report,
                                          std::function<int()> online_players)
-    : m_Config(std::move(config)),
-      m_On_Report(std::move(on_report)),
-      m_Online_Players(std::move(online_players)) {
+    : m_Config(std::move(config)), m_On_Report(std::move(on_report)), m_Online_Players(std::move(online_players)) {
   // An empty directory in the configuration means the built one.
   if (m_Config.content_dir.empty()) m_Config.content_dir = g_Http_Default_Content_Dir();
   if (m_Config.patch_dir.empty()) m_Config.patch_dir = g_Http_Default_Patch_Dir();

@@ -49,19 +49,19 @@ std::string g_Http_Default_Profile_Dir();
 
 // One row of the channel list.
 struct Http_Channel_Config {
-  int number = 0;         // 0 to 99; the list numbers its channels 0 to N-1
-  std::string name;       // at most 31 bytes are sent
-  int capacity = 100;     // users at which the channel shows as full
-  bool open = true;       // false: the client shows "Stop" and cannot enter
+  int number = 0;      // 0 to 99; the list numbers its channels 0 to N-1
+  std::string name;    // at most 31 bytes are sent
+  int capacity = 100;  // users at which the channel shows as full
+  bool open = true;    // false: the client shows "Stop" and cannot enter
 };
 
 struct Http_Content_Config {
   std::string content_dir = g_Http_Default_Content_Dir();  // templates (templates/*)
   std::string patch_dir = g_Http_Default_Patch_Dir();      // the files the patch list offers
   std::string profile_dir = g_Http_Default_Profile_Dir();  // profile pictures (*.png)
-  std::string game_host = "127.0.0.1";  // IPv4 text, written into the address lines and channels
+  std::string game_host = "127.0.0.1";                     // IPv4 text, written into the address lines and channels
   int game_port = 0;
-  bool maintenance = false;             // the notice file's flag: "YES" instead of "NO"
+  bool maintenance = false;                   // the notice file's flag: "YES" instead of "NO"
   std::vector<Http_Channel_Config> channels;  // empty: the built-in channels
   Http_Limits limits;
   int reports_per_address_per_hour = 120;

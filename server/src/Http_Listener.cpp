@@ -7,8 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -134,19 +134,16 @@ bool Http_Listener::Start(const Http_Limits& limits) {
   if (m_Daemon != nullptr || m_Listen < 0) return false;
   m_Limits = limits;
   m_Stop.store(false);
-  m_Daemon = MHD_start_daemon(
-      MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, nullptr, nullptr, &on_request, this,
-      MHD_OPTION_LISTEN_SOCKET, m_Listen,
-      MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(limits.threads),
-      MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(limits.max_connections),
-      MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned int>(limits.max_connections_per_address),
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(limits.head_bytes),
-      // Idle keep-alive connections; the head deadline below is the sharper bound.
-      MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(limits.head_seconds + 1),
-      MHD_OPTION_URI_LOG_CALLBACK, &keep_target, this,
-      MHD_OPTION_NOTIFY_COMPLETED, &on_completed, this,
-      MHD_OPTION_NOTIFY_CONNECTION, &on_connection, this,
-      MHD_OPTION_END);
+  m_Daemon = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, nullptr, nullptr, &on_request, this,
+                              MHD_OPTION_LISTEN_SOCKET, m_Listen, MHD_OPTION_THREAD_POOL_SIZE,
+                              static_cast<unsigned int>(limits.threads), MHD_OPTION_CONNECTION_LIMIT,
+                              static_cast<unsigned int>(limits.max_connections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+                              static_cast<unsigned int>(limits.max_connections_per_address),
+                              MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(limits.head_bytes),
+                              // Idle keep-alive connections; the head deadline below is the sharper bound.
+                              MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(limits.head_seconds + 1),
+                              MHD_OPTION_URI_LOG_CALLBACK, &keep_target, this, MHD_OPTION_NOTIFY_COMPLETED,
+                              &on_completed, this, MHD_OPTION_NOTIFY_CONNECTION, &on_connection, this, MHD_OPTION_END);
   if (m_Daemon == nullptr) {
     g_Log("[HTTP] start: the server on port %d did not start", m_Port);
     ::close(m_Listen);

@@ -36,9 +36,9 @@ struct Http_Limits {
 
 struct Http_Request {
   std::string method;
-  std::string path;    // decoded, without the query
-  std::string target;  // as sent: path and query
-  std::string address; // the client's IP address as text
+  std::string path;     // decoded, without the query
+  std::string target;   // as sent: path and query
+  std::string address;  // the client's IP address as text
 };
 
 struct Http_Answer {
@@ -67,8 +67,8 @@ class Http_Listener {
   // One open connection, for the head deadline (library callbacks; public for them).
   struct Connection {
     int fd = -1;
-    double since = 0;      // steady seconds: connected, or its last answer went out
-    bool has_head = false; // a request head arrived and is being answered
+    double since = 0;       // steady seconds: connected, or its last answer went out
+    bool has_head = false;  // a request head arrived and is being answered
   };
   void On_Connection(Connection* c, bool opened);
   void On_Head(MHD_Connection* connection);

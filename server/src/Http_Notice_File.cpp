@@ -9,8 +9,8 @@ bool g_Http_Is_IPv4_Text(const std::string& text) {
   return text.size() <= 15 && inet_pton(AF_INET, text.c_str(), &addr) == 1;
 }
 
-bool g_Http_Build_Notice_File(const std::string& template_text, const Http_Notice_Values& values,
-                              std::string& out, std::string& error) {
+bool g_Http_Build_Notice_File(const std::string& template_text, const Http_Notice_Values& values, std::string& out,
+                              std::string& error) {
   std::string lines;
   for (int i = 0; i < HTTP_NOTICE_ADDRESS_COUNT; ++i) {
     if (i > 0) lines += '\n';

@@ -17,17 +17,17 @@
 #include <string>
 
 struct Http_Notice_Values {
-  std::string http_base;     // e.g. "http://127.0.0.1:8080", no trailing '/'
+  std::string http_base;  // e.g. "http://127.0.0.1:8080", no trailing '/'
   bool maintenance = false;
-  std::string game_host;     // IPv4 text
+  std::string game_host;  // IPv4 text
   int game_port = 0;
 };
 
 // The client connects with address entries 0, 1 and 2.
 inline constexpr int HTTP_NOTICE_ADDRESS_COUNT = 3;
 
-bool g_Http_Build_Notice_File(const std::string& template_text, const Http_Notice_Values& values,
-                              std::string& out, std::string& error);
+bool g_Http_Build_Notice_File(const std::string& template_text, const Http_Notice_Values& values, std::string& out,
+                              std::string& error);
 
 // True for a dotted IPv4 address the client can store (at most 15 bytes).
 bool g_Http_Is_IPv4_Text(const std::string& text);

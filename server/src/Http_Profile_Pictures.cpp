@@ -28,8 +28,7 @@ size_t Http_Profile_Pictures::Load(const std::string& dir) {
     if (g_Http_Read_Small_File(path.string(), png, MAX_PICTURE_BYTES) && !png.empty()) {
       m_Pictures.push_back(std::move(png));
     } else {
-      g_Log("[HTTP] profile picture %s cannot be read or is too large, left out",
-            path.filename().string().c_str());
+      g_Log("[HTTP] profile picture %s cannot be read or is too large, left out", path.filename().string().c_str());
     }
   }
   if (m_Pictures.empty()) g_Log("[HTTP] no profile pictures in %s", dir.c_str());

@@ -5,7 +5,7 @@
 #include <system_error>
 
 bool g_Http_Fill_Template(const std::string& text, const Http_Template_Values& values, std::string& out,
-                     std::string& error) {
+                          std::string& error) {
   out.clear();
   size_t pos = 0;
   while (pos < text.size()) {

@@ -19,7 +19,7 @@ using Http_Template_Values = std::vector<std::pair<std::string, std::string>>;
 // Replaces every ${NAME} of `text` by its value. False, with `error` naming
 // the placeholder, when a NAME has no value or a "${" is not closed.
 bool g_Http_Fill_Template(const std::string& text, const Http_Template_Values& values, std::string& out,
-                     std::string& error);
+                          std::string& error);
 
 // The same text with every line ended by CR LF (LF and CR LF sources alike),
 // as the client's line readers expect.

@@ -20,7 +20,6 @@ using u8 = unsigned char;
 using u16 = unsigned short;
 constexpr int kPostListMax = 100;
 
-
 // Payload bytes a message or a part of one takes on the wire.
 template <class T>
 int encoded_size(const T& part) {
@@ -301,8 +300,8 @@ Handle_Result Game_Logic::On_Post_Write(Game_Connection& c, const PN_Packet& fra
   const double now = Now();
   Player_Row me, other;
   if (m_Db.Load_Player(c.player_index, me) != Db_Result::Ok) return Handle_Result::Db_Error;
-  const Db_Result found = recipient > 0 && recipient != c.player_index ? m_Db.Load_Player(recipient, other)
-                                                                      : Db_Result::Not_Found;
+  const Db_Result found =
+      recipient > 0 && recipient != c.player_index ? m_Db.Load_Player(recipient, other) : Db_Result::Not_Found;
   if (found == Db_Result::Error) return Handle_Result::Db_Error;
   Refill(me, now);
 

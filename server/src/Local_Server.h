@@ -26,7 +26,7 @@ struct Local_Server_Options {
   std::string data_dir;     // SQLite database and server state (created when missing)
   std::string config_file;  // TOML game rules; empty: defaults
   std::string bind_host = "127.0.0.1";
-  int http_port = 0, game_port = 0;  // 0: free ports
+  int http_port = 0, game_port = 0;    // 0: free ports
   std::optional<Server_Config> rules;  // when set, used instead of config_file (tests)
 };
 

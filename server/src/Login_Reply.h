@@ -27,8 +27,8 @@ struct Login_Reply {
   float gift_cooldown = 0;
   float heart_timer = 0;
   std::vector<Friend_Entry> friends;
-  int events[4] = {};         // attendance jewels of today, review jewels, coupon switch, bonus percent
-  int lobby_counters[4] = {}; // unread posts, online players, OX rooms, multiple-choice switch
+  int events[4] = {};          // attendance jewels of today, review jewels, coupon switch, bonus percent
+  int lobby_counters[4] = {};  // unread posts, online players, OX rooms, multiple-choice switch
 };
 
 Msg_SC_Login g_Login_Reply_Message(const Login_Reply& r, const Server_Config& cfg);

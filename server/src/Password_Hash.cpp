@@ -14,8 +14,7 @@ std::shared_ptr<const std::string> g_Hold_Secret(std::string text) {
 
 Password_Hash::Password_Hash(unsigned long long ops_limit, unsigned long long mem_limit)
     : m_Ops(ops_limit < crypto_pwhash_OPSLIMIT_MIN ? crypto_pwhash_OPSLIMIT_MIN : ops_limit),
-      m_Mem(static_cast<std::size_t>(mem_limit < crypto_pwhash_MEMLIMIT_MIN ? crypto_pwhash_MEMLIMIT_MIN
-                                                                           : mem_limit)) {
+      m_Mem(static_cast<std::size_t>(mem_limit < crypto_pwhash_MEMLIMIT_MIN ? crypto_pwhash_MEMLIMIT_MIN : mem_limit)) {
   // Idempotent; -1 only when the library cannot work at all, and then hashing fails visibly.
   if (sodium_init() < 0) m_Ops = crypto_pwhash_OPSLIMIT_MIN;
 }

@@ -87,18 +87,18 @@ struct Server_Config {
   }};
 
   // Connections.
-  double alive_check_seconds = 30;  // quiet this long: PT_SC_ALIVE_CHECK
-  double idle_close_seconds = 90;   // silent this long: closed
+  double alive_check_seconds = 30;      // quiet this long: PT_SC_ALIVE_CHECK
+  double idle_close_seconds = 90;       // silent this long: closed
   int output_limit_bytes = 256 * 1024;  // unsent bytes per connection before it is closed
   double admin_poll_seconds = 0.2;
-  int max_connections = 1024;  // beyond it a new connection is closed at once
+  int max_connections = 1024;            // beyond it a new connection is closed at once
   int max_connections_per_address = 64;  // one address cannot take every slot
-  double login_deadline_seconds = 600;   // a connection not logged in by then is closed (room for a slow character form)
+  double login_deadline_seconds = 600;  // a connection not logged in by then is closed (room for a slow character form)
 
   // libsodium crypto_pwhash_str cost; the defaults are the interactive limits.
-  unsigned long long password_ops_limit = 2;          // crypto_pwhash_OPSLIMIT_INTERACTIVE
-  unsigned long long password_mem_limit = 67108864;   // crypto_pwhash_MEMLIMIT_INTERACTIVE
-  int hash_threads = 2;  // password hashing runs on these, off the game loop
+  unsigned long long password_ops_limit = 2;         // crypto_pwhash_OPSLIMIT_INTERACTIVE
+  unsigned long long password_mem_limit = 67108864;  // crypto_pwhash_MEMLIMIT_INTERACTIVE
+  int hash_threads = 2;                              // password hashing runs on these, off the game loop
   // Password and e-mail searches need no login; beyond these they are refused (result 1).
   int searches_per_address_per_hour = 10;
   int searches_per_account_per_hour = 3;  // per e-mail address or character name searched
@@ -106,9 +106,9 @@ struct Server_Config {
   // refused without a hash: as a wrong password, or as a refused new account.
   int hashes_per_address_per_minute = 120;
   int hashes_per_account_per_minute = 20;
-  int hashes_queued_per_address = 4;       // waiting or running at once
-  int login_failures_before_lockout = 8;   // wrong passwords within login_lockout_seconds ...
-  double login_lockout_seconds = 60;       // ... lock the account until that time from the first has passed
+  int hashes_queued_per_address = 4;      // waiting or running at once
+  int login_failures_before_lockout = 8;  // wrong passwords within login_lockout_seconds ...
+  double login_lockout_seconds = 60;      // ... lock the account until that time from the first has passed
 
   int post_keep_days = 7;
 

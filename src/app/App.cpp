@@ -10,16 +10,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Local_Server.h"
 #include "app/Control_Commands.h"
-#include "app/Game_Scenes.h"
 #include "app/Control_Port.h"
+#include "app/Game_Scenes.h"
 #include "app/Quit_Signal.h"
 #include "app/Showcase_Scene.h"
-#include "Local_Server.h"
 #include "base/Atomic_File.h"
 #include "base/Game_Log.h"
-#include "data/SERVER_INFO.h"
 #include "data/Password_Markers.h"
+#include "data/SERVER_INFO.h"
 #include "data/Web_Services.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -94,8 +94,8 @@ bool App::start() {
     return false;
   }
   g_Set_Password_Markers({settings_.google_password_marker, settings_.facebook_password_marker});
-  g_Set_Web_Services({settings_.patch_url, settings_.channel_url, settings_.push_url, settings_.report_url,
-                      settings_.support_email});
+  g_Set_Web_Services(
+      {settings_.patch_url, settings_.channel_url, settings_.push_url, settings_.report_url, settings_.support_email});
 
   const std::string assets = g_Find_Assets_Dir();
   if (assets.empty()) {

@@ -67,7 +67,7 @@ class Control_Commands {
   void drag_step(int id, int step, int steps, float x0, float y0, float x1, float y1, Control_Reply reply);
 
   Scene_Fields scene_fields_;
-  int next_touch_id_ = 1000;  // injected touches never reuse the mouse's id 0
+  int next_touch_id_ = 1000;                              // injected touches never reuse the mouse's id 0
   std::shared_ptr<int> life_ = std::make_shared<int>(0);  // per-frame work checks it
 };
 

@@ -77,8 +77,7 @@ bool send_all(int fd, const std::string& data, const Control_Shared& shared) {
 
 }  // namespace
 
-Control_Reply::Control_Reply(std::shared_ptr<Control_Pending> pending)
-    : pending_(std::move(pending)) {}
+Control_Reply::Control_Reply(std::shared_ptr<Control_Pending> pending) : pending_(std::move(pending)) {}
 
 void Control_Reply::send(nlohmann::json answer, std::function<void()> after_sent) const {
   Control_Shared& shared = *pending_->shared;
@@ -96,9 +95,7 @@ std::string g_Control_Answer_Line(const nlohmann::json& answer) {
   return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-nlohmann::json g_Control_Error(const std::string& text) {
-  return {{"ok", false}, {"error", text}};
-}
+nlohmann::json g_Control_Error(const std::string& text) { return {{"ok", false}, {"error", text}}; }
 
 Control_Port::Control_Port(Handler handler, std::string token)
     : handler_(std::move(handler)), token_(std::move(token)) {}
@@ -157,7 +154,7 @@ bool Control_Port::start(const Host_Port& where, std::string& error) {
   socklen_t len = sizeof bound;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len);
   port_ = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
-                                       : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+                                      : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
 
   int wake[2];
   if (::pipe2(wake, O_CLOEXEC) != 0) {
@@ -177,9 +174,7 @@ bool Control_Port::start(const Host_Port& where, std::string& error) {
 void Control_Port::stop() {
   if (!shared_) return;
   shared_->stopping.store(true);
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-  }
+  { std::lock_guard<std::mutex> lock(shared_->mutex); }
   shared_->cv.notify_all();
   const char byte = 1;
   [[maybe_unused]] const ssize_t n = ::write(shared_->wake_write, &byte, 1);
@@ -228,8 +223,7 @@ void Control_Port::serve(int client) {
     for (size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1) {
       if (skipping) {
         skipping = false;
-        if (!send_all(client, g_Control_Answer_Line(g_Control_Error("request line too long")), *shared_))
-          return;
+        if (!send_all(client, g_Control_Answer_Line(g_Control_Error("request line too long")), *shared_)) return;
         continue;
       }
       if (!authed) {

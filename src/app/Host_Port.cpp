@@ -36,8 +36,7 @@ bool Host_Port::parse(std::string_view text, Host_Port& out, std::string& error)
   }
   int value = -1;
   const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
-  if (port.empty() || ec != std::errc() || end != port.data() + port.size() || value < 0 ||
-      value > 65535) {
+  if (port.empty() || ec != std::errc() || end != port.data() + port.size() || value < 0 || value > 65535) {
     error = "port must be a number from 0 to 65535, got \"" + std::string(port) + "\"";
     return false;
   }

@@ -23,18 +23,10 @@ nlohmann::json node_json(const engine::Node& node, bool ancestors_visible) {
   nlohmann::json children = nlohmann::json::array();
   for (const engine::Node* child : g_Children_In_Draw_Order(node)) children.push_back(node_json(*child, visible));
   return {
-      {"type", node.typeName()},
-      {"name", node.name()},
-      {"tag", node.tag()},
-      {"visible", visible},
-      {"enabled", node.isEnabled()},
-      {"x", box.origin.x},
-      {"y", box.origin.y},
-      {"w", box.size.width},
-      {"h", box.size.height},
-      {"z", node.zOrder()},
-      {"text", shown_text(node)},
-      {"children", std::move(children)},
+      {"type", node.typeName()}, {"name", node.name()},         {"tag", node.tag()},
+      {"visible", visible},      {"enabled", node.isEnabled()}, {"x", box.origin.x},
+      {"y", box.origin.y},       {"w", box.size.width},         {"h", box.size.height},
+      {"z", node.zOrder()},      {"text", shown_text(node)},    {"children", std::move(children)},
   };
 }
 
@@ -62,7 +54,8 @@ std::vector<const engine::Node*> g_Children_In_Draw_Order(const engine::Node& no
 
 nlohmann::json g_Node_Tree_Json(const engine::Node& root) {
   bool ancestors_visible = true;
-  for (const engine::Node* p = root.parent(); p; p = p->parent()) ancestors_visible = ancestors_visible && p->isVisible();
+  for (const engine::Node* p = root.parent(); p; p = p->parent())
+    ancestors_visible = ancestors_visible && p->isVisible();
   return node_json(root, ancestors_visible);
 }
 

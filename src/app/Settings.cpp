@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <toml++/toml.h>
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
-#include <toml++/toml.h>
 
 #include "engine/HttpClient.h"
 
@@ -35,14 +35,12 @@ bool has_space_or_control(const std::string& s) {
 }
 
 bool is_hex(const std::string& s) {
-  return std::all_of(s.begin(), s.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-  });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); });
 }
 
 // `where` names the value in messages: "--server" or "server in /path".
-bool set_server(Settings& s, const std::string& text, const std::string& where,
-                std::string& error) {
+bool set_server(Settings& s, const std::string& text, const std::string& where, std::string& error) {
   Host_Port hp;
   std::string why;
   if (!Host_Port::parse(text, hp, why)) {
@@ -89,8 +87,7 @@ bool set_url(std::string& field, std::string text, const std::string& where, std
   return true;
 }
 
-bool set_email(Settings& s, const std::string& text, const std::string& where,
-               std::string& error) {
+bool set_email(Settings& s, const std::string& text, const std::string& where, std::string& error) {
   if (text.empty() || has_space_or_control(text) || text.find('@') == std::string::npos) {
     error = where + ": expected an e-mail address, got \"" + text + "\"";
     return false;
@@ -100,8 +97,7 @@ bool set_email(Settings& s, const std::string& text, const std::string& where,
 }
 
 // Secret values are never echoed back in a message.
-bool set_marker(std::string& field, const std::string& text, const std::string& where,
-                std::string& error) {
+bool set_marker(std::string& field, const std::string& text, const std::string& where, std::string& error) {
   if (text.empty() || text.size() > k_Password_Marker_Max) {
     error = where + ": a password marker must be 1 to " + std::to_string(k_Password_Marker_Max) +
             " bytes long (value not shown)";
@@ -115,8 +111,8 @@ bool set_marker(std::string& field, const std::string& text, const std::string& 
   return true;
 }
 
-bool set_hex(std::string& field, const std::string& text, size_t digits, bool secret,
-             const std::string& where, std::string& error) {
+bool set_hex(std::string& field, const std::string& text, size_t digits, bool secret, const std::string& where,
+             std::string& error) {
   if (!text.empty() && (text.size() != digits || !is_hex(text))) {
     error = where + ": expected " + std::to_string(digits) + " hexadecimal digits" +
             (secret ? std::string(" (value not shown)") : ", got \"" + text + "\"");
@@ -128,8 +124,7 @@ bool set_hex(std::string& field, const std::string& text, size_t digits, bool se
 
 // A social identity of the desktop host: printable, no spaces, at most 127
 // bytes (the account record's identity field is 128 bytes).
-bool set_identity(std::string& field, const std::string& text, const std::string& where,
-                  std::string& error) {
+bool set_identity(std::string& field, const std::string& text, const std::string& where, std::string& error) {
   if (text.empty() || text.size() > 127 || has_space_or_control(text)) {
     error = where + ": expected 1 to 127 printable characters without spaces, got \"" + text + "\"";
     return false;
@@ -138,8 +133,7 @@ bool set_identity(std::string& field, const std::string& text, const std::string
   return true;
 }
 
-bool set_window(Settings& s, const std::string& text, const std::string& where,
-                std::string& error) {
+bool set_window(Settings& s, const std::string& text, const std::string& where, std::string& error) {
   std::string why;
   if (!g_Parse_Window_Size(text, s.window_width, s.window_height, why)) {
     error = where + ": " + why;
@@ -148,8 +142,7 @@ bool set_window(Settings& s, const std::string& text, const std::string& where,
   return true;
 }
 
-bool set_data_dir(Settings& s, const std::string& text, const std::string& where,
-                  std::string& error) {
+bool set_data_dir(Settings& s, const std::string& text, const std::string& where, std::string& error) {
   if (text.empty()) {
     error = where + ": the data directory cannot be empty";
     return false;
@@ -158,8 +151,7 @@ bool set_data_dir(Settings& s, const std::string& text, const std::string& where
   return true;
 }
 
-bool set_control(Settings& s, const std::string& text, const std::string& where,
-                 std::string& error) {
+bool set_control(Settings& s, const std::string& text, const std::string& where, std::string& error) {
   Host_Port hp;
   std::string why;
   if (!Host_Port::parse(text, hp, why)) {
@@ -169,8 +161,10 @@ bool set_control(Settings& s, const std::string& text, const std::string& where,
   // The control port has no authentication: anyone who reaches it drives the
   // program, so it is only ever opened on the loopback interface.
   if (!g_Is_Loopback_Host(hp.host)) {
-    error = where + ": the control port listens on loopback only (127.0.0.1, ::1 or localhost), "
-                    "got \"" + hp.host + "\"";
+    error = where +
+            ": the control port listens on loopback only (127.0.0.1, ::1 or localhost), "
+            "got \"" +
+            hp.host + "\"";
     return false;
   }
   s.control = hp;
@@ -254,8 +248,7 @@ constexpr std::array<File_Key, 15> k_String_Keys{{
 }};
 
 // Reads the TOML file into `s`. `local` receives the file's "local" key.
-bool load_file(Settings& s, const std::string& path, std::optional<bool>& local,
-               std::string& error) {
+bool load_file(Settings& s, const std::string& path, std::optional<bool>& local, std::string& error) {
   toml::table table;
   try {
     table = toml::parse_file(path);
@@ -281,8 +274,8 @@ bool load_file(Settings& s, const std::string& path, std::optional<bool>& local,
       local = *v;
       continue;
     }
-    const auto known = std::find_if(k_String_Keys.begin(), k_String_Keys.end(),
-                                    [&](const File_Key& k) { return name == k.name; });
+    const auto known =
+        std::find_if(k_String_Keys.begin(), k_String_Keys.end(), [&](const File_Key& k) { return name == k.name; });
     if (known == k_String_Keys.end()) {
       s.warnings.push_back(where + " is not a known setting; ignored");
       continue;
@@ -296,10 +289,9 @@ bool load_file(Settings& s, const std::string& path, std::optional<bool>& local,
     holds_secret = holds_secret || known->secret;
   }
 
-  struct stat st{};
+  struct stat st {};
   if (holds_secret && ::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
-    s.warnings.push_back("settings file " + path +
-                         " holds secrets and can be read by other users (chmod 600 it)");
+    s.warnings.push_back("settings file " + path + " holds secrets and can be read by other users (chmod 600 it)");
   }
   return true;
 }
@@ -315,8 +307,7 @@ bool g_Parse_Window_Size(const std::string& text, int& width, int& height, std::
     const char* b = text.data();
     const auto rw = std::from_chars(b, b + x, w);
     const auto rh = std::from_chars(b + x + 1, b + text.size(), h);
-    ok = rw.ec == std::errc() && rw.ptr == b + x && rh.ec == std::errc() &&
-         rh.ptr == b + text.size();
+    ok = rw.ec == std::errc() && rw.ptr == b + x && rh.ec == std::errc() && rh.ptr == b + text.size();
   }
   if (!ok) {
     error = "expected a window size WxH such as 480x800, got \"" + text + "\"";
@@ -416,10 +407,14 @@ Settings_Result g_Load_Settings(int argc, const char* const* argv, const Setting
     String_Setter set;
   };
   const Flag flags[] = {
-      {"--server", server, set_server},     {"--patch-url", patch, set_patch},
-      {"--channel-url", channel, set_channel}, {"--push-url", push, set_push},
-      {"--report-url", report, set_report}, {"--data-dir", data_dir, set_data_dir},
-      {"--window", window, set_window},     {"--control", control, set_control},
+      {"--server", server, set_server},
+      {"--patch-url", patch, set_patch},
+      {"--channel-url", channel, set_channel},
+      {"--push-url", push, set_push},
+      {"--report-url", report, set_report},
+      {"--data-dir", data_dir, set_data_dir},
+      {"--window", window, set_window},
+      {"--control", control, set_control},
       {"--control-token", control_token, set_control_token},
   };
   for (const Flag& f : flags) {

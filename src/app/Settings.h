@@ -49,8 +49,8 @@ inline constexpr size_t k_Password_Marker_Max = 31;
 
 struct Settings {
   Host_Port server{"127.0.0.1", 40000};  // fills the server and channel tables
-  bool server_configured = false;         // given by the file or --server
-  bool local = true;                      // default: local when no server is configured
+  bool server_configured = false;        // given by the file or --server
+  bool local = true;                     // default: local when no server is configured
 
   // Base URLs of the web services; empty = not configured.
   std::string patch_url;
@@ -83,7 +83,7 @@ struct Settings {
   // made at start and written to "control.token" (0600) in the data directory.
   std::string control_token;  // secret
 
-  std::string config_path;   // the file that was read (or would have been)
+  std::string config_path;  // the file that was read (or would have been)
   bool config_found = false;
   std::vector<std::string> warnings;  // unknown keys and the like, for stderr
 };

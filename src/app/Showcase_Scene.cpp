@@ -61,8 +61,8 @@ void Showcase_Layer::Build() {
   title->setPosition(at(240, 750));
   title->setColor(k_Text);
   // A slow glow in and out: TintTo on a label.
-  title->runAction(engine::RepeatForever(
-      engine::Sequence({engine::TintTo(1.5f, k_Highlight), engine::TintTo(1.5f, k_Text)})));
+  title->runAction(
+      engine::RepeatForever(engine::Sequence({engine::TintTo(1.5f, k_Highlight), engine::TintTo(1.5f, k_Text)})));
   add(std::move(title), 1);
 
   auto info = engine::LabelTTF::create(
@@ -135,13 +135,14 @@ void Showcase_Layer::Build() {
   };
   auto menu = engine::Menu::create();
   menu->setName("Menu");
-  menu->addItem(button("Callback_Menu_Count", "Tap me", [this](engine::MenuItem*) { Callback_Menu_Count(); }, 340,
-                       nullptr));
-  menu->addItem(button("Callback_Menu_Toggle", "Hide star", [this](engine::MenuItem*) { Callback_Menu_Toggle(); },
-                       265, &m_pLabel_Toggle));
-  auto disabled = button("Callback_Menu_Disabled", "Disabled", [](engine::MenuItem*) {
-    g_Log("Showcase: a disabled button was activated");
-  }, 190, nullptr);
+  menu->addItem(button(
+      "Callback_Menu_Count", "Tap me", [this](engine::MenuItem*) { Callback_Menu_Count(); }, 340, nullptr));
+  menu->addItem(button(
+      "Callback_Menu_Toggle", "Hide star", [this](engine::MenuItem*) { Callback_Menu_Toggle(); }, 265,
+      &m_pLabel_Toggle));
+  auto disabled = button(
+      "Callback_Menu_Disabled", "Disabled",
+      [](engine::MenuItem*) { g_Log("Showcase: a disabled button was activated"); }, 190, nullptr);
   disabled->setEnabled(false);
   menu->addItem(std::move(disabled));
   add(std::move(menu), 5);

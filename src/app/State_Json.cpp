@@ -160,8 +160,7 @@ json info_json() {
 
 json push_json() {
   // The token identifies this device to the push service: length only.
-  return {{"state", g_PUSH_INFO.m_State.load()},
-          {"token_length", g_PUSH_INFO.Get_Token_Length()}};
+  return {{"state", g_PUSH_INFO.m_State.load()}, {"token_length", g_PUSH_INFO.Get_Token_Length()}};
 }
 
 json channels_json() {
@@ -208,7 +207,6 @@ json events_json() {
 }  // namespace
 
 nlohmann::json g_State_To_Json() {
-  return {{"player", player_json()},   {"account", account_json()},
-          {"info", info_json()},       {"push", push_json()},
-          {"channels", channels_json()}, {"events", events_json()}};
+  return {{"player", player_json()}, {"account", account_json()},   {"info", info_json()},
+          {"push", push_json()},     {"channels", channels_json()}, {"events", events_json()}};
 }

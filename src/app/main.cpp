@@ -10,14 +10,9 @@
 int main(int argc, char** argv) {
   app::Settings_Result loaded = app::g_Load_Settings(argc, argv, app::Settings_Env::from_process());
   switch (loaded.outcome) {
-    case app::Settings_Outcome::Exit:
-      std::printf("%s\n", loaded.message.c_str());
-      return 0;
-    case app::Settings_Outcome::Error:
-      std::fprintf(stderr, "triviora: %s\n", loaded.message.c_str());
-      return 2;
-    case app::Settings_Outcome::Run:
-      break;
+    case app::Settings_Outcome::Exit: std::printf("%s\n", loaded.message.c_str()); return 0;
+    case app::Settings_Outcome::Error: std::fprintf(stderr, "triviora: %s\n", loaded.message.c_str()); return 2;
+    case app::Settings_Outcome::Run: break;
   }
   app::App program(std::move(loaded.settings));
   return program.run();

@@ -89,8 +89,7 @@ bool link_unnamed(int fd, std::vector<char>& name) {
 
 }  // namespace
 
-bool g_Write_File_Atomic(const std::string& path, const void* data, std::size_t size,
-                         mode_t mode) {
+bool g_Write_File_Atomic(const std::string& path, const void* data, std::size_t size, mode_t mode) {
   if (path.empty() || (data == nullptr && size > 0)) return false;
   std::string temp = path + ".tmp.XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
@@ -99,15 +98,13 @@ bool g_Write_File_Atomic(const std::string& path, const void* data, std::size_t 
   const bool unnamed = fd >= 0;
   if (!unnamed) fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
-    g_Log("g_Write_File_Atomic: cannot create a temporary file for %s: %s", path.c_str(),
-          std::strerror(errno));
+    g_Log("g_Write_File_Atomic: cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
     return false;
   }
   // The first failing step's errno is the one worth logging.
   int error = 0;
   bool named = !unnamed;
-  if (::fchmod(fd, mode) != 0 || !write_all(fd, static_cast<const unsigned char*>(data), size) ||
-      ::fsync(fd) != 0)
+  if (::fchmod(fd, mode) != 0 || !write_all(fd, static_cast<const unsigned char*>(data), size) || ::fsync(fd) != 0)
     error = errno;
   if (error == 0 && unnamed) {
     named = link_unnamed(fd, name);

@@ -22,8 +22,7 @@
 // Writes `size` bytes as the whole new content of `path` with permission
 // bits `mode`. False (with a log line, the old file untouched and no
 // temporary file left) when any step fails or the path is empty.
-bool g_Write_File_Atomic(const std::string& path, const void* data, std::size_t size,
-                         mode_t mode = 0644);
+bool g_Write_File_Atomic(const std::string& path, const void* data, std::size_t size, mode_t mode = 0644);
 
 // Removes the "*.tmp.XXXXXX" files of earlier runs from `dir` (not its
 // sub-directories) that are at least `min_age_seconds` old, so a write in

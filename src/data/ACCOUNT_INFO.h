@@ -20,16 +20,16 @@ inline constexpr int ACCOUNT_PW_SIZE = 32;
 enum Login_Type { LOGIN_TYPE_EMAIL = 0, LOGIN_TYPE_GOOGLE = 1, LOGIN_TYPE_FACEBOOK = 2 };
 
 struct ACCOUNT_INFO {
-  char m_ID[ACCOUNT_ID_SIZE] = {};    // e-mail, or the Google / Facebook user id
+  char m_ID[ACCOUNT_ID_SIZE] = {};     // e-mail, or the Google / Facebook user id
   char m_Text2[ACCOUNT_ID_SIZE] = {};  // not used by the login
-  char m_PW[ACCOUNT_PW_SIZE] = {};    // password, or the social service's marker
-  char m_PW_Re[ACCOUNT_PW_SIZE] = {}; // password confirmation
-  unsigned char m_Gender = 2;         // 0 woman, 1 man, 2 not chosen yet
+  char m_PW[ACCOUNT_PW_SIZE] = {};     // password, or the social service's marker
+  char m_PW_Re[ACCOUNT_PW_SIZE] = {};  // password confirmation
+  unsigned char m_Gender = 2;          // 0 woman, 1 man, 2 not chosen yet
   char m_Nick[64] = {};
-  unsigned char m_Year = 0;           // 0 none, 10 to 60
-  unsigned char m_Area1 = 34;         // 34 = the "Pilih lokasi 1" row
+  unsigned char m_Year = 0;    // 0 none, 10 to 60
+  unsigned char m_Area1 = 34;  // 34 = the "Pilih lokasi 1" row
   unsigned char m_Area2 = 0;
-  int m_Player_Index = 0;             // returned by account creation
+  int m_Player_Index = 0;  // returned by account creation
   // 0 nothing pending, 1 account check pending, 2 login pending,
   // 3 the host finished a social login.
   Atomic_Field<int> m_Login_Step{0};

@@ -16,10 +16,10 @@ namespace {
 constexpr unsigned char PW_MARKER = 0xA5;
 constexpr int NONCE_AT = 1;
 constexpr int NONCE_SIZE = crypto_stream_chacha20_NONCEBYTES;  // 8
-constexpr int CIPHER_AT = NONCE_AT + NONCE_SIZE;                // 9
-constexpr int CIPHER_SIZE = ACCOUNT_PW_PROTECTED_MAX;           // 15
-constexpr int TAG_AT = CIPHER_AT + CIPHER_SIZE;                 // 24
-constexpr int TAG_SIZE = ACCOUNT_PW_SIZE - TAG_AT;              // 8
+constexpr int CIPHER_AT = NONCE_AT + NONCE_SIZE;               // 9
+constexpr int CIPHER_SIZE = ACCOUNT_PW_PROTECTED_MAX;          // 15
+constexpr int TAG_AT = CIPHER_AT + CIPHER_SIZE;                // 24
+constexpr int TAG_SIZE = ACCOUNT_PW_SIZE - TAG_AT;             // 8
 static_assert(NONCE_SIZE == 8 && TAG_AT + TAG_SIZE == ACCOUNT_PW_SIZE);
 
 constexpr char KDF_CONTEXT[crypto_kdf_CONTEXTBYTES + 1] = "AcctFile";
@@ -36,8 +36,7 @@ struct Derived_Keys {
     unsigned char master[SECRET_KEY_SIZE];
     const bool have = create ? g_Get_Secret_Key(master) : g_Load_Secret_Key(master);
     if (have) {
-      m_OK = crypto_kdf_derive_from_key(m_Cipher, sizeof m_Cipher, KDF_ID_CIPHER, KDF_CONTEXT,
-                                        master) == 0 &&
+      m_OK = crypto_kdf_derive_from_key(m_Cipher, sizeof m_Cipher, KDF_ID_CIPHER, KDF_CONTEXT, master) == 0 &&
              crypto_kdf_derive_from_key(m_Mac, sizeof m_Mac, KDF_ID_MAC, KDF_CONTEXT, master) == 0;
     }
     sodium_memzero(master, sizeof master);
@@ -100,8 +99,7 @@ bool g_Write_Account_File(int login_type, const char* id, const char* pw) {
   if (pw == nullptr || login_type != LOGIN_TYPE_EMAIL) pw = "";
   const std::size_t pw_len = strnlen(pw, ACCOUNT_PW_SIZE);
   if (pw_len > static_cast<std::size_t>(ACCOUNT_PW_PROTECTED_MAX)) {
-    g_Log("Account_Files: password longer than %d bytes is not stored; %s not written",
-          ACCOUNT_PW_PROTECTED_MAX, name);
+    g_Log("Account_Files: password longer than %d bytes is not stored; %s not written", ACCOUNT_PW_PROTECTED_MAX, name);
     return false;
   }
   Derived_Keys keys(true);
@@ -132,9 +130,10 @@ bool g_Read_Account_File(int login_type, Account_Credentials& out) {
     const Derived_Keys keys(false);
     if (got < ACCOUNT_FILE_SIZE || !keys.m_OK || !unprotect(keys, pw, out.m_PW)) {
       out.m_PW_Lost = true;
-      g_Log("Account_Files: the stored password of %s cannot be recovered (key lost or file "
-            "damaged); it must be typed again",
-            name);
+      g_Log(
+          "Account_Files: the stored password of %s cannot be recovered (key lost or file "
+          "damaged); it must be typed again",
+          name);
     }
   } else {
     std::memcpy(out.m_PW, pw, ACCOUNT_PW_SIZE - 1);
@@ -155,8 +154,7 @@ void g_Delete_Account_Files() {
   for (int type = LOGIN_TYPE_EMAIL; type <= LOGIN_TYPE_FACEBOOK; ++type) {
     const std::string path = g_Get_File_Path(g_Account_File_Name(type));
     if (!path.empty() && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
-      g_Log("Account_Files: cannot delete %s: %s", g_Account_File_Name(type),
-            std::strerror(errno));
+      g_Log("Account_Files: cannot delete %s: %s", g_Account_File_Name(type), std::strerror(errno));
     }
   }
 }

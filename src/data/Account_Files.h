@@ -38,7 +38,7 @@
 #include "data/ACCOUNT_INFO.h"
 
 inline constexpr int ACCOUNT_FILE_SIZE = ACCOUNT_ID_SIZE + ACCOUNT_PW_SIZE;  // 160
-inline constexpr int ACCOUNT_PW_PROTECTED_MAX = 15;  // longest password the layout holds
+inline constexpr int ACCOUNT_PW_PROTECTED_MAX = 15;                          // longest password the layout holds
 
 struct Account_Credentials {
   char m_ID[ACCOUNT_ID_SIZE] = {};

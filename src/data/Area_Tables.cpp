@@ -250,7 +250,7 @@ constexpr const char* kRow_Not_Chosen[] = {
 struct Province_Row {
   const char* name;
   const char* const* entries;
-  int count;   // entries of the row, index 0 included
+  int count;  // entries of the row, index 0 included
 };
 
 template <std::size_t N>

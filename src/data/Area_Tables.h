@@ -28,15 +28,15 @@
 
 #include <array>
 
-inline constexpr int AREA_1_SIZE = 36;  // texts of s_AREA_1
-inline constexpr int AREA_2_ROWS = 35;  // rows of s_AREA_2 (provinces 0-33 and "Pilih lokasi 1")
-inline constexpr int AREA_2_SIZE = 39;  // texts per row of s_AREA_2
+inline constexpr int AREA_1_SIZE = 36;        // texts of s_AREA_1
+inline constexpr int AREA_2_ROWS = 35;        // rows of s_AREA_2 (provinces 0-33 and "Pilih lokasi 1")
+inline constexpr int AREA_2_SIZE = 39;        // texts per row of s_AREA_2
 inline constexpr int AREA_1_NOT_CHOSEN = 34;  // the "Pilih lokasi 1" province index
 inline constexpr int AREA_2_NOT_CHOSEN = 0;   // the "Pilih lokasi 2" regency index
 
 extern const std::array<const char*, AREA_1_SIZE> s_AREA_1;
 extern const std::array<std::array<const char*, AREA_2_SIZE>, AREA_2_ROWS> s_AREA_2;
-extern const int s_AREA_1_Max;                          // 35: rows of the province picker
+extern const int s_AREA_1_Max;                           // 35: rows of the province picker
 extern const std::array<int, AREA_2_ROWS> s_AREA_2_Max;  // entries of each row, index 0 included
 
 // s_AREA_1[area1], or "" outside 0-35.

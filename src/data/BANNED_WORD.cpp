@@ -28,8 +28,7 @@ bool BANNED_WORD::Load_Banned_Word(std::string_view data) {
     return false;
   }
   if (count > MAX_WORDS) {
-    g_Log("[BANNED WORD] Banned_Word.txt: word count %lld, only the first %d words are kept", count,
-          MAX_WORDS);
+    g_Log("[BANNED WORD] Banned_Word.txt: word count %lld, only the first %d words are kept", count, MAX_WORDS);
     count = MAX_WORDS;
   }
   const int size = static_cast<int>(count);

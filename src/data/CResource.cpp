@@ -8,7 +8,6 @@
 
 CResource g_Resource;
 
-
 void CResource::Init_Resource() {
   Loaded_Tables tables;
   tables.Load_Catalogue(g_Get_File_Path("Quiz.Pac"), g_Show_Pack_Report);

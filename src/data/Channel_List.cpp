@@ -36,9 +36,9 @@ bool Read_Channel_Line(std::string_view line, SERVER_CHANNEL_INFO& r) {
   Line_Fields f(line);
   long long channel = 0, port = 0, open = 0, users = 0, capacity = 0;
   if (f.Count() < 7 || !Whole_Number(f[0], 0, SERVER_CHANNEL_MAX - 1, channel) ||
-      f[1].size() >= static_cast<size_t>(CHANNEL_NAME_SIZE) || !Is_IPv4(f[2]) ||
-      !Whole_Number(f[3], 1, 65535, port) || !Whole_Number(f[4], INT_MIN, INT_MAX, open) ||
-      !Whole_Number(f[5], INT_MIN, INT_MAX, users) || !Whole_Number(f[6], INT_MIN, INT_MAX, capacity)) {
+      f[1].size() >= static_cast<size_t>(CHANNEL_NAME_SIZE) || !Is_IPv4(f[2]) || !Whole_Number(f[3], 1, 65535, port) ||
+      !Whole_Number(f[4], INT_MIN, INT_MAX, open) || !Whole_Number(f[5], INT_MIN, INT_MAX, users) ||
+      !Whole_Number(f[6], INT_MIN, INT_MAX, capacity)) {
     return false;
   }
   r = SERVER_CHANNEL_INFO{};

@@ -19,12 +19,12 @@
 
 #include "data/SERVER_CHANNEL_INFO.h"
 
-inline constexpr size_t CHANNEL_LIST_LINE_MAX = 1024;     // longer lines are not channel lines
+inline constexpr size_t CHANNEL_LIST_LINE_MAX = 1024;      // longer lines are not channel lines
 inline constexpr size_t CHANNEL_LIST_MAX_BYTES = 1 << 20;  // far above 100 channel lines
 
 struct Channel_List {
-  long m_Listed = 0;  // the count as the file gives it
-  int m_Count = 0;    // rows to show: m_Listed, at most SERVER_CHANNEL_MAX
+  long m_Listed = 0;                                  // the count as the file gives it
+  int m_Count = 0;                                    // rows to show: m_Listed, at most SERVER_CHANNEL_MAX
   SERVER_CHANNEL_INFO m_Channel[SERVER_CHANNEL_MAX];  // by number; only filled ones are meant
   bool m_Filled[SERVER_CHANNEL_MAX] = {};
   int m_Skipped_Lines = 0;

@@ -8,7 +8,7 @@ struct EVENT_INFO {
   int m_Attendance_Jewel = 0;  // attendance jewels of today
   int m_Review_Jewel = 0;
   int m_Coupon_Switch = 0;
-  int m_Jewel_Bonus = 0;       // percent
+  int m_Jewel_Bonus = 0;  // percent
 
   void Restore_Initial() { *this = EVENT_INFO{}; }
 };

@@ -33,27 +33,27 @@
 #include "data/Screen_Globals.h"
 
 struct Game_State {
-  Info m_Info;                      // g_Info
-  Player_Info m_Player;             // g_PLAYER_INFO
-  ACCOUNT_INFO m_Account;           // g_ACCOUNT_INFO
-  PUSH_INFO m_Push;                 // g_PUSH_INFO
-  EVENT_INFO m_Event;               // g_EVENT_INFO
-  Notice_Text_Info m_Notice_Text;   // g_NOTICE_TEXT_INFO
-  Present_Info m_Present;           // g_PRESENT_INFO
+  Info m_Info;                     // g_Info
+  Player_Info m_Player;            // g_PLAYER_INFO
+  ACCOUNT_INFO m_Account;          // g_ACCOUNT_INFO
+  PUSH_INFO m_Push;                // g_PUSH_INFO
+  EVENT_INFO m_Event;              // g_EVENT_INFO
+  Notice_Text_Info m_Notice_Text;  // g_NOTICE_TEXT_INFO
+  Present_Info m_Present;          // g_PRESENT_INFO
 
-  SERVER_INFO m_Server[SERVER_INFO_MAX];                 // g_SERVER_INFO
-  int m_Server_Count_Max = 0;                            // g_SERVER_INFO_Count_Max
-  SERVER_CHANNEL_INFO m_Channel[SERVER_CHANNEL_MAX];     // g_SERVER_CHANNEL_INFO
-  int m_Channel_Count_Max = 0;                           // g_SERVER_CHANNEL_Count_Max
-  int m_Channel_Index = -1;                              // g_SERVER_CHANNEL_Index
-  int m_Channel_Show = CHANNEL_SHOW_START;               // g_SERVER_CHANNEL_Show
+  SERVER_INFO m_Server[SERVER_INFO_MAX];              // g_SERVER_INFO
+  int m_Server_Count_Max = 0;                         // g_SERVER_INFO_Count_Max
+  SERVER_CHANNEL_INFO m_Channel[SERVER_CHANNEL_MAX];  // g_SERVER_CHANNEL_INFO
+  int m_Channel_Count_Max = 0;                        // g_SERVER_CHANNEL_Count_Max
+  int m_Channel_Index = -1;                           // g_SERVER_CHANNEL_Index
+  int m_Channel_Show = CHANNEL_SHOW_START;            // g_SERVER_CHANNEL_Show
 
-  unsigned char m_byKey = 0;                             // g_byKey
+  unsigned char m_byKey = 0;                                // g_byKey
   unsigned char m_byOS_Version = OS_VERSION_THIS_PLATFORM;  // g_byOS_Version
 
-  int m_List_Scene_ID = 0;                               // g_List_Scene_ID
-  int m_Shop_Tab_Index = 0;                              // g_Shop_Tab_Index
-  int m_Quiz_Out = 0;                                    // g_Quiz_Out
+  int m_List_Scene_ID = 0;   // g_List_Scene_ID
+  int m_Shop_Tab_Index = 0;  // g_Shop_Tab_Index
+  int m_Quiz_Out = 0;        // g_Quiz_Out
 };
 
 // The game state of this process.

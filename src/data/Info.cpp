@@ -37,9 +37,8 @@ const Grade_Info* Info::Get_Grade(int value, Grade_Sprite* sprite) const {
     // A table filled by hand may still hold 0 here; the pack's rule applies.
     const int per_badge = m_Grades_Per_Badge > 0 ? m_Grades_Per_Badge : 1;
     const int badge = n / per_badge;
-    sprite->Set_Grade_Picture(GRADE_BADGE_TEXTURE, (badge % 5) * GRADE_BADGE_CELL,
-                              (badge / 5) * GRADE_BADGE_CELL, GRADE_BADGE_CELL,
-                              GRADE_BADGE_CELL);
+    sprite->Set_Grade_Picture(GRADE_BADGE_TEXTURE, (badge % 5) * GRADE_BADGE_CELL, (badge / 5) * GRADE_BADGE_CELL,
+                              GRADE_BADGE_CELL, GRADE_BADGE_CELL);
   }
   return &m_pGrade[n];
 }

@@ -18,15 +18,15 @@
 
 // One line of an avatar item catalogue (one item of one part).
 struct Avatar_Data {
-  unsigned short m_Zero = 0;            // always 0 in the catalogue
-  unsigned short m_Value1 = 0;          // catalogue value, unused by the client
-  unsigned short m_Card_Texture = 0;    // texture of the item's card picture
-  unsigned short m_Card_Rect[4] = {};   // x, y, w, h in that texture
-  unsigned short m_Name_Text = 0;       // text index of the name; 0 = none
-  int m_Value8 = 0;                     // catalogue value, unused by the client
-  int m_Money_Price = 0;                // 0 = not sold for money
-  int m_Jewel_Price = 0;                // 0 = not sold for jewels
-  unsigned short m_Body_Texture = 0;    // picture drawn on the avatar
+  unsigned short m_Zero = 0;           // always 0 in the catalogue
+  unsigned short m_Value1 = 0;         // catalogue value, unused by the client
+  unsigned short m_Card_Texture = 0;   // texture of the item's card picture
+  unsigned short m_Card_Rect[4] = {};  // x, y, w, h in that texture
+  unsigned short m_Name_Text = 0;      // text index of the name; 0 = none
+  int m_Value8 = 0;                    // catalogue value, unused by the client
+  int m_Money_Price = 0;               // 0 = not sold for money
+  int m_Jewel_Price = 0;               // 0 = not sold for jewels
+  unsigned short m_Body_Texture = 0;   // picture drawn on the avatar
   unsigned short m_Body_Rect[4] = {};
   unsigned short m_Second_Texture = 0;  // part 2 only; 0 = none
   unsigned short m_Second_Rect[4] = {};
@@ -66,10 +66,10 @@ struct Grade_Sprite {
   virtual void Set_Grade_Picture(int texture, int x, int y, int w, int h) = 0;
 };
 
-inline constexpr int AVATAR_PART_COUNT = 7;   // parts 0-5 clothing, 6 pet
+inline constexpr int AVATAR_PART_COUNT = 7;  // parts 0-5 clothing, 6 pet
 inline constexpr int SHOP_PACK_COUNT = 6;
 inline constexpr int GRADE_BADGE_TEXTURE = 149;
-inline constexpr int GRADE_BADGE_CELL = 48;   // badge cells are 48 x 48, 5 per row
+inline constexpr int GRADE_BADGE_CELL = 48;  // badge cells are 48 x 48, 5 per row
 
 // Indexes of Info::m_Ad_Flag.
 enum Ad_Flag_Index {
@@ -99,8 +99,8 @@ struct Info {
   // Shop tables: entry r of each column belongs to shop pack r.
   int m_Shop_Money_Amount[SHOP_PACK_COUNT] = {};
   int m_Shop_Heart_Amount[SHOP_PACK_COUNT] = {};
-  int m_Shop_Money_Price[SHOP_PACK_COUNT] = {};   // in jewels
-  int m_Shop_Heart_Price[SHOP_PACK_COUNT] = {};   // in jewels
+  int m_Shop_Money_Price[SHOP_PACK_COUNT] = {};  // in jewels
+  int m_Shop_Heart_Price[SHOP_PACK_COUNT] = {};  // in jewels
   unsigned short m_Shop_Unused_Word[SHOP_PACK_COUNT] = {};
   unsigned short m_Shop_Jewel_Amount[SHOP_PACK_COUNT] = {};
   float m_Shop_Unused_Float[SHOP_PACK_COUNT] = {};

@@ -13,8 +13,7 @@ bool in_range(unsigned char c, unsigned char lo, unsigned char hi) { return c >=
 Char_Kind classify(const unsigned char* s, size_t len, size_t i, size_t& width) {
   const unsigned char c = s[i];
   const size_t left = len - i;
-  if (in_range(c, 0xE0, 0xEF) && left >= 3 && in_range(s[i + 1], 0x80, 0xBF) &&
-      in_range(s[i + 2], 0x80, 0xBF)) {
+  if (in_range(c, 0xE0, 0xEF) && left >= 3 && in_range(s[i + 1], 0x80, 0xBF) && in_range(s[i + 2], 0x80, 0xBF)) {
     width = 3;
     return Char_Kind::Utf8_Three;
   }
@@ -50,12 +49,9 @@ int ID_CHK(const char* text, int min, int max) {
     switch (classify(s, len, i, width)) {
       case Char_Kind::Utf8_Three:
       case Char_Kind::Euc_Kr_Syllable:
-      case Char_Kind::Ascii_Alnum:
-        i += width;
-        break;
+      case Char_Kind::Ascii_Alnum: i += width; break;
       case Char_Kind::Euc_Kr_Hanja:
-      case Char_Kind::Other:
-        return INPUT_CHK_NOT_ALLOWED;
+      case Char_Kind::Other: return INPUT_CHK_NOT_ALLOWED;
     }
   }
   return INPUT_CHK_OK;
@@ -70,14 +66,10 @@ int PW_CHK(const char* text, int min, int max) {
     size_t width = 1;
     switch (classify(s, len, i, width)) {
       case Char_Kind::Utf8_Three:
-      case Char_Kind::Euc_Kr_Syllable:
-        return INPUT_CHK_NOT_LATIN;
+      case Char_Kind::Euc_Kr_Syllable: return INPUT_CHK_NOT_LATIN;
       case Char_Kind::Euc_Kr_Hanja:
-      case Char_Kind::Other:
-        return INPUT_CHK_NOT_ALLOWED;
-      case Char_Kind::Ascii_Alnum:
-        i += width;
-        break;
+      case Char_Kind::Other: return INPUT_CHK_NOT_ALLOWED;
+      case Char_Kind::Ascii_Alnum: i += width; break;
     }
   }
   return INPUT_CHK_OK;

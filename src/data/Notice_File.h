@@ -36,7 +36,7 @@ inline constexpr int NOTICE_SERVER_LINES_MAX = 1000;
 // server lines with a bad index or address are skipped.
 struct Notice_File {
   bool opened = false;  // the bytes were there (a file that could be read)
-  char flag[8] = {};  // maintenance flag, CR/LF removed
+  char flag[8] = {};    // maintenance flag, CR/LF removed
   char link_server_check[128] = {};
   char link_agreement[128] = {};
   char link_fan_page[128] = {};

@@ -19,8 +19,7 @@ bool PUSH_INFO::Set_Token(const char* token) {
       g_Log("PushToken: a token is still waiting to be reported; new token ignored");
       return false;
     }
-    if (m_State.compare_exchange_weak(state, PUSH_STATE_WRITING, std::memory_order_acquire))
-      break;
+    if (m_State.compare_exchange_weak(state, PUSH_STATE_WRITING, std::memory_order_acquire)) break;
   }
   std::memset(m_Token, 0, sizeof m_Token);
   std::memcpy(m_Token, token, len);

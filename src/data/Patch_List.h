@@ -45,8 +45,7 @@ struct Patch_File_List {
 // Reads a list from its bytes: `with_sizes` for "PatchList.txt" (five fields
 // per file line), without for "chk.txt" (name and version). `what` names the
 // list in log lines. True when the version was read.
-bool g_Parse_Patch_List(std::string_view bytes, bool with_sizes, Patch_File_List& out,
-                        const char* what = "patch list");
+bool g_Parse_Patch_List(std::string_view bytes, bool with_sizes, Patch_File_List& out, const char* what = "patch list");
 // The same from the file at `path`; a file that is missing or larger than
 // PATCH_LIST_MAX_BYTES reads as no list.
 bool g_Read_Patch_List(const std::string& path, bool with_sizes, Patch_File_List& out);

@@ -62,33 +62,33 @@ struct Player_Info {
   int m_Jewel = 0;
   int m_Money = 0;
   int s_Heart = 0;
-  unsigned short m_Grade[4] = {};          // [0] is the grade value
-  unsigned char m_Buy_Level[7] = {};       // per part: items below it are owned
-  unsigned char m_Wear_Item[7] = {};       // per part: the item shown
+  unsigned short m_Grade[4] = {};     // [0] is the grade value
+  unsigned char m_Buy_Level[7] = {};  // per part: items below it are owned
+  unsigned char m_Wear_Item[7] = {};  // per part: the item shown
   Friend_List m_Friend_List;
   char m_Status[128] = {};
-  unsigned char m_Feel = 0;                // 0 to 3
-  unsigned char m_Review = 0;              // 0 never asked, 10 ask, 1 rewarded
-  float m_Heart_Gift_Time = 0;             // cool-down, seconds
-  float m_Heart_Time = 0;                  // seconds until the next heart
-  float s_fCouple_Time_Respawn = 0;        // team-play request cool-down
-  float m_Invite_Time = 0;                 // OX invitation answer timer
-  int m_Select_Index = 0;                  // shop pack or item of a pending purchase
-  int m_Select_Part = 0;                   // part of a pending item purchase (6 pet)
-  int m_Buy_Confirm[2] = {};               // money, jewel item purchase confirmed
-  int s_friend_count = 0;                  // copy taken when the friend list arrives
+  unsigned char m_Feel = 0;          // 0 to 3
+  unsigned char m_Review = 0;        // 0 never asked, 10 ask, 1 rewarded
+  float m_Heart_Gift_Time = 0;       // cool-down, seconds
+  float m_Heart_Time = 0;            // seconds until the next heart
+  float s_fCouple_Time_Respawn = 0;  // team-play request cool-down
+  float m_Invite_Time = 0;           // OX invitation answer timer
+  int m_Select_Index = 0;            // shop pack or item of a pending purchase
+  int m_Select_Part = 0;             // part of a pending item purchase (6 pet)
+  int m_Buy_Confirm[2] = {};         // money, jewel item purchase confirmed
+  int s_friend_count = 0;            // copy taken when the friend list arrives
   int m_Friend_Deleted = 0;
   char m_Friend_Deleted_Nick[NICK_SIZE] = {};
-  int m_Player_Value_A = 0;                // the lobby tick sets it to 0
-  int m_Update_Value = 0;                  // stored only
-  Atomic_Field<int> s_My_Profile{0};       // set by the host
-  int m_Picture_Cancel = 0;                // 1: an arriving profile picture is not shown
-  int m_Player_Value[3] = {};              // player values B, C, D
-  int s_Post = 0;                          // a profile was opened from the post box
+  int m_Player_Value_A = 0;           // the lobby tick sets it to 0
+  int m_Update_Value = 0;             // stored only
+  Atomic_Field<int> s_My_Profile{0};  // set by the host
+  int m_Picture_Cancel = 0;           // 1: an arriving profile picture is not shown
+  int m_Player_Value[3] = {};         // player values B, C, D
+  int s_Post = 0;                     // a profile was opened from the post box
   int m_Quit_Ad_Shown = 0;
   int m_Lobby_Count[4] = {};
   int m_Lobby_Ticked = 0;
-  float m_Alive_Time = 20;                 // seconds to the next keep-alive
+  float m_Alive_Time = 20;  // seconds to the next keep-alive
 
   // Everything back to the values at program start.
   void Restore_Initial();

@@ -28,8 +28,7 @@ constexpr long long GRADE_COUNT_MAX = 65536;
 class Resource_Catalogue::Entry_Reader {
  public:
   Entry_Reader(const std::vector<char>& text, int entry)
-      : m_Text(text), m_What("[RESOURCE] Quiz.Pac entry " + std::to_string(entry)),
-        m_Skipped(m_What.c_str()) {}
+      : m_Text(text), m_What("[RESOURCE] Quiz.Pac entry " + std::to_string(entry)), m_Skipped(m_What.c_str()) {}
 
   // The next line in `line` (valid until the next call). False, marking the
   // entry malformed, when the entry has no more lines: every caller reads a
@@ -140,9 +139,9 @@ namespace {
 
 // The item record's fields in line order; the last five only on part 2.
 struct Item_Field {
-  unsigned short Avatar_Data::* m_Word = nullptr;
-  int Avatar_Data::* m_Int = nullptr;
-  unsigned short (Avatar_Data::* m_Rect)[4] = nullptr;
+  unsigned short Avatar_Data::*m_Word = nullptr;
+  int Avatar_Data::*m_Int = nullptr;
+  unsigned short (Avatar_Data::*m_Rect)[4] = nullptr;
   int m_Rect_Index = 0;
 };
 
@@ -235,15 +234,13 @@ void Resource_Catalogue::Read_Resources(Entry_Reader& in, const Resource_Report&
   if (in.Next(line)) in.Number(1, 0, INT_MAX, count);
   m_Resource_Count = static_cast<int>(count);
   if (count > RESOURCE_SLOT_COUNT) {
-    g_Log("[RESOURCE] %lld resources listed, only numbers below %d have a slot", count,
-          RESOURCE_SLOT_COUNT);
+    g_Log("[RESOURCE] %lld resources listed, only numbers below %d have a slot", count, RESOURCE_SLOT_COUNT);
     if (report) report(PACK_TITLE_ERROR, PACK_TEXT_TOO_MANY_RESOURCES);
   }
   for (long long i = 0; i < count; ++i) {
     if (!in.Next(line)) break;
     std::string_view name;
-    if (in.Last_Cut() || !in.Field(1, name) || name == "NONE" || i >= RESOURCE_SLOT_COUNT)
-      continue;
+    if (in.Last_Cut() || !in.Field(1, name) || name == "NONE" || i >= RESOURCE_SLOT_COUNT) continue;
     const std::string path = g_Get_File_Path(std::string(name).c_str());
     if (path.empty()) {
       in.Fail("resource file name refused");
@@ -255,8 +252,8 @@ void Resource_Catalogue::Read_Resources(Entry_Reader& in, const Resource_Report&
   }
 }
 
-void Resource_Catalogue::Read_Items(Entry_Reader& in, Avatar_Data_List (&lists)[AVATAR_PART_COUNT],
-                                    const char* title, const Resource_Report& report) {
+void Resource_Catalogue::Read_Items(Entry_Reader& in, Avatar_Data_List (&lists)[AVATAR_PART_COUNT], const char* title,
+                                    const Resource_Report& report) {
   for (Avatar_Data_List& list : lists) list.Release();
   std::string_view line;
   for (int part = 0; part < AVATAR_PART_COUNT; ++part) {
@@ -265,8 +262,7 @@ void Resource_Catalogue::Read_Items(Entry_Reader& in, Avatar_Data_List (&lists)[
     in.Number(1, 0, INT_MAX, count);
     if (count > AVATAR_ITEM_SLOT_MAX) {
       char text[160];
-      std::snprintf(text, sizeof text, PACK_TEXT_TOO_MANY_ITEMS, part, AVATAR_ITEM_SLOT_MAX,
-                    static_cast<int>(count));
+      std::snprintf(text, sizeof text, PACK_TEXT_TOO_MANY_ITEMS, part, AVATAR_ITEM_SLOT_MAX, static_cast<int>(count));
       if (report) report(title, text);
     }
     if (!in.Next(line)) return;  // heading

@@ -36,8 +36,8 @@ extern std::atomic<int> g_CHK_LOAD;
 extern std::atomic<int> g_CHK_LOAD_Count;        // steps loaded so far
 extern std::atomic<int> g_CHK_LOAD_Count_Total;  // steps expected
 
-inline constexpr int RESOURCE_SLOT_COUNT = 200;   // texture numbers 0-199
-inline constexpr int AVATAR_ITEM_SLOT_MAX = 99;   // items per part the screens lay out
+inline constexpr int RESOURCE_SLOT_COUNT = 200;        // texture numbers 0-199
+inline constexpr int AVATAR_ITEM_SLOT_MAX = 99;        // items per part the screens lay out
 inline constexpr unsigned long PACK_LINE_SIZE = 1024;  // line buffer of the entry reader
 
 enum Pack_Entry_Index {

@@ -17,8 +17,8 @@ bool g_Set_Default_Server(const char* address, int port) {
   in_addr parsed{};
   if (address == nullptr || strnlen(address, SERVER_ADDRESS_SIZE) >= SERVER_ADDRESS_SIZE ||
       inet_pton(AF_INET, address, &parsed) != 1) {
-    g_Log("g_Set_Default_Server: \"%.40s\" is not a dotted IPv4 address; kept %s",
-          address ? address : "(null)", s_Default_Address);
+    g_Log("g_Set_Default_Server: \"%.40s\" is not a dotted IPv4 address; kept %s", address ? address : "(null)",
+          s_Default_Address);
     return false;
   }
   if (port < 1 || port > 65535) {

@@ -21,9 +21,7 @@ void put_u32(std::string& out, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-bool read_exact(std::FILE* f, void* into, std::size_t size) {
-  return std::fread(into, 1, size, f) == size;
-}
+bool read_exact(std::FILE* f, void* into, std::size_t size) { return std::fread(into, 1, size, f) == size; }
 
 }  // namespace
 
@@ -57,8 +55,7 @@ int SH_Packing::Read_Header(const char* source) {
 
   unsigned char head[PACK_HEADER_SIZE];
   if (m_File_Size < PACK_HEADER_SIZE || !read_exact(f, head, sizeof head)) {
-    g_Log("[PACK] %s: %llu bytes, shorter than the pack header", source,
-          static_cast<unsigned long long>(m_File_Size));
+    g_Log("[PACK] %s: %llu bytes, shorter than the pack header", source, static_cast<unsigned long long>(m_File_Size));
     ResetPack();
     return 0;
   }
@@ -137,18 +134,16 @@ void SH_Packing::ResetPack() {
   m_Entry_Length = 0;
 }
 
-Pack_Line_Status SH_Packing::GetPackText(char* line, unsigned long size, const char* text,
-                                         unsigned long length, unsigned long& position) {
+Pack_Line_Status SH_Packing::GetPackText(char* line, unsigned long size, const char* text, unsigned long length,
+                                         unsigned long& position) {
   if (line != nullptr && size > 0) line[0] = '\0';
   if (text == nullptr || position >= length) return Pack_Line_Status::END;
   unsigned long pos = position;
   unsigned long copied = 0;
   bool cut = false;
   while (pos < length && text[pos] != '\r') {
-    if (line != nullptr && copied + 1 < size)
-      line[copied++] = text[pos];
-    else
-      cut = true;
+    if (line != nullptr && copied + 1 < size) line[copied++] = text[pos];
+    else cut = true;
     ++pos;
   }
   if (line != nullptr && size > 0) line[copied] = '\0';

@@ -81,12 +81,11 @@ class SH_Packing {
   // The carriage return and the line feed after it are consumed, so
   // `position` stands at the next line; a line too long for `line` is cut
   // and its rest skipped. Never reads at or past text + length.
-  static Pack_Line_Status GetPackText(char* line, unsigned long size, const char* text,
-                                      unsigned long length, unsigned long& position);
+  static Pack_Line_Status GetPackText(char* line, unsigned long size, const char* text, unsigned long length,
+                                      unsigned long& position);
   // The same, bounded by the length of the entry last read with Read_Entry
   // (`text` must be that entry's text).
-  Pack_Line_Status GetPackText(char* line, unsigned long size, const char* text,
-                               unsigned long& position) const;
+  Pack_Line_Status GetPackText(char* line, unsigned long size, const char* text, unsigned long& position) const;
 
   // Descrambles (or scrambles: XOR is its own inverse) `length` bytes in place.
   static void Convert_XOR(unsigned char** bytes, unsigned long length);

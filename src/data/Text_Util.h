@@ -29,11 +29,11 @@
 struct Fill_Value {
   Fill_Value(std::string_view text) : m_Field('s'), m_Text(text) {}  // NOLINT: values are passed freely
   Fill_Value(const char* text) : Fill_Value(std::string_view(text != nullptr ? text : "")) {}  // NOLINT
-  Fill_Value(const std::string& text) : Fill_Value(std::string_view(text)) {}                 // NOLINT
-  Fill_Value(int number) : m_Field('d'), m_Number(std::to_string(number)) {}                  // NOLINT
-  char m_Field;            // 's' or 'd'
-  std::string_view m_Text;  // the text value
-  std::string m_Number;     // the number value, formatted
+  Fill_Value(const std::string& text) : Fill_Value(std::string_view(text)) {}                  // NOLINT
+  Fill_Value(int number) : m_Field('d'), m_Number(std::to_string(number)) {}                   // NOLINT
+  char m_Field;                                                                                // 's' or 'd'
+  std::string_view m_Text;                                                                     // the text value
+  std::string m_Number;  // the number value, formatted
 
   std::string_view Shown() const { return m_Field == 's' ? m_Text : std::string_view(m_Number); }
 };
@@ -89,9 +89,9 @@ class Numbered_Lines {
  public:
   // One of the counted lines.
   struct Entry {
-    bool m_Valid = false;    // false: no tab, or the first field is not a number
-    long long m_Number = 0;  // the first field
-    std::string_view m_Text; // the second field, without tab, CR or LF
+    bool m_Valid = false;     // false: no tab, or the first field is not a number
+    long long m_Number = 0;   // the first field
+    std::string_view m_Text;  // the second field, without tab, CR or LF
   };
 
   explicit Numbered_Lines(std::string_view data) : m_Data(data), m_Lines(data) {}

@@ -13,7 +13,7 @@
 #include <string>
 
 struct Web_Services {
-  std::string patch_url;    // empty: not configured; a trailing '/' is dropped
+  std::string patch_url;  // empty: not configured; a trailing '/' is dropped
   std::string channel_url;
   std::string push_url;
   std::string report_url;

@@ -507,7 +507,8 @@ struct EaseDef : ActionDef {
       case Kind::Out: return std::pow(p, 1.0 / rate);
       case Kind::InOut: {
         const double q = p * 2;
-        return q < 1 ? 0.5 * std::pow(q, static_cast<double>(rate)) : 1.0 - 0.5 * std::pow(2 - q, static_cast<double>(rate));
+        return q < 1 ? 0.5 * std::pow(q, static_cast<double>(rate))
+                     : 1.0 - 0.5 * std::pow(2 - q, static_cast<double>(rate));
       }
     }
     return p;

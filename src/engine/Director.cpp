@@ -189,39 +189,21 @@ void Director::pollEvents() {
 
 void Director::handleEvent(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      end();
-      return;
-    case SDL_APP_WILLENTERBACKGROUND:
-      pause();
-      return;
-    case SDL_APP_DIDENTERFOREGROUND:
-      resume();
-      return;
+    case SDL_QUIT: end(); return;
+    case SDL_APP_WILLENTERBACKGROUND: pause(); return;
+    case SDL_APP_DIDENTERFOREGROUND: resume(); return;
     case SDL_RENDER_DEVICE_RESET:
-    case SDL_RENDER_TARGETS_RESET:
-      handleDeviceReset();
-      return;
+    case SDL_RENDER_TARGETS_RESET: handleDeviceReset(); return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-          pause();
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-          resume();
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          EventDispatcher::instance().cancelAllTouches();
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          end();
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_MINIMIZED: pause(); break;
+        case SDL_WINDOWEVENT_RESTORED: resume(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: EventDispatcher::instance().cancelAllTouches(); break;
+        case SDL_WINDOWEVENT_CLOSE: end(); break;
+        default: break;
       }
       return;
-    default:
-      break;
+    default: break;
   }
   if (paused_) return;  // no input reaches a paused scene
   int w = 0, h = 0;

@@ -47,7 +47,7 @@ class Scene;
 class Renderer;
 
 struct DirectorConfig {
-  int width = 480;   // window size in points
+  int width = 480;  // window size in points
   int height = 800;
   bool headless = false;  // SDL offscreen video driver and the software renderer
   std::string title = "Triviora";

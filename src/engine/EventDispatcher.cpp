@@ -247,21 +247,15 @@ bool EventDispatcher::handleSdlEvent(const SDL_Event& e, Size points, Size scree
         case SDLK_MENU:
           if (!e.key.repeat) dispatchKey(KeyCode::Menu);
           return true;
-        case SDLK_BACKSPACE:
-          dispatchBackspace();
-          return true;
+        case SDLK_BACKSPACE: dispatchBackspace(); return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
           if (attachedTextField()) dispatchText("\n");
           return true;
-        default:
-          return false;
+        default: return false;
       }
-    case SDL_TEXTINPUT:
-      dispatchText(e.text.text);
-      return true;
-    default:
-      return false;
+    case SDL_TEXTINPUT: dispatchText(e.text.text); return true;
+    default: return false;
   }
 }
 

@@ -86,7 +86,11 @@ class EventDispatcher {
   void cancelAllTouches();
   // Drops every touch that is down without telling anyone (the scene that
   // got them is going away).
-  void forgetAllTouches() { touches_.clear(); fingerIds_.clear(); mouseDown_ = false; }
+  void forgetAllTouches() {
+    touches_.clear();
+    fingerIds_.clear();
+    mouseDown_ = false;
+  }
   size_t activeTouches() const { return touches_.size(); }
 
   void dispatchKey(KeyCode key);

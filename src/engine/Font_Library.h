@@ -52,8 +52,8 @@ class FontLibrary {
 
   bool initFailed_ = false;
   std::map<std::pair<std::string, int>, TTF_Font*> cache_;
-  std::set<std::string> failed_;   // files already reported as unusable
-  std::set<std::string> unknown_;  // names already reported as not found
+  std::set<std::string> failed_;                 // files already reported as unusable
+  std::set<std::string> unknown_;                // names already reported as not found
   std::map<std::string, std::string> resolved_;  // style name -> font file
   std::string hangulPath_;
 };

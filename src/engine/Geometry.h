@@ -62,7 +62,9 @@ struct Rect {
   constexpr float midY() const { return origin.y + size.height / 2.f; }
   constexpr Vec2 center() const { return Vec2{midX(), midY()}; }
   // Edges included, as touch tests expect.
-  constexpr bool containsPoint(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+  constexpr bool containsPoint(Vec2 p) const {
+    return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+  }
   constexpr bool intersectsRect(const Rect& o) const {
     return !(o.minX() > maxX() || o.maxX() < minX() || o.minY() > maxY() || o.maxY() < minY());
   }
@@ -115,8 +117,8 @@ struct Affine {
   }
 
   constexpr Affine operator*(const Affine& in) const {
-    return Affine{a * in.a + c * in.b,         b * in.a + d * in.b,         a * in.c + c * in.d,
-                  b * in.c + d * in.d,         a * in.tx + c * in.ty + tx,  b * in.tx + d * in.ty + ty};
+    return Affine{a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
+                  b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
   }
 
   constexpr float determinant() const { return a * d - b * c; }

@@ -48,10 +48,9 @@ std::string urlForLog(const std::string& url) {
   CURLU* parts = curl_url();
   if (!parts) return safe;
   // Accept what a settings file may hold: any scheme, or none (plain HTTP).
-  if (curl_url_set(parts, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) ==
-      CURLUE_OK) {
-    for (CURLUPart secret : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY,
-                             CURLUPART_FRAGMENT}) {
+  if (curl_url_set(parts, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) == CURLUE_OK) {
+    for (CURLUPart secret :
+         {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY, CURLUPART_FRAGMENT}) {
       curl_url_set(parts, secret, nullptr, 0);
     }
     char* text = nullptr;

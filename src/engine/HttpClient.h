@@ -49,8 +49,7 @@ class HttpClient {
 
   using Callback = std::function<void(const HttpResponse&)>;
 
-  void get(const std::string& url, const std::string& tag, std::weak_ptr<const void> owner,
-           Callback callback);
+  void get(const std::string& url, const std::string& tag, std::weak_ptr<const void> owner, Callback callback);
 
   // Cancels queued requests, aborts the running one (within about a second)
   // and joins the worker. Callbacks of cancelled requests never run; those

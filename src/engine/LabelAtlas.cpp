@@ -9,8 +9,8 @@ namespace engine {
 LabelAtlas::LabelAtlas(std::string_view text, const std::string& charMapFile, int itemWidth, int itemHeight,
                        int startChar)
     : itemWidth_(itemWidth > 0 ? itemWidth : 0), itemHeight_(itemHeight > 0 ? itemHeight : 0), startChar_(startChar) {
-  if (itemWidth <= 0 || itemHeight <= 0) g_Log("LabelAtlas: bad cell size %dx%d for %s", itemWidth, itemHeight,
-                                               charMapFile.c_str());
+  if (itemWidth <= 0 || itemHeight <= 0)
+    g_Log("LabelAtlas: bad cell size %dx%d for %s", itemWidth, itemHeight, charMapFile.c_str());
   TextureCache& cache = TextureCache::instance();
   Texture* t = cache.find(charMapFile);
   if (!t) t = cache.load(charMapFile);
@@ -37,8 +37,9 @@ bool LabelAtlas::cellFor(unsigned char c, Rect& out) const {
   const int rows = texture_->height() / itemHeight_;
   const int index = static_cast<int>(c) - startChar_;
   if (columns <= 0 || index < 0 || index >= columns * rows) return false;
-  out = Rect{Vec2{static_cast<float>((index % columns) * itemWidth_), static_cast<float>((index / columns) * itemHeight_)},
-             Size{static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)}};
+  out = Rect{
+      Vec2{static_cast<float>((index % columns) * itemWidth_), static_cast<float>((index / columns) * itemHeight_)},
+      Size{static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)}};
   return true;
 }
 
@@ -47,8 +48,8 @@ void LabelAtlas::draw(Renderer& r, const RenderState& s) {
   Rect cell;
   for (size_t i = 0; i < text_.size(); ++i) {
     if (!cellFor(static_cast<unsigned char>(text_[i]), cell)) continue;
-    const Rect dst{Vec2{static_cast<float>(i * itemWidth_), 0}, Size{static_cast<float>(itemWidth_),
-                                                                     static_cast<float>(itemHeight_)}};
+    const Rect dst{Vec2{static_cast<float>(i * itemWidth_), 0},
+                   Size{static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)}};
     r.drawTexture(*texture_, cell, dst, s);
   }
 }

@@ -41,8 +41,7 @@ class LabelTTF : public Node {
 
   static std::unique_ptr<LabelTTF> create(std::string_view text, const std::string& font, float fontSize);
   static std::unique_ptr<LabelTTF> create(std::string_view text, const std::string& font, float fontSize,
-                                          Size dimensions, TextAlignH alignH,
-                                          TextAlignV alignV = TextAlignV::Top);
+                                          Size dimensions, TextAlignH alignH, TextAlignV alignV = TextAlignV::Top);
 
   const char* typeName() const override { return "LabelTTF"; }
   std::string text() const override { return text_; }

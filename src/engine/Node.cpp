@@ -241,8 +241,8 @@ RenderState Node::stateFor(const RenderState& parent) const {
   RenderState s;
   s.transform = parent.transform * nodeToParentTransform();
   s.opacity = parent.opacity * (static_cast<float>(opacity_) / 255.f);
-  s.color = Color3B{mulByte(parent.color.r, color_.r), mulByte(parent.color.g, color_.g),
-                    mulByte(parent.color.b, color_.b)};
+  s.color =
+      Color3B{mulByte(parent.color.r, color_.r), mulByte(parent.color.g, color_.g), mulByte(parent.color.b, color_.b)};
   s.additive = additive_;
   return s;
 }
@@ -296,7 +296,9 @@ void Node::stopAllActions() { Scheduler::instance().stopAllActions(this); }
 void Node::stopActionByTag(int tag) { Scheduler::instance().stopActionByTag(this, tag); }
 int Node::numberOfRunningActions() const { return Scheduler::instance().numberOfRunningActions(this); }
 
-void Node::scheduleUpdate(std::function<void(float dt)> fn) { Scheduler::instance().scheduleUpdate(this, std::move(fn)); }
+void Node::scheduleUpdate(std::function<void(float dt)> fn) {
+  Scheduler::instance().scheduleUpdate(this, std::move(fn));
+}
 void Node::unscheduleUpdate() { Scheduler::instance().unscheduleUpdate(this); }
 void Node::schedule(std::function<void(float dt)> fn, float interval, std::string key) {
   Scheduler::instance().schedule(this, std::move(fn), interval, std::move(key));

@@ -61,10 +61,10 @@ class Renderer;
 // What a node's draw hook gets from the visit: where it is on screen and the
 // look it inherited.
 struct RenderState {
-  Affine transform;                     // node space -> window points
-  float opacity = 1.f;                  // cascaded opacity, 0-1
-  Color3B color{255, 255, 255};         // cascaded tint (multiplied down the tree)
-  bool additive = false;                // additive blending (the node's own flag)
+  Affine transform;              // node space -> window points
+  float opacity = 1.f;           // cascaded opacity, 0-1
+  Color3B color{255, 255, 255};  // cascaded tint (multiplied down the tree)
+  bool additive = false;         // additive blending (the node's own flag)
 };
 
 class Node {
@@ -99,7 +99,10 @@ class Node {
   Size contentSize() const { return contentSize_; }
 
   void setScale(float s) { scaleX_ = scaleY_ = s; }
-  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+  void setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+  }
   void setScaleX(float s) { scaleX_ = s; }
   void setScaleY(float s) { scaleY_ = s; }
   float scaleX() const { return scaleX_; }
@@ -261,7 +264,7 @@ class Node {
 
   void insertSorted(std::unique_ptr<Node> child);
   std::unique_ptr<Node> takeChild(Node* child);  // detaches; nullptr if not ours
-  void cleanup();                                 // stops actions and schedules of the subtree
+  void cleanup();                                // stops actions and schedules of the subtree
 
   Vec2 position_{};
   Vec2 anchor_{};

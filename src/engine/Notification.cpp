@@ -69,14 +69,14 @@ int NotificationCenter::post(const std::string& name) {
 
 void NotificationCenter::compact() {
   if (posting_ > 0) return;
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const Entry& e) { return e.removed || e.owner.expired(); }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed || e.owner.expired(); }),
+      entries_.end());
 }
 
 size_t NotificationCenter::observerCount() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                           [](const Entry& e) { return !e.removed && !e.owner.expired(); }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed && !e.owner.expired(); }));
 }
 
 }  // namespace engine

@@ -62,8 +62,8 @@ class Renderer {
   static bool isAxisAligned(const Affine& m);
   void copyAxisAligned(const Texture& t, const Rect& src, const std::array<Vec2, 4>& corners, SDL_Color c,
                        bool additive, bool mirrorX, bool mirrorY);
-  void quad(SDL_Texture* tex, const std::array<Vec2, 4>& corners, const std::array<SDL_FPoint, 4>& uv,
-            SDL_Color color, bool additive);
+  void quad(SDL_Texture* tex, const std::array<Vec2, 4>& corners, const std::array<SDL_FPoint, 4>& uv, SDL_Color color,
+            bool additive);
 
   SDL_Renderer* renderer_;
   Size points_;

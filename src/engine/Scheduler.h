@@ -83,7 +83,7 @@ class Scheduler {
   struct Timer {
     Node* node = nullptr;
     std::function<void(float)> fn;
-    std::string key;      // "" for the per-frame update
+    std::string key;  // "" for the per-frame update
     bool isUpdate = false;
     bool once = false;
     double interval = 0;  // seconds; 0 = every frame with the frame's dt

@@ -55,9 +55,7 @@ void Sprite::setTexture(Texture* texture) {
   setTextureRect(wholeRect(texture));
 }
 
-void Sprite::setTextureKeepRect(Texture* texture) {
-  texture_ = texture ? texture->shared_from_this() : nullptr;
-}
+void Sprite::setTextureKeepRect(Texture* texture) { texture_ = texture ? texture->shared_from_this() : nullptr; }
 
 void Sprite::setTextureRect(const Rect& rect) {
   rect_ = rect;

@@ -33,14 +33,26 @@ class TextFieldTTF;
 class TextFieldDelegate {
  public:
   virtual ~TextFieldDelegate() = default;
-  virtual bool onTextFieldAttachWithIME(TextFieldTTF* sender) { (void)sender; return false; }
-  virtual bool onTextFieldDetachWithIME(TextFieldTTF* sender) { (void)sender; return false; }
+  virtual bool onTextFieldAttachWithIME(TextFieldTTF* sender) {
+    (void)sender;
+    return false;
+  }
+  virtual bool onTextFieldDetachWithIME(TextFieldTTF* sender) {
+    (void)sender;
+    return false;
+  }
   // `text` is the part about to be inserted ("\n" alone for the end of input);
   // the delegate may change it.
-  virtual bool onTextFieldInsertText(TextFieldTTF* sender, std::string& text) { (void)sender; (void)text; return false; }
+  virtual bool onTextFieldInsertText(TextFieldTTF* sender, std::string& text) {
+    (void)sender;
+    (void)text;
+    return false;
+  }
   // `deleted` is the character about to be removed.
   virtual bool onTextFieldDeleteBackward(TextFieldTTF* sender, std::string_view deleted) {
-    (void)sender; (void)deleted; return false;
+    (void)sender;
+    (void)deleted;
+    return false;
   }
 };
 
@@ -52,8 +64,7 @@ class TextFieldTTF : public LabelTTF {
 
   static std::unique_ptr<TextFieldTTF> create(std::string_view placeholder, Size dimensions, TextAlignH alignH,
                                               const std::string& font, float fontSize);
-  static std::unique_ptr<TextFieldTTF> create(std::string_view placeholder, const std::string& font,
-                                              float fontSize);
+  static std::unique_ptr<TextFieldTTF> create(std::string_view placeholder, const std::string& font, float fontSize);
 
   const char* typeName() const override { return "TextFieldTTF"; }
 

@@ -218,7 +218,7 @@ struct Layout {
   int textHeight = 0;  // lines x line height
   int ascent = 0;
   int lineHeight = 0;
-  int boxWidth = 0;    // the surface size
+  int boxWidth = 0;  // the surface size
   int boxHeight = 0;
 };
 
@@ -277,9 +277,8 @@ bool layoutText(std::string_view utf8, const TextStyle& style, Layout& out) {
 // Copies a rendered run into the target: every run has the same colour, so
 // a pixel keeps the stronger coverage where two runs' edges overlap.
 void composeRun(SDL_Surface* target, SDL_Surface* run, int x, int y, SDL_Color color) {
-  SDL_Surface* src = run->format->format == SDL_PIXELFORMAT_RGBA32
-                         ? run
-                         : SDL_ConvertSurfaceFormat(run, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* src =
+      run->format->format == SDL_PIXELFORMAT_RGBA32 ? run : SDL_ConvertSurfaceFormat(run, SDL_PIXELFORMAT_RGBA32, 0);
   if (src == nullptr) return;
   SDL_LockSurface(src);
   SDL_LockSurface(target);

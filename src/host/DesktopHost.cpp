@@ -16,10 +16,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "data/ACCOUNT_INFO.h"
 #include "base/Atomic_File.h"
 #include "base/File_Path.h"
 #include "base/Game_Log.h"
+#include "data/ACCOUNT_INFO.h"
 #include "data/Info.h"
 #include "engine/MainThread.h"
 #include "host/Host_Entries.h"
@@ -222,9 +222,7 @@ void DesktopHost::facebook_login() {
 std::string DesktopHost::google_getId() { return m_Config.google_id; }
 std::string DesktopHost::facebook_getId() { return m_Config.facebook_id; }
 
-void DesktopHost::adKit(const std::string& call, const std::vector<std::string>& args) {
-  Log_Call(call.c_str(), args);
-}
+void DesktopHost::adKit(const std::string& call, const std::vector<std::string>& args) { Log_Call(call.c_str(), args); }
 
 void DesktopHost::adKitInit(const std::string& client_id, const std::string& secret_key) {
   Log_Call("adKitInit", {client_id, secret_key.empty() ? "(not set)" : "(set)"});
@@ -232,9 +230,7 @@ void DesktopHost::adKitInit(const std::string& client_id, const std::string& sec
 
 int DesktopHost::get_update() { return m_Config.update_required; }
 
-void DesktopHost::textInputLength(int field_index, int maximum) {
-  Log_Call("textInputLength", {field_index, maximum});
-}
+void DesktopHost::textInputLength(int field_index, int maximum) { Log_Call("textInputLength", {field_index, maximum}); }
 void DesktopHost::textInputIndex(int field_index) { Log_Call("textInputIndex", {field_index}); }
 
 bool DesktopHost::Make_Receipt(int pack_index, std::string& receipt, std::string& signature) const {
@@ -244,8 +240,9 @@ bool DesktopHost::Make_Receipt(int pack_index, std::string& receipt, std::string
   if (!decode_store_key(m_Config.store_key, key)) return false;
   unsigned char nonce[RECEIPT_NONCE_BYTES];
   randombytes_buf(nonce, sizeof nonce);
-  const nlohmann::json body = {
-      {"pack", pack_index}, {"nonce", to_hex(nonce, sizeof nonce)}, {"time", static_cast<long long>(std::time(nullptr))}};
+  const nlohmann::json body = {{"pack", pack_index},
+                               {"nonce", to_hex(nonce, sizeof nonce)},
+                               {"time", static_cast<long long>(std::time(nullptr))}};
   receipt = body.dump();
   unsigned char mac[crypto_auth_BYTES];
   crypto_auth(mac, reinterpret_cast<const unsigned char*>(receipt.data()), receipt.size(), key);

@@ -43,7 +43,7 @@ struct Desktop_Host_Config {
   std::string analytics_log;  // "" = "analytics.log" in the data directory
   std::string google_id;
   std::string facebook_id;
-  std::string store_key;      // 64 hex digits; secret
+  std::string store_key;  // 64 hex digits; secret
   std::string open_command = "xdg-open";
   int update_required = 0;
 };

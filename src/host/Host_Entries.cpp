@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "data/ACCOUNT_INFO.h"
 #include "base/Game_Log.h"
+#include "data/ACCOUNT_INFO.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
@@ -73,9 +73,10 @@ bool g_Host_Purchase_Done(int pack_index, std::string_view receipt, std::string_
   }
   if (receipt.size() >= HOST_RECEIPT_SIZE || signature.size() >= HOST_RECEIPT_SIZE) {
     // A cut receipt could never be verified by the server: fail it openly.
-    g_Log("cppProcessForItem%d: receipt of %zu bytes or signature of %zu bytes refused (limit %d); "
-          "purchase treated as failed",
-          pack_index + 1, receipt.size(), signature.size(), HOST_RECEIPT_SIZE - 1);
+    g_Log(
+        "cppProcessForItem%d: receipt of %zu bytes or signature of %zu bytes refused (limit %d); "
+        "purchase treated as failed",
+        pack_index + 1, receipt.size(), signature.size(), HOST_RECEIPT_SIZE - 1);
     fail_purchase();
     return false;
   }

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "data/GAME_TEXT.h"
 #include "data/Text_Id.h"
 #include "data/Text_Util.h"
-#include "data/GAME_TEXT.h"
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -97,7 +97,6 @@ void Sceen_Main_Tab_Info::Set_Tap(int tab) {
       cell({0, 0});
       Show(m_Pet_Text);
       break;
-    default:
-      break;
+    default: break;
   }
 }

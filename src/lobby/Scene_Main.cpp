@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <string>
 
-#include "data/Text_Id.h"
-#include "data/Text_Util.h"
+#include "base/Game_Log.h"
 #include "data/CResource.h"
 #include "data/EVENT_INFO.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"
+#include "data/Text_Id.h"
+#include "data/Text_Util.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/LabelTTF.h"
@@ -52,7 +52,6 @@ constexpr float kTabY = 355.f;
 constexpr float kOXX = 130.f, kQuizX = 350.f, kPlayY = 180.f, kRoomCountY = 70.f;
 constexpr float kPartButtonY = 296.f, kPartButtonX0 = 60.f, kPartButtonDX = 72.f;
 
-
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
 
@@ -77,12 +76,12 @@ Scene_Main::~Scene_Main() {
 
 std::unique_ptr<engine::MenuItemSprite> Scene_Main::Make_Button(const Art_Sheet& sheet, Sheet_Cell normal,
                                                                 const char* name, void (Scene_Main::*cb)(), int tag) {
-  return g_Sheet_Button(sheet, Pressed_Right(normal), name, [this, cb] { (this->*cb)(); }, tag);
+  return g_Sheet_Button(
+      sheet, Pressed_Right(normal), name, [this, cb] { (this->*cb)(); }, tag);
 }
 
 engine::MenuItemSprite* Scene_Main::Add_Button(Menu_Ex* menu, const Art_Sheet& sheet, Sheet_Cell normal,
-                                               const char* name, void (Scene_Main::*cb)(), float x, float y,
-                                               int tag) {
+                                               const char* name, void (Scene_Main::*cb)(), float x, float y, int tag) {
   auto item = Make_Button(sheet, normal, name, cb, tag);
   item->setPosition(x * m_Sx, y * m_Sy);
   item->setScale(m_Sx, m_Sy);
@@ -155,12 +154,12 @@ void Scene_Main::Build_Top_Bar() {
   m_pMenu_Top = add(Menu_Ex::create(), 5);
   m_pMenu_Top->setName("m_pMenu_Top");
   m_pMenu_Top->Set_Scale_Base(m_Sx, m_Sy);
-  Add_Button(m_pMenu_Top, art::kMain_Counter, {0, 2}, "Callback_Menu_Heart", &Scene_Main::Callback_Menu_Heart,
-             kHeartX, kCounterY);
-  Add_Button(m_pMenu_Top, art::kMain_Counter, {0, 0}, "Callback_Menu_Jewel", &Scene_Main::Callback_Menu_Jewel,
-             kJewelX, kCounterY);
-  Add_Button(m_pMenu_Top, art::kMain_Counter, {0, 1}, "Callback_Menu_Money", &Scene_Main::Callback_Menu_Money,
-             kMoneyX, kCounterY);
+  Add_Button(m_pMenu_Top, art::kMain_Counter, {0, 2}, "Callback_Menu_Heart", &Scene_Main::Callback_Menu_Heart, kHeartX,
+             kCounterY);
+  Add_Button(m_pMenu_Top, art::kMain_Counter, {0, 0}, "Callback_Menu_Jewel", &Scene_Main::Callback_Menu_Jewel, kJewelX,
+             kCounterY);
+  Add_Button(m_pMenu_Top, art::kMain_Counter, {0, 1}, "Callback_Menu_Money", &Scene_Main::Callback_Menu_Money, kMoneyX,
+             kCounterY);
 
   struct Top_Button {
     int row;
@@ -184,8 +183,8 @@ void Scene_Main::Build_Top_Bar() {
   }
   m_pFeel_Button = Add_Button(m_pMenu_Top, art::kMain_Feel, {0, 0}, "Callback_Menu_Feel",
                               &Scene_Main::Callback_Menu_Feel, kFeelX, kSideButtonY);
-  Add_Button(m_pMenu_Top, art::kMain_Btn_Top, {0, 7}, "Callback_Menu_Today", &Scene_Main::Callback_Menu_Today,
-             kTodayX, kSideButtonY);
+  Add_Button(m_pMenu_Top, art::kMain_Btn_Top, {0, 7}, "Callback_Menu_Today", &Scene_Main::Callback_Menu_Today, kTodayX,
+             kSideButtonY);
 
   auto counter_label = [this](const char* name, float x, float y, float size) {
     auto* l = add(engine::LabelTTF::create("", "Arial", size), 6);
@@ -207,9 +206,8 @@ void Scene_Main::Build_Top_Bar() {
   m_pPost_Badge->setPosition((kTopButtonX0 + kTopButtonDX + 22.f) * m_Sx, (kTopButtonY + 22.f) * m_Sy);
   m_pPost_Badge->setScale(m_Sx, m_Sy);
   m_pPost_Badge->setVisible(false);
-  m_pPost_Badge->runAction(
-      engine::RepeatForever(engine::Sequence({engine::ScaleTo(0.4f, 1.2f * m_Sx, 1.2f * m_Sy),
-                                              engine::ScaleTo(0.4f, m_Sx, m_Sy)})));
+  m_pPost_Badge->runAction(engine::RepeatForever(
+      engine::Sequence({engine::ScaleTo(0.4f, 1.2f * m_Sx, 1.2f * m_Sy), engine::ScaleTo(0.4f, m_Sx, m_Sy)})));
 
   if (g_EVENT_INFO.m_Jewel_Bonus > 0) {
     m_pEvent_Icon = add(g_Sheet_Sprite(art::kMain_Event_Icon), 7);
@@ -243,17 +241,15 @@ void Scene_Main::Build_Play_Tab() {
   m_pMenu_Play = page->add(Menu_Ex::create(), 1);
   m_pMenu_Play->setName("m_pMenu_Play");
   m_pMenu_Play->Set_Scale_Base(m_Sx, m_Sy);
-  Add_Button(m_pMenu_Play, art::kMain_Btn_Ox, {0, 0}, "Callback_Menu_OX", &Scene_Main::Callback_Menu_OX, kOXX,
-             kPlayY);
+  Add_Button(m_pMenu_Play, art::kMain_Btn_Ox, {0, 0}, "Callback_Menu_OX", &Scene_Main::Callback_Menu_OX, kOXX, kPlayY);
   Add_Button(m_pMenu_Play, art::kMain_Btn_Quiz, {0, 0}, "Callback_Menu_MultipleChoice_Select",
              &Scene_Main::Callback_Menu_MultipleChoice_Select, kQuizX, kPlayY);
   auto room_label = [this, page](const char* name, float x) {
     auto* plate = page->add(engine::Sprite::create(kRoomCountPicture), 2);
     plate->setPosition(x * m_Sx, kRoomCountY * m_Sy);
     plate->setScale(m_Sx, m_Sy);
-    auto* l = page->add(engine::LabelTTF::create(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Room_Count), {0}), "Arial",
-                                                 18),
-                        3);
+    auto* l =
+        page->add(engine::LabelTTF::create(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Room_Count), {0}), "Arial", 18), 3);
     l->setName(name);
     l->setPosition(x * m_Sx, kRoomCountY * m_Sy);
     l->setScale(m_Sx, m_Sy);
@@ -272,13 +268,14 @@ void Scene_Main::Build_Fashion_Tab() {
   m_pMenu_Fashion->setName("m_pMenu_Fashion");
   m_pMenu_Fashion->Set_Scale_Base(1.2f * m_Sx, 1.2f * m_Sy);
   for (int part = 0; part < 6; ++part) {
-    auto item = g_Sheet_Button(art::kMain_Tab_Info_Icon, One_Cell(kPartCell[part]), "Callback_Menu_Fashion_Part",
-                               [this, part] {
-                                 Play_Click_Sound();
-                                 m_Fashion_Part = part;
-                                 Set_Tap(TAB_FASHION);
-                               },
-                               part);
+    auto item = g_Sheet_Button(
+        art::kMain_Tab_Info_Icon, One_Cell(kPartCell[part]), "Callback_Menu_Fashion_Part",
+        [this, part] {
+          Play_Click_Sound();
+          m_Fashion_Part = part;
+          Set_Tap(TAB_FASHION);
+        },
+        part);
     item->setPosition((kPartButtonX0 + kPartButtonDX * part) * m_Sx, kPartButtonY * m_Sy);
     item->setScale(1.2f * m_Sx, 1.2f * m_Sy);
     m_pPart_Button[part] = static_cast<engine::MenuItemSprite*>(m_pMenu_Fashion->addChild(std::move(item)));
@@ -340,9 +337,7 @@ void Scene_Main::Set_Tap(int tab) {
     m_pTab[t]->setTextureRect(art::kMain_Tab.Cell(t == tab ? 1 : 0, t));
   }
   switch (tab) {
-    case TAB_PLAY:
-      m_Tab_Info.Set_Tap(0);
-      break;
+    case TAB_PLAY: m_Tab_Info.Set_Tap(0); break;
     case TAB_FRIENDS:
       m_Tab_Info.Set_Tap(1);
       if (!m_Friend_List_Requested) {
@@ -357,11 +352,8 @@ void Scene_Main::Set_Tap(int tab) {
       }
       m_Tab_Info.Set_Bonus(static_cast<unsigned char>(m_Fashion_Part), g_PLAYER_INFO.m_Buy_Level[m_Fashion_Part]);
       break;
-    case TAB_PET:
-      m_Tab_Info.Set_Bonus(AVATAR_PET_PART, g_PLAYER_INFO.m_Buy_Level[AVATAR_PET_PART]);
-      break;
-    default:
-      break;
+    case TAB_PET: m_Tab_Info.Set_Bonus(AVATAR_PET_PART, g_PLAYER_INFO.m_Buy_Level[AVATAR_PET_PART]); break;
+    default: break;
   }
 }
 

@@ -40,10 +40,10 @@
 #include <memory>
 #include <string>
 
-#include "widgets/AVATAR_INFO.h"
-#include "lobby/Scene_Profile.h"
 #include "lobby/Sceen_Main_Tab_Info.h"
+#include "lobby/Scene_Profile.h"
 #include "scene/Scene_Base.h"
+#include "widgets/AVATAR_INFO.h"
 #include "widgets/Popup.h"
 #include "widgets/Scroll_List.h"
 #include "widgets/Sheet_Button.h"
@@ -74,15 +74,15 @@ class Scene_Main : public Scene_Base {
   static constexpr float kCardSpacing = 160.f;  // design units between cards
   static constexpr float kStripX = 0.17f;       // first card, fraction of the width
   static constexpr float kStripY = 0.22f;
-  static constexpr float kDragBelow = 0.37f;    // a drag starts below this height
-  static constexpr float kTapSlop = 0.03f;      // of the width: farther is no tap
+  static constexpr float kDragBelow = 0.37f;  // a drag starts below this height
+  static constexpr float kTapSlop = 0.03f;    // of the width: farther is no tap
   static constexpr float kFlingDamping = 5.f;
-  static constexpr float kStepHold = 0.1f;      // a pause this long cancels the fling
+  static constexpr float kStepHold = 0.1f;  // a pause this long cancels the fling
   // A fling slower than this (design units per frame) has stopped: the
   // damping alone only halves it, it would creep on for ever.
   static constexpr float kFlingStop = 0.05f;
-  static constexpr int kStatusMax = 23;         // characters of the status line
-  static constexpr int kStatusFieldIndex = 0;   // host keyboard field indexes
+  static constexpr int kStatusMax = 23;        // characters of the status line
+  static constexpr int kStatusFieldIndex = 0;  // host keyboard field indexes
   static constexpr int kFindFieldIndex = 1;
   static constexpr int kFindMax = 12;
   static constexpr int kZ_Popup = 9000;

@@ -3,8 +3,8 @@
 // requests for other screens.
 #include <string>
 
-#include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/GAME_TEXT.h"
 #include "data/Global_Keys.h"
 #include "data/Player_Info.h"
 #include "data/Text_Id.h"
@@ -186,18 +186,17 @@ void Scene_Main::Play_Fly_Effect(void (Scene_Main::*end)()) {
   e->setVisible(true);
   e->setScale(m_Sx, m_Sy);
   e->setPosition(kFlyFromX * m_Win_Width, kFlyFromY * m_Win_Height);
-  e->runAction(engine::RepeatForever(engine::Sequence({engine::ScaleTo(0.2f, 0.9f * m_Sx, 0.9f * m_Sy),
-                                                       engine::ScaleTo(0.1f, 1.1f * m_Sx, 1.1f * m_Sy)})),
+  e->runAction(engine::RepeatForever(engine::Sequence(
+                   {engine::ScaleTo(0.2f, 0.9f * m_Sx, 0.9f * m_Sy), engine::ScaleTo(0.1f, 1.1f * m_Sx, 1.1f * m_Sy)})),
                kTag_Fly_Pulse);
-  e->runAction(engine::Sequence({engine::MoveTo(1.f, engine::Vec2{kFlyToX * m_Win_Width, kFlyToY * m_Win_Height}),
-                                 engine::CallFunc([e] { e->stopActionByTag(kTag_Fly_Pulse); }),
-                                 engine::ScaleTo(0.1f, 1.4f * m_Sx, 1.4f * m_Sy),
-                                 engine::ScaleTo(0.2f, 0.9f * m_Sx, 0.9f * m_Sy),
-                                 engine::ScaleTo(0.1f, 1.8f * m_Sx, 1.8f * m_Sy), engine::FadeOut(0.3f),
-                                 engine::CallFunc([this, e, end] {
-                                   e->setVisible(false);
-                                   (this->*end)();
-                                 })}));
+  e->runAction(engine::Sequence(
+      {engine::MoveTo(1.f, engine::Vec2{kFlyToX * m_Win_Width, kFlyToY * m_Win_Height}),
+       engine::CallFunc([e] { e->stopActionByTag(kTag_Fly_Pulse); }), engine::ScaleTo(0.1f, 1.4f * m_Sx, 1.4f * m_Sy),
+       engine::ScaleTo(0.2f, 0.9f * m_Sx, 0.9f * m_Sy), engine::ScaleTo(0.1f, 1.8f * m_Sx, 1.8f * m_Sy),
+       engine::FadeOut(0.3f), engine::CallFunc([this, e, end] {
+         e->setVisible(false);
+         (this->*end)();
+       })}));
 }
 
 void Scene_Main::Callback_Menu_OX_Effect() { Play_Fly_Effect(&Scene_Main::Callback_Menu_OX_Effect_End); }
@@ -216,9 +215,7 @@ void Scene_Main::Callback_Menu_Quiz_Effect_End() {
   }
 }
 
-void Scene_Main::Send_Main_Info() {
-  g_Send_Main_Message(Msg_CS_Main_Info{});
-}
+void Scene_Main::Send_Main_Info() { g_Send_Main_Message(Msg_CS_Main_Info{}); }
 
 void Scene_Main::Refresh_Counters() {
   m_pLabel_Jewel->setString(std::to_string(g_PLAYER_INFO.m_Jewel));

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/Game_Log.h"
 #include "data/BANNED_WORD.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"
@@ -39,8 +39,6 @@ constexpr float kStatusY = 410.f;  // under the avatar's feet
 constexpr float kCardAvatarScale = 0.75f;
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
-
-
 
 }  // namespace
 
@@ -107,9 +105,9 @@ void Scene_Main::Build_Friend_Find() {
 }
 
 void Scene_Main::Build_Today() {
-  m_pLabel_Status = add(engine::LabelTTF::create(g_PLAYER_INFO.m_Status, "Arial", 18, engine::Size{440, 0},
-                                                 engine::TextAlignH::Center),
-                        6);
+  m_pLabel_Status = add(
+      engine::LabelTTF::create(g_PLAYER_INFO.m_Status, "Arial", 18, engine::Size{440, 0}, engine::TextAlignH::Center),
+      6);
   m_pLabel_Status->setName("m_pLabel_Status");
   m_pLabel_Status->setPosition(0.5f * m_Win_Width, kStatusY * m_Sy);
   m_pLabel_Status->setScale(m_Sx, m_Sy);
@@ -190,7 +188,8 @@ void Scene_Main::Build_Friend_Cards() {
     c.label_iq = c.card->add(engine::LabelTTF::create(iq, "Arial", 13), 3);
     c.label_iq->setPosition(75, 21);
     c.label_iq->setColor(kWhite);
-    c.label_nick = c.card->add(engine::LabelTTF::create(std::string(f.m_Nick, strnlen(f.m_Nick, NICK_SIZE)), "Arial", 16), 3);
+    c.label_nick =
+        c.card->add(engine::LabelTTF::create(std::string(f.m_Nick, strnlen(f.m_Nick, NICK_SIZE)), "Arial", 16), 3);
     c.label_nick->setPosition(75, 41);
     c.label_nick->setColor(kWhite);
     ++pos;
@@ -205,8 +204,7 @@ void Scene_Main::Place_Friend_Cards() {
   int slot = 0;
   for (Friend_Card& c : m_Card) {
     if (c.player_index < 0 || c.card == nullptr) continue;
-    c.card->setPosition(kStripX * m_Win_Width + kCardSpacing * m_Sx * static_cast<float>(slot),
-                        kStripY * m_Win_Height);
+    c.card->setPosition(kStripX * m_Win_Width + kCardSpacing * m_Sx * static_cast<float>(slot), kStripY * m_Win_Height);
     ++slot;
   }
   if (m_pLabel_No_Friend) m_pLabel_No_Friend->setVisible(m_Friend_Card_Count < 1);

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "data/Text_Id.h"
-#include "data/Text_Util.h"
-#include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/GAME_TEXT.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"
+#include "data/Text_Id.h"
+#include "data/Text_Util.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
@@ -77,7 +77,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       return true;
     }
 
-    // 53 and 57 (item buy and wear) come with the item lists.
+      // 53 and 57 (item buy and wear) come with the item lists.
 
     case PT_SC_PROFILE: {
       Msg_SC_Profile m;
@@ -138,7 +138,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       return true;
     }
 
-    // 95 and 97 (review and coupon) come with the event popups.
+      // 95 and 97 (review and coupon) come with the event popups.
 
     case PT_SC_COUPLE_ASK: {
       g_Log("PT_SC_COUPLE_ASK Receive ");
@@ -151,17 +151,10 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
           if (m.m_Cool_Down >= 0.f) g_PLAYER_INFO.s_fCouple_Time_Respawn = m.m_Cool_Down;
           Show_Box(Text_Id::Team_Play_Request_Sent);
           break;
-        case 1:
-          Show_Box(Text_Id::Other_Busy);
-          break;
-        case 2:
-          Show_Box(Text_Id::Not_Enough_Heart_Buy);
-          break;
-        case 3:
-          Show_Box(Text_Id::Other_Not_Enough_Heart);
-          break;
-        default:
-          break;
+        case 1: Show_Box(Text_Id::Other_Busy); break;
+        case 2: Show_Box(Text_Id::Not_Enough_Heart_Buy); break;
+        case 3: Show_Box(Text_Id::Other_Not_Enough_Heart); break;
+        default: break;
       }
       return true;
     }
@@ -224,8 +217,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       return true;
     }
 
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -238,21 +230,11 @@ void Scene_Main::Packet_Friend_Request_Result(unsigned char r, bool find) {
         Show_Box(Text_Id::Friend_Request_Sent_To, m_Other_Nick);
       }
       break;
-    case 1:
-      Show_Box(Text_Id::Friend_List_Full);
-      break;
-    case 2:
-      Show_Box(Text_Id::Other_Friend_List_Full);
-      break;
-    case 3:
-      Show_Box(Text_Id::Already_In_Friend_List);
-      break;
-    case 4:
-      Show_Box(find ? Text_Id::Id_Not_Found : Text_Id::Not_Enough_Gold_For_Request);
-      break;
-    default:
-      CHK_Touch_Able(true);
-      break;
+    case 1: Show_Box(Text_Id::Friend_List_Full); break;
+    case 2: Show_Box(Text_Id::Other_Friend_List_Full); break;
+    case 3: Show_Box(Text_Id::Already_In_Friend_List); break;
+    case 4: Show_Box(find ? Text_Id::Id_Not_Found : Text_Id::Not_Enough_Gold_For_Request); break;
+    default: CHK_Touch_Able(true); break;
   }
 }
 

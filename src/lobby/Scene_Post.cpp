@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/Text_Id.h"
-#include "data/Text_Util.h"
-#include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/GAME_TEXT.h"
 #include "data/Global_Keys.h"
 #include "data/Player_Info.h"
+#include "data/Text_Id.h"
+#include "data/Text_Util.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
@@ -34,8 +34,8 @@ constexpr engine::Size kRowSize = art::kPost_Row.cell;
 
 constexpr float kQuitX = 0.89f, kQuitY = 0.93f;
 constexpr float kRowX = 0.5f, kRowY = 0.77f;
-constexpr float kOpenShift = 162.f;  // design points from a row's centre to its open button
-constexpr float kRowTextX = 74.f;  // right of the row's envelope
+constexpr float kOpenShift = 162.f;     // design points from a row's centre to its open button
+constexpr float kRowTextX = 74.f;       // right of the row's envelope
 constexpr float kRowTextWidth = 270.f;  // up to the open button
 constexpr float kFooterY1 = 0.085f, kFooterY2 = 0.045f;
 
@@ -51,13 +51,13 @@ constexpr engine::Color3B kMagenta{255, 0, 255};
 // The second line of a row by kind and attachment (columns: attachment 1,
 // 2, 3, other); 0 = empty. Kinds 3 and 4 say the same whatever is attached.
 constexpr int kSecond_Text[6][4] = {
-    {0, 0, 0, 0},          // no kind 0
+    {0, 0, 0, 0},                                                           // no kind 0
     {Text_Id::Send_N_Gem, Text_Id::Send_N_Gold, Text_Id::Send_N_Heart, 0},  // present from the game
     {Text_Id::Sent_N_Gem, Text_Id::Sent_N_Gold, Text_Id::Sent_N_Heart, 0},  // present from a player
     {Text_Id::Send_Friend_Request, Text_Id::Send_Friend_Request, Text_Id::Send_Friend_Request,
      Text_Id::Send_Friend_Request},  // friend request
     {Text_Id::Sent_A_Message, Text_Id::Sent_A_Message, Text_Id::Sent_A_Message, Text_Id::Sent_A_Message},  // message
-    {0, 0, 0, 0},          // other notice
+    {0, 0, 0, 0},  // other notice
 };
 
 // A long title is shrunk so it stays left of the open button.
@@ -203,8 +203,8 @@ void Scene_Post::Add_Row(int n) {
   Fit_Width(post.m_pLabel_Second, kRowTextWidth);
 
   const int id = post.m_Id;
-  auto open = g_Sheet_Button(art::kPost_Btn_Open, Pressed_Right({0, 0}), "Callback_Post_Read",
-                             [this, id] { Callback_Post_Read(id); }, id);
+  auto open = g_Sheet_Button(
+      art::kPost_Btn_Open, Pressed_Right({0, 0}), "Callback_Post_Read", [this, id] { Callback_Post_Read(id); }, id);
   open->setPosition(x + kOpenShift * m_Sx, y);
   open->setScale(m_Sx, m_Sy);
   post.m_pButton = static_cast<engine::MenuItem*>(m_pList_Menu->addChild(std::move(open), 0, id));

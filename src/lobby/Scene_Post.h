@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "widgets/AVATAR_INFO.h"
 #include "lobby/Scene_Profile.h"
 #include "scene/Scene_Base.h"
+#include "widgets/AVATAR_INFO.h"
 #include "widgets/Message_Composer.h"
 #include "widgets/Popup.h"
 #include "widgets/Scroll_List.h"
@@ -58,16 +58,16 @@ class Scene_Post : public Scene_Base {
   static constexpr int kTitleSize = 256;
   static constexpr int kStatusSize = 128;
   static constexpr int kItemCount = 7;
-  static constexpr float kRowStep = 74.f;       // design points between rows
-  static constexpr float kListHeight = 516.f;   // the list well, plus a 20-point margin
+  static constexpr float kRowStep = 74.f;      // design points between rows
+  static constexpr float kListHeight = 516.f;  // the list well, plus a 20-point margin
   static constexpr float kListMargin = 20.f;
-  static constexpr int kScrollRows = 8;         // fewer rows never scroll
-  static constexpr float kDragLow = 0.13f;      // drag band, fractions of the height
+  static constexpr int kScrollRows = 8;     // fewer rows never scroll
+  static constexpr float kDragLow = 0.13f;  // drag band, fractions of the height
   static constexpr float kDragHigh = 0.82f;
   static constexpr float kTapThreshold = 0.03f;
   static constexpr float kStepSeconds = 0.1f;
   static constexpr float kFlingDamping = 5.f;
-  static constexpr float kFlingStop = 0.01f;    // points per tick: a slower fling has stopped
+  static constexpr float kFlingStop = 0.01f;  // points per tick: a slower fling has stopped
   static constexpr int kMessageMax = Message_Composer::kMessageMax;
   static constexpr int kFieldIndex = Message_Composer::kFieldIndex;
 

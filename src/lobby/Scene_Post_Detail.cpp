@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/Text_Id.h"
-#include "data/Text_Util.h"
-#include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/GAME_TEXT.h"
 #include "data/Global_Keys.h"
 #include "data/Player_Info.h"
+#include "data/Text_Id.h"
+#include "data/Text_Util.h"
 #include "engine/Actions.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
@@ -44,8 +44,8 @@ constexpr int kZ_Write = 110;
 constexpr engine::Color3B kBlack{0, 0, 0};
 
 const char* const kButtonName[Scene_Post::BTN_COUNT] = {
-    "Callback_Post_Profile", "Callback_Post_Reject", "Callback_Post_Accept", "Callback_Post_OK",
-    "Callback_Send_Post",    "Callback_Post_DELETE",
+    "Callback_Post_Profile", "Callback_Post_Reject", "Callback_Post_Accept",
+    "Callback_Post_OK",      "Callback_Send_Post",   "Callback_Post_DELETE",
 };
 
 // Which buttons a kind offers: profile, reject, accept, OK, reply, collect
@@ -240,8 +240,8 @@ void Scene_Post::Post_Info(int position) {
   }
   // 3. and 4. buttons and the attachment line
   if (post.m_Attach >= 1 && post.m_Attach <= 3) {
-    m_pLabel_Attach->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Gem_Amount_First + post.m_Attach - 1),
-                                           {post.m_Amount}));
+    m_pLabel_Attach->setString(
+        g_Fill_Text(g_TEXT.Get_Text(Text_Id::Gem_Amount_First + post.m_Attach - 1), {post.m_Amount}));
     m_pAttach_Icon->setTextureRect(art::kPost_Attach_Icon.Cell(post.m_Attach - 1, 0));
     m_pLabel_Attach->setVisible(true);
     m_pAttach_Icon->setVisible(true);

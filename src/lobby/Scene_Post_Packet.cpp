@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Game_Log.h"
+#include "data/GAME_TEXT.h"
+#include "data/Player_Info.h"
 #include "data/Text_Id.h"
 #include "data/Text_Util.h"
-#include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
-#include "data/Player_Info.h"
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -21,9 +21,7 @@
 #include "scene/Alarm_Types.h"
 #include "scene/Main_Message_Io.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool Scene_Post::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
   switch (type) {
@@ -57,8 +55,7 @@ bool Scene_Post::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       if (g_Read_Main_Message(*this, p, m)) On_Friend_Ask(m);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

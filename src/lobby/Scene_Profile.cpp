@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Game_Log.h"
 #include "data/Area_Tables.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"
@@ -38,11 +38,11 @@ namespace {
 
 // Which buttons each mode offers: heart, invite, delete, present, message.
 constexpr bool kShown[5][5] = {
-    {true, true, false, false, true},   // OX room
-    {true, false, true, true, true},    // friend strip
-    {true, false, false, true, true},   // post box
+    {true, true, false, false, true},     // OX room
+    {true, false, true, true, true},      // friend strip
+    {true, false, false, true, true},     // post box
     {false, false, false, false, false},  // own profile
-    {true, true, false, false, true},   // quiz rooms
+    {true, true, false, false, true},     // quiz rooms
 };
 
 std::string Minutes_Seconds(float seconds) {
@@ -52,9 +52,7 @@ std::string Minutes_Seconds(float seconds) {
   return text;
 }
 
-void Copy_Text(char* dst, size_t capacity, const std::string& src) {
-  std::snprintf(dst, capacity, "%s", src.c_str());
-}
+void Copy_Text(char* dst, size_t capacity, const std::string& src) { std::snprintf(dst, capacity, "%s", src.c_str()); }
 
 }  // namespace
 
@@ -73,8 +71,8 @@ void Scene_Profile::Create_Panel() {
   m_pDark = static_cast<engine::LayerColor*>(
       m_pOwner->addChild(engine::LayerColor::create(engine::Color3B{0, 0, 0}, 200), kZ_Dark));
   m_pDark->setName("Profile_Dark");
-  m_pPanel = static_cast<engine::Sprite*>(
-      m_pOwner->addChild(engine::Sprite::create(art::kPopup_Profile.picture), kZ_Panel));
+  m_pPanel =
+      static_cast<engine::Sprite*>(m_pOwner->addChild(engine::Sprite::create(art::kPopup_Profile.picture), kZ_Panel));
   m_pPanel->setName("Profile_Panel");
   m_pPanel->setAnchorPoint({0, 0});
   m_pPanel->setScale(m_Sx_Owner, m_Sy_Owner);

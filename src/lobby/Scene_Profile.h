@@ -17,10 +17,10 @@
 #include <array>
 #include <string>
 
-#include "widgets/AVATAR_INFO.h"
 #include "engine/Geometry.h"
 #include "scene/Embedded_Panel.h"
 #include "scene/Scene_Base.h"
+#include "widgets/AVATAR_INFO.h"
 #include "widgets/Message_Composer.h"
 
 class Menu_Ex;
@@ -40,11 +40,11 @@ struct Profile_Record {
   engine::Size screen;          // the owner's window size
   float sx = 1.f;               // the owner's scale
   float sy = 1.f;
-  unsigned char mode = 0;       // Scene_Profile::Mode
-  int post_id = 0;              // the letter the card was opened from (post box)
+  unsigned char mode = 0;  // Scene_Profile::Mode
+  int post_id = 0;         // the letter the card was opened from (post box)
   int player_index = 0;
   unsigned char gender = 0;
-  unsigned char age = 0;        // 10, 20, ... 60: the decade shown
+  unsigned char age = 0;  // 10, 20, ... 60: the decade shown
   unsigned char area1 = 0;
   unsigned char area2 = 0;
   unsigned char iq = 0;
@@ -125,8 +125,7 @@ class Scene_Profile : public Embedded_Panel {
  private:
   void Create_Panel();
   void Create_Writing();
-  void Add_Button(Button b, const char* name, const Art_Sheet& picture, void (Scene_Profile::*cb)(), float x,
-                  float y);
+  void Add_Button(Button b, const char* name, const Art_Sheet& picture, void (Scene_Profile::*cb)(), float x, float y);
   void Show_Cool_Down(float seconds, Button b, engine::Sprite* icon, engine::LabelTTF* label);
   void Run_Cool_Down(float& seconds, float dt, Button b, engine::Sprite* icon, engine::LabelTTF* label);
   void End_Writing();
@@ -162,7 +161,7 @@ class Scene_Profile : public Embedded_Panel {
   engine::LabelTTF* m_pHeart_Timer = nullptr;
   engine::Sprite* m_pCouple_Icon = nullptr;
   engine::LabelTTF* m_pCouple_Timer = nullptr;
-  Message_Composer m_Composer;          // the message popup
+  Message_Composer m_Composer;           // the message popup
   engine::Sprite* m_pWriting = nullptr;  // its plate, field and well
   TextField_Ex* m_pField = nullptr;
   engine::Sprite* m_pField_Area = nullptr;

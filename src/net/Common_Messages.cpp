@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
-#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/PUSH_INFO.h"
 #include "data/SERVER_CHANNEL_INFO.h"
@@ -56,8 +56,7 @@ Friend_Update_Result g_Process_Friend_Update(PN_Packet& p, Friend_List& list) {
       f->m_Online = m.m_Online;
       return Friend_Update_Result::State_Changed;
     }
-    default:
-      return Friend_Update_Result::Unknown_Code;
+    default: return Friend_Update_Result::Unknown_Code;
   }
 }
 

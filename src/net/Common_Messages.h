@@ -23,17 +23,17 @@
 
 #include "data/Player_Info.h"
 #include "net/PN_Packet.h"
-#include "net/messages/Friend_Entry_Codec.h"
 #include "net/messages/Common_Codecs.h"
+#include "net/messages/Friend_Entry_Codec.h"
 
 inline constexpr int KEY_SEED_SIZE = WIRE_KEY_SEED_SIZE;
 inline constexpr int CLIENT_PLATFORM = WIRE_CLIENT_PLATFORM;  // the platform number of the push-token report
 
 // PT_SC_CONNECT (4): result code, int key flag, 32 seed bytes when the flag is 1.
 struct Connect_Message {
-  unsigned char m_Result = 0;  // not examined
-  int m_Key_Flag = 0;          // stays 0 when the message is refused
-  bool m_Seed_Follows = false; // flag 1 and all 32 seed bytes present
+  unsigned char m_Result = 0;          // not examined
+  int m_Key_Flag = 0;                  // stays 0 when the message is refused
+  bool m_Seed_Follows = false;         // flag 1 and all 32 seed bytes present
   uint8_t m_Seed[KEY_SEED_SIZE] = {};  // with m_Seed_Follows, for NT_Socket::Set_PW_Seed
 };
 
@@ -47,11 +47,11 @@ enum class Friend_Update_Result {
   Added,
   Removed,
   State_Changed,
-  List_Full,        // add with no free entry: dropped
-  Not_In_List,      // remove or state change for an unknown player: nothing
-  Unknown_Code,     // any other sub-code: nothing
-  Bad_Index,        // add with a negative player index (would look free): dropped
-  Truncated,        // the message was cut short or malformed (refused whole): nothing changed
+  List_Full,     // add with no free entry: dropped
+  Not_In_List,   // remove or state change for an unknown player: nothing
+  Unknown_Code,  // any other sub-code: nothing
+  Bad_Index,     // add with a negative player index (would look free): dropped
+  Truncated,     // the message was cut short or malformed (refused whole): nothing changed
 };
 
 // PT_SC_FRIEND_UPDATE (73): result code, byte sub-code, int player index, then
@@ -63,8 +63,7 @@ enum class Friend_Update_Result {
 // player index drops it (Truncated). A nickname longer than 63 bytes is cut
 // to 63 (the friend is still added). The message counts as handled whatever
 // the result.
-Friend_Update_Result g_Process_Friend_Update(PN_Packet& p,
-                                             Friend_List& list = g_PLAYER_INFO.m_Friend_List);
+Friend_Update_Result g_Process_Friend_Update(PN_Packet& p, Friend_List& list = g_PLAYER_INFO.m_Friend_List);
 
 // A friend list as the login reply and PT_SC_FRIEND_LIST carry it replaces
 // `list`: entries in order, the rest cleared. The codecs keep the count

@@ -77,7 +77,8 @@ bool NT_Packet_Buffer::Operation(unsigned char op, PN_Packet* p) {
       case OP_REMOVE: {
         const int used = m_Used.load(std::memory_order_relaxed);
         if (!m_pData || used <= m_Head) break;
-        const int head = std::min(NT_Frame_Length_Field(m_pData.get() + m_Head) + PN_Packet::kHeaderSize, used - m_Head);
+        const int head =
+            std::min(NT_Frame_Length_Field(m_pData.get() + m_Head) + PN_Packet::kHeaderSize, used - m_Head);
         if (p != nullptr && p->Get_Frame_Size() != head) {
           g_Log("NT_Packet_Buffer: remove with a %d-byte packet, head frame is %d bytes; removing the head frame",
                 p->Get_Frame_Size(), head);
@@ -91,8 +92,7 @@ bool NT_Packet_Buffer::Operation(unsigned char op, PN_Packet* p) {
         m_Head = 0;
         done = true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (done && op != OP_APPEND) m_Changed.notify_all();

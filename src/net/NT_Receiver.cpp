@@ -42,8 +42,7 @@ NT_Receiver::Status NT_Receiver::Cut() {
     char* frame = m_Buffer + m_Start;
     const int length = NT_Frame_Length_Field(frame);
     if (length > PN_Packet::kMaxPayload) {
-      g_Log("NT_Receiver: frame payload length %d exceeds %d, dropping the stream", length,
-            PN_Packet::kMaxPayload);
+      g_Log("NT_Receiver: frame payload length %d exceeds %d, dropping the stream", length, PN_Packet::kMaxPayload);
       Reset();
       return Status::PROTOCOL_ERROR;
     }

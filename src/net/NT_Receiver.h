@@ -78,10 +78,10 @@ class NT_Receiver {
   NT_Packet_Buffer& m_Queue;
   Frame_Hook m_Hook;
   void* m_Hook_Ctx;
-  char m_Buffer[kBufferSize];  // accumulation buffer
-  int m_Start = 0;             // offset of the first buffered byte
-  int m_Fill = 0;              // buffered bytes from m_Start
-  bool m_Scramble = false;     // receive scrambling on (reader thread)
+  char m_Buffer[kBufferSize];       // accumulation buffer
+  int m_Start = 0;                  // offset of the first buffered byte
+  int m_Fill = 0;                   // buffered bytes from m_Start
+  bool m_Scramble = false;          // receive scrambling on (reader thread)
   uint8_t m_Key[NT_KEY_SIZE] = {};  // receive key (reader thread)
   std::atomic<uint8_t> m_Seed_Pending{0};
   uint8_t m_Seed[NT_KEY_SIZE] = {};  // written under the queue mutex

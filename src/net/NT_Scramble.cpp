@@ -76,9 +76,7 @@ void NT_Scramble_Frame(char* frame, uint8_t key[NT_KEY_SIZE]) {
   Roll_Key(span, n, key);
 }
 
-void NT_Descramble_Frame(char* frame, uint8_t key[NT_KEY_SIZE]) {
-  NT_Descramble_Copy(frame, frame, key);
-}
+void NT_Descramble_Frame(char* frame, uint8_t key[NT_KEY_SIZE]) { NT_Descramble_Copy(frame, frame, key); }
 
 void NT_Descramble_Copy(const char* src, char* dst, uint8_t key[NT_KEY_SIZE]) {
   const int n = NT_Frame_Length_Field(src) + 2;

@@ -87,9 +87,7 @@ bool NT_Socket::Is_Ignored_Type(int type) {
   return type >= 0 && type <= kMaxType && kTypes.ignored[static_cast<std::size_t>(type)];
 }
 
-bool NT_Socket::Get_Pending(int flag) const {
-  return flag >= 0 && flag < kPairCount && m_Pending[flag].load() != 0;
-}
+bool NT_Socket::Get_Pending(int flag) const { return flag >= 0 && flag < kPairCount && m_Pending[flag].load() != 0; }
 
 int NT_Socket::Connect_To(const char* address, int port) {
   sockaddr_in sa{};
@@ -133,7 +131,8 @@ int NT_Socket::Connect_To(const char* address, int port) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
   int ready = 0;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     ready = ::poll(&pfd, 1, static_cast<int>(left.count() > 0 ? left.count() : 0));
     if (ready < 0 && errno == EINTR) continue;
     break;
@@ -166,9 +165,7 @@ void NT_Socket::CHK_NT_Delay(int type, unsigned char sending) {
   m_Delay.store(any != 0 ? 1 : 0);
 }
 
-void NT_Socket::On_Frame(void* self, int type) {
-  static_cast<NT_Socket*>(self)->CHK_NT_Delay(type, 0);
-}
+void NT_Socket::On_Frame(void* self, int type) { static_cast<NT_Socket*>(self)->CHK_NT_Delay(type, 0); }
 
 void NT_Socket::Set_PW_Seed(PN_Packet& p) {
   if (p.Get_Remaining() < NT_KEY_SIZE) {
@@ -251,9 +248,8 @@ void NT_Socket::Process() {
     if (waiting > 0) {
       // The queue is full: leave the socket unread until the main thread
       // has made room, so no frame is lost.
-      m_Packet_Buffer.Wait_Change(kRoomWait, [this, waiting] {
-        return m_Run.load() == 0 || m_Packet_Buffer.Get_Free_Space() >= waiting;
-      });
+      m_Packet_Buffer.Wait_Change(
+          kRoomWait, [this, waiting] { return m_Run.load() == 0 || m_Packet_Buffer.Get_Free_Space() >= waiting; });
       if (m_Run.load() == 0) break;
       if (m_Receiver.Cut() == NT_Receiver::Status::PROTOCOL_ERROR) {
         Mark_Closed();

@@ -102,12 +102,12 @@ class NT_Socket {
   void Mark_Closed();
   static void On_Frame(void* self, int type);
 
-  NT_Packet_Buffer m_Packet_Buffer;                 // receive queue
-  uint8_t m_Send_Scramble = 0;                      // main thread only
-  uint8_t m_Send_Key[NT_KEY_SIZE] = {};             // main thread only
-  NT_Receiver m_Receiver;                           // receive scrambling, key, accumulation
+  NT_Packet_Buffer m_Packet_Buffer;      // receive queue
+  uint8_t m_Send_Scramble = 0;           // main thread only
+  uint8_t m_Send_Key[NT_KEY_SIZE] = {};  // main thread only
+  NT_Receiver m_Receiver;                // receive scrambling, key, accumulation
   std::atomic<int> m_Socket{-1};
-  int m_Thread_Result = -1;                         // pthread_create's result
+  int m_Thread_Result = -1;  // pthread_create's result
   pthread_t m_Thread{};
   std::atomic<int> m_Run{0};
   std::atomic<uint8_t> m_Pending[kPairCount] = {};  // one per tracked pair

@@ -58,9 +58,7 @@ PN_Packet& PN_Packet::operator=(const PN_Packet& other) {
 
 // Raw writes through Get_Buffer() do not move m_Dirty, but they stay inside
 // the frame the header describes, so that frame counts as touched as well.
-int PN_Packet::Get_Touched() const {
-  return std::min(std::max({m_Dirty, kHeaderSize, Get_Frame_Size()}), kFrameSize);
-}
+int PN_Packet::Get_Touched() const { return std::min(std::max({m_Dirty, kHeaderSize, Get_Frame_Size()}), kFrameSize); }
 
 void PN_Packet::Clear() {
   // Before the first Clear the buffer is uninitialised and m_Dirty says so.
@@ -74,9 +72,7 @@ void PN_Packet::Clear() {
   m_Written = 0;
 }
 
-void PN_Packet::ReUse() {
-  m_pRead = m_pData;
-}
+void PN_Packet::ReUse() { m_pRead = m_pData; }
 
 void PN_Packet::CopyToBuffer(const char* bytes, int len) {
   len = std::clamp(len, 0, kFrameSize);
@@ -164,16 +160,46 @@ PN_Packet& PN_Packet::operator<<(const wchar_t* text) {
   return *this;
 }
 
-PN_Packet& PN_Packet::operator<<(bool v) { Write_Value<uint8_t>(v ? 1 : 0); return *this; }
-PN_Packet& PN_Packet::operator<<(unsigned char v) { Write_Value<uint8_t>(v); return *this; }
-PN_Packet& PN_Packet::operator<<(char v) { Write_Value<uint8_t>(static_cast<uint8_t>(v)); return *this; }
-PN_Packet& PN_Packet::operator<<(signed char v) { Write_Value<int8_t>(v); return *this; }
-PN_Packet& PN_Packet::operator<<(short v) { Write_Value<int16_t>(v); return *this; }
-PN_Packet& PN_Packet::operator<<(unsigned short v) { Write_Value<uint16_t>(v); return *this; }
-PN_Packet& PN_Packet::operator<<(int v) { Write_Value<int32_t>(v); return *this; }
-PN_Packet& PN_Packet::operator<<(unsigned int v) { Write_Value<uint32_t>(v); return *this; }
-PN_Packet& PN_Packet::operator<<(long v) { Write_Value<int32_t>(static_cast<int32_t>(v)); return *this; }
-PN_Packet& PN_Packet::operator<<(unsigned long v) { Write_Value<uint32_t>(static_cast<uint32_t>(v)); return *this; }
+PN_Packet& PN_Packet::operator<<(bool v) {
+  Write_Value<uint8_t>(v ? 1 : 0);
+  return *this;
+}
+PN_Packet& PN_Packet::operator<<(unsigned char v) {
+  Write_Value<uint8_t>(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator<<(char v) {
+  Write_Value<uint8_t>(static_cast<uint8_t>(v));
+  return *this;
+}
+PN_Packet& PN_Packet::operator<<(signed char v) {
+  Write_Value<int8_t>(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator<<(short v) {
+  Write_Value<int16_t>(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator<<(unsigned short v) {
+  Write_Value<uint16_t>(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator<<(int v) {
+  Write_Value<int32_t>(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator<<(unsigned int v) {
+  Write_Value<uint32_t>(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator<<(long v) {
+  Write_Value<int32_t>(static_cast<int32_t>(v));
+  return *this;
+}
+PN_Packet& PN_Packet::operator<<(unsigned long v) {
+  Write_Value<uint32_t>(static_cast<uint32_t>(v));
+  return *this;
+}
 
 PN_Packet& PN_Packet::operator<<(float v) {
   static_assert(sizeof(float) == 4, "float must be IEEE-754 single precision");
@@ -205,13 +231,34 @@ PN_Packet& PN_Packet::operator>>(bool& v) {
   return *this;
 }
 
-PN_Packet& PN_Packet::operator>>(unsigned char& v) { Read_Value(v); return *this; }
-PN_Packet& PN_Packet::operator>>(char& v) { Read_Value(v); return *this; }
-PN_Packet& PN_Packet::operator>>(signed char& v) { Read_Value(v); return *this; }
-PN_Packet& PN_Packet::operator>>(short& v) { Read_Value(v); return *this; }
-PN_Packet& PN_Packet::operator>>(unsigned short& v) { Read_Value(v); return *this; }
-PN_Packet& PN_Packet::operator>>(int& v) { Read_Value(v); return *this; }
-PN_Packet& PN_Packet::operator>>(unsigned int& v) { Read_Value(v); return *this; }
+PN_Packet& PN_Packet::operator>>(unsigned char& v) {
+  Read_Value(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator>>(char& v) {
+  Read_Value(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator>>(signed char& v) {
+  Read_Value(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator>>(short& v) {
+  Read_Value(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator>>(unsigned short& v) {
+  Read_Value(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator>>(int& v) {
+  Read_Value(v);
+  return *this;
+}
+PN_Packet& PN_Packet::operator>>(unsigned int& v) {
+  Read_Value(v);
+  return *this;
+}
 
 PN_Packet& PN_Packet::operator>>(long& v) {
   int32_t w = 0;

@@ -13,16 +13,16 @@
 
 namespace {
 
-constexpr float kButtonRowY = 0.41f;    // of the window height
-constexpr float kLabelY = 0.54f;        // of the window height
+constexpr float kButtonRowY = 0.41f;  // of the window height
+constexpr float kLabelY = 0.54f;      // of the window height
 constexpr float kLabelWidth = 350.f;
 constexpr float kLabelFontSize = 17.f;
 constexpr float kQuitBoxRaise = 0.25f;  // type 11 sits this much of the height higher
 
 // Node names (the control port taps buttons by the name of their callback).
 constexpr const char* kButtonNames[ALARM_BUTTON_COUNT] = {
-    "Callback_Alarm_Box_Yes",       "Callback_Alarm_Box_No",        "Callback_Alarm_Box_Reconnect",
-    "Callback_Alarm_Box_Go_Logo",   "Callback_Alarm_Box_Ok",        "Callback_Alarm_Box_Buy_Money",
+    "Callback_Alarm_Box_Yes",       "Callback_Alarm_Box_No",      "Callback_Alarm_Box_Reconnect",
+    "Callback_Alarm_Box_Go_Logo",   "Callback_Alarm_Box_Ok",      "Callback_Alarm_Box_Buy_Money",
     "Callback_Alarm_Box_Buy_Jewel", "Callback_Alarm_Box_Present",
 };
 
@@ -97,9 +97,9 @@ void Alarm_Box::Create(engine::Layer& owner, engine::Size window, float sx, floa
   box->add(std::move(background));
 
   // Any text: Call_Alarm_Box sets the real one before the box shows.
-  auto label = engine::LabelTTF::create(g_TEXT.Get_Text(Text_Id::Download_No_Internet), "Arial", kLabelFontSize,
-                                        engine::Size{kLabelWidth, 0}, engine::TextAlignH::Left,
-                                        engine::TextAlignV::Center);
+  auto label =
+      engine::LabelTTF::create(g_TEXT.Get_Text(Text_Id::Download_No_Internet), "Arial", kLabelFontSize,
+                               engine::Size{kLabelWidth, 0}, engine::TextAlignH::Left, engine::TextAlignV::Center);
   label->setName("m_pLabel_Alarm");
   label->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
   label->setPosition(0.5f * w, kLabelY * h);
@@ -112,10 +112,10 @@ void Alarm_Box::Create(engine::Layer& owner, engine::Size window, float sx, floa
   menu->Set_Scale_Base(sx, sy);
   menu->setTouchPriority(kMenuPriority);
   for (int b = 0; b < ALARM_BUTTON_COUNT; ++b) {
-    auto item = g_Sheet_Button(art::kBtn_Common, Pressed_Right({0, b}), kButtonNames[b],
-                               [handler = std::move(handlers[b])] {
-                                 if (handler) handler();
-                               });
+    auto item =
+        g_Sheet_Button(art::kBtn_Common, Pressed_Right({0, b}), kButtonNames[b], [handler = std::move(handlers[b])] {
+          if (handler) handler();
+        });
     item->setPosition(0.5f * w, kButtonRowY * h);
     item->setScale(sx, sy);
     item->setVisible(false);
@@ -171,10 +171,9 @@ void Alarm_Box::Shrink(std::function<void()> end) {
   // One press per box: the buttons stay visible while it shrinks.
   m_pMenu->setEnabled(false);
   m_pBox->stopAllActions();
-  m_pBox->runAction(engine::Sequence(
-      {engine::ScaleTo(kPopupSeconds, 0.f), engine::CallFunc([end = std::move(end)] {
-         if (end) end();
-       })}));
+  m_pBox->runAction(engine::Sequence({engine::ScaleTo(kPopupSeconds, 0.f), engine::CallFunc([end = std::move(end)] {
+                                        if (end) end();
+                                      })}));
 }
 
 void Alarm_Box::Hide() {

@@ -19,7 +19,7 @@
 #include <string>
 
 struct App_Start_Config {
-  float frame_width = 0.f;   // the view's frame size; 0 = the director's window size
+  float frame_width = 0.f;  // the view's frame size; 0 = the director's window size
   float frame_height = 0.f;
   std::string ad_client_id;   // 32 hexadecimal characters (a setting)
   std::string ad_secret_key;  // 16 hexadecimal characters (a setting; secret)

@@ -35,7 +35,8 @@ std::vector<engine::SpriteFrame> Strip_Frames(const char* picture) {
   std::vector<engine::SpriteFrame> frames;
   frames.reserve(Scene_Base::kIndicatorFrames);
   for (int i = 0; i < Scene_Base::kIndicatorFrames; ++i) {
-    frames.push_back(engine::SpriteFrame{picture, engine::Rect{{i * kIndicatorCell, 0.f}, {kIndicatorCell, kIndicatorCell}}});
+    frames.push_back(
+        engine::SpriteFrame{picture, engine::Rect{{i * kIndicatorCell, 0.f}, {kIndicatorCell, kIndicatorCell}}});
   }
   return frames;
 }
@@ -139,7 +140,8 @@ void Scene_Base::Create_Indicators() {
 
   auto loading = engine::Layer::create();
   loading->setName("Loading");
-  auto loading_spinner = engine::Sprite::create(kLoadingPicture, engine::Rect{{0, 0}, {kIndicatorCell, kIndicatorCell}});
+  auto loading_spinner =
+      engine::Sprite::create(kLoadingPicture, engine::Rect{{0, 0}, {kIndicatorCell, kIndicatorCell}});
   loading_spinner->setPosition(centre);
   loading_spinner->setScale(m_Sx, m_Sy);
   loading_spinner->runAction(spin_loading);

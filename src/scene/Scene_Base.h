@@ -206,7 +206,7 @@ class Scene_Base : public engine::Layer {
   static bool Send_Main(PN_Packet& p);
   // A message of the codecs (net/messages/), encoded and sent the same way.
   template <class M>
-    requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
+  requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
   static bool Send_Main(const M& m) {
     PN_Packet p;
     return m.Encode(p) && Send_Main(p);
@@ -260,19 +260,19 @@ class Scene_Base : public engine::Layer {
   void Buy_With_Jewels(const int* price_table);
 
   // ---- members ----
-  float m_Win_Width = 0.f;   // window size at construction
+  float m_Win_Width = 0.f;  // window size at construction
   float m_Win_Height = 0.f;
-  float m_Sx = 1.f;          // m_Win_Width / 480
-  float m_Sy = 1.f;          // m_Win_Height / 800
+  float m_Sx = 1.f;               // m_Win_Width / 480
+  float m_Sy = 1.f;               // m_Win_Height / 800
   uint32_t m_Last_Tick_Time = 0;  // ms of the clock at the last Get_Time_Delta
   bool m_Tick_Time_Started = false;
-  double m_Clock_Seconds = 0;     // the screen's clock, advanced by the frames
-  int m_Scene_Touch = 1;          // the screen's own wish (CHK_Touch_Able)
-  int m_NT_Idle = 1;              // 0 while the connecting indicator shows
-  int m_Touch_Enable = 1;         // effective: m_Scene_Touch && m_NT_Idle
-  int m_nStep = -1;               // each screen's own state
-  int m_Alarm_Type = -1;          // type of the box now shown
-  float m_Response_Wait = 0.f;    // negative while a response is awaited
+  double m_Clock_Seconds = 0;           // the screen's clock, advanced by the frames
+  int m_Scene_Touch = 1;                // the screen's own wish (CHK_Touch_Able)
+  int m_NT_Idle = 1;                    // 0 while the connecting indicator shows
+  int m_Touch_Enable = 1;               // effective: m_Scene_Touch && m_NT_Idle
+  int m_nStep = -1;                     // each screen's own state
+  int m_Alarm_Type = -1;                // type of the box now shown
+  float m_Response_Wait = 0.f;          // negative while a response is awaited
   bool m_Result_240_Is_Normal = false;  // Scene_Title lets code 240 through
   Embedded_Panel* m_pPopup = nullptr;   // the embedded profile panel, if any
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <utility>
 
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"
@@ -47,10 +47,14 @@ void Send_Player_Pair() {
 void Scene_Base::Create_Alarm_Box() {
   using Handler = void (Scene_Base::*)();
   constexpr Handler kHandlers[ALARM_BUTTON_COUNT] = {
-      &Scene_Base::Callback_Alarm_Box_Yes,       &Scene_Base::Callback_Alarm_Box_No,
-      &Scene_Base::Callback_Alarm_Box_Reconnect, &Scene_Base::Callback_Alarm_Box_Go_Logo,
-      &Scene_Base::Callback_Alarm_Box_Ok,        nullptr,
-      nullptr,                                   nullptr,
+      &Scene_Base::Callback_Alarm_Box_Yes,
+      &Scene_Base::Callback_Alarm_Box_No,
+      &Scene_Base::Callback_Alarm_Box_Reconnect,
+      &Scene_Base::Callback_Alarm_Box_Go_Logo,
+      &Scene_Base::Callback_Alarm_Box_Ok,
+      nullptr,
+      nullptr,
+      nullptr,
   };
   Alarm_Box::Handlers handlers;
   for (int b = 0; b < ALARM_BUTTON_COUNT; ++b) {
@@ -204,8 +208,8 @@ void Scene_Base::Register_Common_Alarm_Actions() {
     }
   });
 
-  for (int type : {ALARM_TYPE_BUY_MAIN_MONEY, ALARM_TYPE_BUY_MAIN_JEWEL, ALARM_TYPE_BUY_PET_MONEY,
-                   ALARM_TYPE_BUY_PET_JEWEL}) {
+  for (int type :
+       {ALARM_TYPE_BUY_MAIN_MONEY, ALARM_TYPE_BUY_MAIN_JEWEL, ALARM_TYPE_BUY_PET_MONEY, ALARM_TYPE_BUY_PET_JEWEL}) {
     actions.Register(type, [type](int result) {
       Host& host = g_Get_Host();
       Player_Info& player = g_PLAYER_INFO;

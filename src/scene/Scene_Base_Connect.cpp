@@ -8,8 +8,8 @@
 // back and applied on the main thread, bound to the screen's lifeToken.
 #include <string>
 
-#include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/GAME_TEXT.h"
 #include "data/SERVER_INFO.h"
 #include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
@@ -90,9 +90,9 @@ void Scene_Base::Start_Connect(Connection_Kind kind) {
   job->address = entry.m_Address;
   job->port = entry.m_Port;
   job->running->store(true);
-  void* (*entry_point)(void*) = kind == CONNECTION_LOGIN   ? &Scene_Base::do_Socket_Login_Connect
+  void* (*entry_point)(void*) = kind == CONNECTION_LOGIN  ? &Scene_Base::do_Socket_Login_Connect
                                 : kind == CONNECTION_QUIZ ? &Scene_Base::do_Socket_Quiz_Connect
-                                                           : &Scene_Base::do_Socket_Connect;
+                                                          : &Scene_Base::do_Socket_Connect;
   worker = std::thread([this, life, job, entry_point] {
     entry_point(job.get());
     engine::runOnMainThread([this, life, job] {

@@ -2,12 +2,13 @@
 // codes above 99 and the banner report.
 #include <cstdio>
 
-#include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
 #include "data/Account_Files.h"
+#include "data/GAME_TEXT.h"
 #include "data/Player_Info.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "data/Text_Id.h"
+#include "data/Web_Services.h"
 #include "engine/HttpClient.h"
 #include "net/Common_Messages.h"
 #include "net/NT_Packet_Buffer.h"
@@ -15,7 +16,6 @@
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "scene/Alarm_Types.h"
-#include "data/Web_Services.h"
 #include "scene/Scene_Base.h"
 #include "scene/Scene_Registry.h"
 
@@ -77,9 +77,7 @@ bool Scene_Base::Packet_Process_Common(PN_Packet& p) {
       return true;
     }
 
-    case PT_SC_FRIEND_UPDATE:
-      g_Process_Friend_Update(p);
-      return true;
+    case PT_SC_FRIEND_UPDATE: g_Process_Friend_Update(p); return true;
 
     case PT_SC_LOGOUT:
       NT_DISCONNECT();
@@ -87,12 +85,9 @@ bool Scene_Base::Packet_Process_Common(PN_Packet& p) {
       g_Replace_Scene(Scene_Kind::Logo);
       return true;
 
-    case PT_SC_HEART_TIME:
-      g_Process_Heart_Time(p);
-      return false;  // the screen may show the new hearts
+    case PT_SC_HEART_TIME: g_Process_Heart_Time(p); return false;  // the screen may show the new hearts
 
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -108,16 +103,13 @@ void Scene_Base::Packet_Process_Error(unsigned char code) {
       g_Delete_Account_Files();
       Call_Alarm_Box(ALARM_TYPE_SERVER_DISCONNECT, g_TEXT.Get_Text(Text_Id::Banned_User_Popup), kAlarmFontSize);
       break;
-    case 250:
-      Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(Text_Id::Packet_Error), kAlarmFontSize);
-      break;
+    case 250: Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(Text_Id::Packet_Error), kAlarmFontSize); break;
     case 241:
       g_SERVER_CHANNEL_Index = -1;
       g_Delete_Account_Files();
       Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(Text_Id::Disconnected_Login_Again), kAlarmFontSize);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -4,8 +4,8 @@
 // 0.1 has no exact float form, so "reached 0" is decided within half a
 // hundredth of a tick: 200 ticks are 20 s, 300 ticks are 30 s, exactly as the
 // decimal sums say, never one tick late or early from rounding.
-#include "data/GAME_TEXT.h"
 #include "base/Game_Log.h"
+#include "data/GAME_TEXT.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"

@@ -2,16 +2,16 @@
 
 #include <cstring>
 
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Input_Rules.h"
 #include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scene.h"
-#include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Scene_Registry.h"
 
 namespace {
@@ -113,11 +113,8 @@ bool Scene_Account_Create::Packet_Process_Reply(PN_Packet& p, unsigned short typ
       }
       return true;
     }
-    case PT_SC_ROOM_IN_MY:
-      Drop_Room_In_My(p);
-      return true;
-    default:
-      return false;
+    case PT_SC_ROOM_IN_MY: Drop_Room_In_My(p); return true;
+    default: return false;
   }
 }
 

@@ -2,15 +2,15 @@
 
 #include <vector>
 
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
 #include "engine/Scene.h"
-#include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Scene_Registry.h"
 
 namespace {
@@ -21,9 +21,8 @@ constexpr float kResultY = 0.32f;
 constexpr engine::Color3B kHelpColor{64, 40, 24};
 constexpr engine::Color3B kResultColor{30, 155, 200};
 
-constexpr Scene_Account_Form::Field_Layout kNickField{"TextField_Nick", "Callback_Menu_Account", Text_Id::Enter_Id, -1,
-                                                      0, 0.65f,
-                                                    false};
+constexpr Scene_Account_Form::Field_Layout kNickField{
+    "TextField_Nick", "Callback_Menu_Account", Text_Id::Enter_Id, -1, 0, 0.65f, false};
 
 bool Is_Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 

@@ -1,13 +1,13 @@
 #include "startup/Scene_Account_Find_Pass.h"
 
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Text_Id.h"
 #include "engine/Scene.h"
-#include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Scene_Registry.h"
 
 namespace {
@@ -20,9 +20,8 @@ constexpr int kFindCell = 1;  // "Cari"
 constexpr engine::Color3B kHelpColor{64, 40, 24};
 
 // No host index: the keyboard is neither limited nor announced here.
-constexpr Scene_Account_Form::Field_Layout kEmailField{"TextField_Email", "Callback_Menu_Account",
-                                                       Text_Id::Email_Address, -1, 0, 0.65f,
-                                                     false};
+constexpr Scene_Account_Form::Field_Layout kEmailField{
+    "TextField_Email", "Callback_Menu_Account", Text_Id::Email_Address, -1, 0, 0.65f, false};
 
 }  // namespace
 

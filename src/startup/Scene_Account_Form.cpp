@@ -17,7 +17,7 @@
 namespace {
 
 // Where the cells sit in their sheets.
-constexpr int kOKRow = 4;    // the "OK" row of the alarm box's button sheet
+constexpr int kOKRow = 4;  // the "OK" row of the alarm box's button sheet
 
 constexpr float kTitleY = 0.93f;
 constexpr float kQuitX = 0.89f;
@@ -29,7 +29,6 @@ constexpr int kZ_Title = 1;
 constexpr int kZ_Menu = 2;
 constexpr int kZ_Field = 3;
 constexpr int kZ_Label = 3;
-
 
 }  // namespace
 
@@ -100,8 +99,7 @@ int Scene_Account_Form::Add_Field(const Field_Layout& layout, std::function<void
 
 engine::MenuItem* Scene_Account_Form::Add_OK_Button(float y, std::function<void()> callback) {
   return Add_Button(g_Sheet_Button(kOKPicture, Pressed_Right({0, kOKRow}), "Callback_Menu_OK", std::move(callback)),
-                    "Callback_Menu_OK",
-                    engine::Vec2{0.5f * m_Win_Width, y * m_Win_Height});
+                    "Callback_Menu_OK", engine::Vec2{0.5f * m_Win_Width, y * m_Win_Height});
 }
 
 engine::MenuItem* Scene_Account_Form::Add_Find_Button(const char* name, int cell, float y,

@@ -1,15 +1,15 @@
 #include "startup/Scene_Account_LogIn.h"
 
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Text_Id.h"
 #include "data/Web_Services.h"
 #include "engine/Scene.h"
-#include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Scene_Registry.h"
 
 namespace {

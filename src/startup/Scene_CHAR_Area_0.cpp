@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Area_Tables.h"
-#include "base/Game_Log.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"

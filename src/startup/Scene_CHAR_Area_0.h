@@ -39,11 +39,11 @@ class Sprite;
 
 class Scene_CHAR_Area_0 : public Scene_Base {
  public:
-  static constexpr float kRowHeight = 70.f;          // design points per row
-  static constexpr float kFirstRowY = 0.775f;        // of the height
+  static constexpr float kRowHeight = 70.f;             // design points per row
+  static constexpr float kFirstRowY = 0.775f;           // of the height
   static constexpr float kScrollWindow = 490.f + 50.f;  // design points the list may leave unscrolled
-  static constexpr int kScrollRowsMin = 8;           // fewer rows do not scroll
-  static constexpr float kTouchLow = 0.13f;          // drag band, of the height
+  static constexpr int kScrollRowsMin = 8;              // fewer rows do not scroll
+  static constexpr float kTouchLow = 0.13f;             // drag band, of the height
   static constexpr float kTouchHigh = 0.82f;
   static constexpr float kTapSlop = 0.03f;           // of the height
   static constexpr float kSpeedResetSeconds = 0.1f;  // a finger resting this long gives no fling

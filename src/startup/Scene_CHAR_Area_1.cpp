@@ -1,9 +1,9 @@
 // Scene_CHAR_Area_1: the regency rows of the chosen province.
 #include "startup/Scene_CHAR_Area_1.h"
 
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Area_Tables.h"
-#include "base/Game_Log.h"
 #include "engine/Scene.h"
 
 std::unique_ptr<engine::Scene> Scene_CHAR_Area_1::scene() { return g_Screen_Scene<Scene_CHAR_Area_1>(); }

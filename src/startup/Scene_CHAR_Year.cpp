@@ -58,8 +58,9 @@ void Scene_CHAR_Year::Init() {
   Add_Quit_Button(*m_pMenu, kQuitX * w, kQuitY * h, [this] { Callback_Menu_Quit(); });
 
   for (int i = 0; i < kButtons; ++i) {
-    auto button = g_Sheet_Button(kButtonSheet, Pressed_Right({0, 0}), "Callback_Menu_Btn",
-                                 [this](engine::MenuItem* sender) { Callback_Menu_Btn(sender); }, 10 * i + 10);
+    auto button = g_Sheet_Button(
+        kButtonSheet, Pressed_Right({0, 0}), "Callback_Menu_Btn",
+        [this](engine::MenuItem* sender) { Callback_Menu_Btn(sender); }, 10 * i + 10);
     button->setPosition(0.5f * w, (kFirstButtonY - kButtonStepY * static_cast<float>(i)) * h);
     button->setScale(m_Sx, m_Sy);
     // The label rides on the button (in its own 324 x 70 space), so it

@@ -9,24 +9,24 @@
 #include <system_error>
 #include <vector>
 
-#include "data/Text_Id.h"
-#include "data/Text_Util.h"
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
 #include "data/Area_Tables.h"
 #include "data/BANNED_WORD.h"
-#include "base/File_Path.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Input_Rules.h"
+#include "data/Text_Id.h"
+#include "data/Text_Util.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "host/Host.h"
-#include "net/messages/Account_Codecs.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Registry.h"
 #include "widgets/Art_Catalogue.h"
@@ -38,11 +38,11 @@ namespace {
 
 constexpr const char* kBackgroundPicture = art::kSub_Bg.picture;
 
-constexpr Sheet_Cell kTitleCell{0, 4};  // "Buat Karakter" of art::kSub_Title
-constexpr Sheet_Cell kOkCell{0, 4};     // "OK" of art::kBtn_Common
+constexpr Sheet_Cell kTitleCell{0, 4};   // "Buat Karakter" of art::kSub_Title
+constexpr Sheet_Cell kOkCell{0, 4};      // "OK" of art::kBtn_Common
 constexpr Sheet_Cell kRadioEmpty{0, 0};  // of art::kBtn_Radio
 constexpr Sheet_Cell kRadioCheck{1, 0};
-constexpr Sheet_Cell kInputCell{0, 0};   // of art::kBtn_Input
+constexpr Sheet_Cell kInputCell{0, 0};  // of art::kBtn_Input
 constexpr Sheet_Cell kPickerCell{0, 1};
 
 // Places, as fractions of the window.
@@ -201,9 +201,8 @@ void Scene_Character::Build_Gender_Row(float y) {
 
 void Scene_Character::Build_Nick_Row(float y) {
   const engine::Vec2 at{0.5f * m_Win_Width, y};
-  auto button =
-      g_Sheet_Button(art::kBtn_Input, Pressed_Right(kInputCell), "Callback_Menu_Nick",
-                     [this] { Callback_Menu_Nick(); });
+  auto button = g_Sheet_Button(art::kBtn_Input, Pressed_Right(kInputCell), "Callback_Menu_Nick",
+                               [this] { Callback_Menu_Nick(); });
   button->setPosition(at);
   button->setScale(m_Sx, m_Sy);
   m_pMenu->addItem(std::move(button));
@@ -211,8 +210,7 @@ void Scene_Character::Build_Nick_Row(float y) {
   const std::string nick = Field_Text(g_ACCOUNT_INFO.m_Nick);
   auto field =
       TextField_Ex::textFieldWithPlaceHolder(nick.empty() ? std::string(g_TEXT.Get_Text(Text_Id::Enter_Id)) : nick,
-                                             kNickFieldSize,
-                                             engine::TextAlignH::Center, "arial", kLabelFontSize);
+                                             kNickFieldSize, engine::TextAlignH::Center, "arial", kLabelFontSize);
   field->setName("TextField_Nick");
   field->setPosition(at);
   field->setScale(m_Sx, m_Sy);
@@ -337,14 +335,10 @@ std::string Scene_Character::First_Form_Error() {
   if (!m_pCheck_Woman->isVisible() && !m_pCheck_Man->isVisible()) return g_TEXT.Get_Text(Text_Id::Please_Choose_Gender);
   if (nick.empty()) return g_TEXT.Get_Text(Text_Id::Please_Enter_Id);
   switch (ID_CHK(nick.c_str(), kNickMinBytes, kNickMaxBytes)) {
-    case INPUT_CHK_TOO_SHORT:
-      return g_TEXT.Get_Text(Text_Id::Id_Too_Short);
-    case INPUT_CHK_TOO_LONG:
-      return g_TEXT.Get_Text(Text_Id::Id_Too_Long);
-    case INPUT_CHK_NOT_ALLOWED:
-      return g_TEXT.Get_Text(Text_Id::No_Special_Characters);
-    default:
-      break;
+    case INPUT_CHK_TOO_SHORT: return g_TEXT.Get_Text(Text_Id::Id_Too_Short);
+    case INPUT_CHK_TOO_LONG: return g_TEXT.Get_Text(Text_Id::Id_Too_Long);
+    case INPUT_CHK_NOT_ALLOWED: return g_TEXT.Get_Text(Text_Id::No_Special_Characters);
+    default: break;
   }
   if (m_pLabel_Year->string() == g_TEXT.Get_Text(Text_Id::Choose_Age)) {
     g_Log("Year : %s", m_pLabel_Year->string().c_str());
@@ -374,9 +368,7 @@ void Scene_Character::Connect_End() {
 
 bool Scene_Character::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
   switch (type) {
-    case PT_SC_CONNECT:
-      Packet_Process_Connect(p);
-      return true;
+    case PT_SC_CONNECT: Packet_Process_Connect(p); return true;
 
     case PT_SC_ACCOUNT_CREATE: {
       Msg_SC_Account_Create reply;
@@ -398,8 +390,7 @@ bool Scene_Character::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       return true;
     }
 
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -41,8 +41,8 @@ class Sprite;
 
 class Scene_Character : public Scene_Base {
  public:
-  static constexpr int kNickMax = 12;        // characters the field takes
-  static constexpr int kNickMinBytes = 3;    // ID_CHK bounds
+  static constexpr int kNickMax = 12;      // characters the field takes
+  static constexpr int kNickMinBytes = 3;  // ID_CHK bounds
   static constexpr int kNickMaxBytes = 21;
   static constexpr int kNickFieldIndex = 0;  // the host keyboard's field index
   static constexpr int kCreatedFontSize = 20;

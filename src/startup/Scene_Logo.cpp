@@ -1,7 +1,7 @@
 #include "startup/Scene_Logo.h"
 
-#include "data/Account_Files.h"
 #include "base/Game_Log.h"
+#include "data/Account_Files.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Scene.h"

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "base/File_Path.h"
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
 #include "data/BANNED_WORD.h"
 #include "data/CResource.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/Loaded_Tables.h"
@@ -94,7 +94,6 @@ constexpr uint8_t kNoticeBlackAlpha = 200;
 constexpr float kNoticeLabelWidth = 384.f;
 constexpr float kNoticeLabelDy = 5.f;
 constexpr float kNoticeOkDy = -168.f;
-
 
 }  // namespace
 
@@ -192,8 +191,8 @@ void Scene_Title::Build_Screen() {
   touch->setPosition(0.5f * w, 0.2f * h);
   touch->setScale(m_Sx, m_Sy);
   touch->setVisible(false);
-  touch->runAction(engine::RepeatForever(
-      engine::Sequence({engine::FadeIn(kBlinkSeconds), engine::FadeOut(kBlinkSeconds)})));
+  touch->runAction(
+      engine::RepeatForever(engine::Sequence({engine::FadeIn(kBlinkSeconds), engine::FadeOut(kBlinkSeconds)})));
   m_pTouch_Start = add(std::move(touch), 20);
 
   auto fan = g_Sheet_Button(art::kBtn_Facebook, Pressed_Right({0, 0}), "Callback_Fan", [this] { Callback_Fan(); });
@@ -332,10 +331,10 @@ void Scene_Title::Build_Notice_Popup() {
 // ---- the intro ----
 
 void Scene_Title::Start_Intro() {
-  m_pLogo->runAction(engine::Sequence({engine::DelayTime(m_Intro_Delay), engine::ScaleTo(0.3f, 1.05f * m_Sx, 1.05f * m_Sy),
-                                       engine::ScaleTo(0.1f, 0.95f * m_Sx, 0.95f * m_Sy),
-                                       engine::ScaleTo(0.1f, m_Sx, m_Sy),
-                                       engine::CallFunc([this] { Callback_Title_Title_0_End(); })}));
+  m_pLogo->runAction(
+      engine::Sequence({engine::DelayTime(m_Intro_Delay), engine::ScaleTo(0.3f, 1.05f * m_Sx, 1.05f * m_Sy),
+                        engine::ScaleTo(0.1f, 0.95f * m_Sx, 0.95f * m_Sy), engine::ScaleTo(0.1f, m_Sx, m_Sy),
+                        engine::CallFunc([this] { Callback_Title_Title_0_End(); })}));
 }
 
 void Scene_Title::Callback_Title_Title_0_End() {
@@ -344,7 +343,8 @@ void Scene_Title::Callback_Title_Title_0_End() {
                                        engine::ScaleTo(kPulseSeconds, kPulseScale * m_Sx, kPulseScale * m_Sy),
                                        engine::ScaleTo(kPulseSeconds, m_Sx, m_Sy)};
   };
-  for (int i = 0; i < 7; ++i) m_pTitle_Piece[static_cast<size_t>(i)]->runAction(engine::Sequence(pulse(kPieceDelay[i])));
+  for (int i = 0; i < 7; ++i)
+    m_pTitle_Piece[static_cast<size_t>(i)]->runAction(engine::Sequence(pulse(kPieceDelay[i])));
   m_pSub_Logo->runAction(engine::Sequence(pulse(kSubLogoDelay)));
   std::vector<engine::Action> last = pulse(kLastPieceDelay);
   last.push_back(engine::CallFunc([this] { Callback_Title_End(); }));
@@ -362,12 +362,12 @@ void Scene_Title::Start_Cloud(int which) {
   engine::Sprite* cloud = m_pCloud[static_cast<size_t>(which)];
   cloud->stopAllActions();
   cloud->setPosition(path.from_x * m_Win_Width, path.y * m_Win_Height);
-  cloud->runAction(engine::Sequence(
-      {engine::MoveTo(path.seconds, engine::Vec2{path.to_x * m_Win_Width, path.y * m_Win_Height}),
-       engine::CallFunc([this, which] {
-         if (which == 0) Callback_Title_Cloud_0_End();
-         else Callback_Title_Cloud_1_End();
-       })}));
+  cloud->runAction(
+      engine::Sequence({engine::MoveTo(path.seconds, engine::Vec2{path.to_x * m_Win_Width, path.y * m_Win_Height}),
+                        engine::CallFunc([this, which] {
+                          if (which == 0) Callback_Title_Cloud_0_End();
+                          else Callback_Title_Cloud_1_End();
+                        })}));
 }
 
 void Scene_Title::Callback_Title_Cloud_0_End() { Start_Cloud(0); }

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/File_Path.h"
+#include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
 #include "data/Area_Tables.h"
 #include "data/EVENT_INFO.h"
-#include "base/File_Path.h"
 #include "data/GAME_TEXT.h"
-#include "base/Game_Log.h"
 #include "data/Global_Keys.h"
 #include "data/Info.h"
 #include "data/NOTICE_TEXT_INFO.h"
@@ -50,8 +50,10 @@ void Set_Text(char (&slot)[N], const std::string& text) {
 // The marker is a setting: a longer one than the slot is cut (logged
 // without its value).
 void Take_Social_Identity(const std::string& id, const std::string& marker, const char* service) {
-  if (id.size() >= ACCOUNT_ID_SIZE) g_Log("[ACCOUNT] %s user id of %zu bytes cut to %d", service, id.size(), ACCOUNT_ID_SIZE - 1);
-  if (marker.size() >= ACCOUNT_PW_SIZE) g_Log("[ACCOUNT] %s password marker longer than %d bytes, cut", service, ACCOUNT_PW_SIZE - 1);
+  if (id.size() >= ACCOUNT_ID_SIZE)
+    g_Log("[ACCOUNT] %s user id of %zu bytes cut to %d", service, id.size(), ACCOUNT_ID_SIZE - 1);
+  if (marker.size() >= ACCOUNT_PW_SIZE)
+    g_Log("[ACCOUNT] %s password marker longer than %d bytes, cut", service, ACCOUNT_PW_SIZE - 1);
   Set_Text(g_ACCOUNT_INFO.m_ID, id);
   Set_Text(g_ACCOUNT_INFO.m_PW, marker);
   Set_Text(g_ACCOUNT_INFO.m_PW_Re, marker);
@@ -180,7 +182,8 @@ void Scene_Title::AUTO_ACCOUNT_CHK() {
   // Google
   int step = account.m_Login_Step.load();
   int type = account.m_Login_Type.load();
-  if ((step == 0 && g_Account_File_Exists(LOGIN_TYPE_GOOGLE)) || ((step == 1 || step == 2) && type == LOGIN_TYPE_GOOGLE)) {
+  if ((step == 0 && g_Account_File_Exists(LOGIN_TYPE_GOOGLE)) ||
+      ((step == 1 || step == 2) && type == LOGIN_TYPE_GOOGLE)) {
     const std::string id = host.google_getId();
     if (!id.empty()) {
       account.m_Login_Type.store(LOGIN_TYPE_GOOGLE);
@@ -270,17 +273,10 @@ void Scene_Title::Connect_End() {
 
 bool Scene_Title::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
   switch (type) {
-    case PT_SC_CONNECT:
-      Packet_Process_Connect(p);
-      return true;
-    case PT_SC_ACCOUNT_CHK:
-      Packet_Process_Account_CHK(p);
-      return true;
-    case PT_SC_LOGIN:
-      Packet_Process_Login(p);
-      return true;
-    default:
-      return false;
+    case PT_SC_CONNECT: Packet_Process_Connect(p); return true;
+    case PT_SC_ACCOUNT_CHK: Packet_Process_Account_CHK(p); return true;
+    case PT_SC_LOGIN: Packet_Process_Login(p); return true;
+    default: return false;
   }
 }
 
@@ -342,9 +338,10 @@ void g_Send_Analytics_Properties() {
   host.setUserFriends(pl.m_Friend_List.m_Count);
   event("Friends", std::to_string(pl.m_Friend_List.m_Count));
   const int type = g_ACCOUNT_INFO.m_Login_Type.load();
-  const char* account = type == LOGIN_TYPE_EMAIL ? "email" : type == LOGIN_TYPE_GOOGLE ? "google"
-                        : type == LOGIN_TYPE_FACEBOOK                                  ? "facebook"
-                                                                                       : nullptr;
+  const char* account = type == LOGIN_TYPE_EMAIL      ? "email"
+                        : type == LOGIN_TYPE_GOOGLE   ? "google"
+                        : type == LOGIN_TYPE_FACEBOOK ? "facebook"
+                                                      : nullptr;
   if (account != nullptr) {
     host.setUserAccountType(account);
     event("AccountType", account);
@@ -396,8 +393,6 @@ void Scene_Title::Packet_Process_Login(PN_Packet& p) {
       g_ACCOUNT_INFO.m_Login_Type.store(0);
       Call_Alarm_Box(ALARM_TYPE_DUP, g_TEXT.Get_Text(Text_Id::Id_Logged_In_Elsewhere), kAlarmFontSize);
       return;
-    default:
-      g_Log("[LOGIN] result %d: nothing to do", result);
-      return;
+    default: g_Log("[LOGIN] result %d: nothing to do", result); return;
   }
 }

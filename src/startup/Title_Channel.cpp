@@ -42,13 +42,13 @@ constexpr Sheet_States Enter_States() {
 }
 constexpr engine::Color3B kBlack{0, 0, 0};
 
-constexpr float kRowTopY = 0.6f;      // of the screen height, row 0's centre
+constexpr float kRowTopY = 0.6f;  // of the screen height, row 0's centre
 constexpr float kLabelFontSize = 18.f;
-constexpr engine::Vec2 kNameAt{46, 35};    // inside the row picture
+constexpr engine::Vec2 kNameAt{46, 35};  // inside the row picture
 constexpr engine::Vec2 kStateAt{210, 35};
 constexpr engine::Vec2 kEnterAt{350, 35};
 constexpr engine::Vec2 kRefreshAt{445, 605};  // inside the popup picture
-constexpr float kMenuBandLow = 0.22f;      // of the screen height
+constexpr float kMenuBandLow = 0.22f;         // of the screen height
 constexpr float kMenuBandHigh = 0.82f;
 constexpr float kDragBandLow = 0.13f;
 constexpr float kDragBandHigh = 0.67f;
@@ -211,7 +211,8 @@ void Title_Channel::Get_Server_Channel() {
   g_SERVER_CHANNEL_Count_Max = list.m_Count;
   m_Scroll_Limit =
       (kRowHeight * static_cast<float>(list.m_Count) - kScrollRows - kScrollMargin) * m_Screen.Get_Scale_Y();
-  m_Scroll.Set_Extent(kRowHeight * static_cast<float>(list.m_Count), kScrollRows + kScrollMargin, m_Screen.Get_Scale_Y());
+  m_Scroll.Set_Extent(kRowHeight * static_cast<float>(list.m_Count), kScrollRows + kScrollMargin,
+                      m_Screen.Get_Scale_Y());
 }
 
 void Title_Channel::Build_Rows(int count) {
@@ -239,10 +240,11 @@ void Title_Channel::Build_Rows(int count) {
     name->setPosition(kNameAt);
     row.name = row.button->add(std::move(name), 1);
 
-    const float ratio = info.m_Capacity != 0 ? static_cast<float>(info.m_Users) / static_cast<float>(info.m_Capacity) : 0.f;
+    const float ratio =
+        info.m_Capacity != 0 ? static_cast<float>(info.m_Users) / static_cast<float>(info.m_Capacity) : 0.f;
     g_Log("f_ServerState[%d]:%f", k, static_cast<double>(ratio));
-    auto state = engine::LabelTTF::create(State_Text(info.m_Open != 0, info.m_Users, info.m_Capacity), "Arial",
-                                          kLabelFontSize);
+    auto state =
+        engine::LabelTTF::create(State_Text(info.m_Open != 0, info.m_Users, info.m_Capacity), "Arial", kLabelFontSize);
     state->setName("m_pLabel_Channel_State");
     state->setColor(kBlack);  // centred on the row's state well
     state->setPosition(kStateAt);

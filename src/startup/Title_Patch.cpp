@@ -155,7 +155,8 @@ void Title_Patch::Tick() {
       std::snprintf(text, sizeof text, "%.1f%%(%d/%d)", part * 100.f, done, total);
       if (m_pLabel_Status != nullptr) m_pLabel_Status->setString(g_TEXT.Get_Text(Text_Id::Downloading_Update));
       if (m_pLabel_Percent != nullptr) m_pLabel_Percent->setString(text);
-      if (m_pGauge_Bar != nullptr) m_pGauge_Bar->setTextureRect(engine::Rect{{0, 0}, {part * kGaugeWidth, kGaugeHeight}});
+      if (m_pGauge_Bar != nullptr)
+        m_pGauge_Bar->setTextureRect(engine::Rect{{0, 0}, {part * kGaugeWidth, kGaugeHeight}});
       if (done == total) m_Status = PATCH_STATUS_FINISHED;
       break;
     }
@@ -174,8 +175,7 @@ void Title_Patch::Tick() {
                               Scene_Base::kAlarmFontSize);
       m_Status = PATCH_STATUS_REPORTED;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

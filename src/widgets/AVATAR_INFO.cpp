@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/CResource.h"
 #include "base/Game_Log.h"
+#include "data/CResource.h"
 #include "data/Info.h"
-#include "widgets/Random_Source.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "widgets/Random_Source.h"
 
 namespace {
 
@@ -281,7 +281,8 @@ void AVATAR_INFO::Show_Worn_Part(int part, const Avatar_Data& item) {
     std::vector<engine::SpriteFrame> frames;
     frames.reserve(8);
     for (int i = 0; i < 8; ++i) {
-      frames.push_back(engine::SpriteFrame{"", Cell({static_cast<float>(i % 4) * w, static_cast<float>(i / 4) * h}, w, h)});
+      frames.push_back(
+          engine::SpriteFrame{"", Cell({static_cast<float>(i % 4) * w, static_cast<float>(i / 4) * h}, w, h)});
     }
     s->setTextureRect(frames.front().rect);
     s->stopActionByTag(TAG_PART5_ANIMATION);

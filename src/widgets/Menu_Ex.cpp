@@ -81,8 +81,8 @@ void Menu_Ex::onTouchEnded(const engine::Touch& t) {
   // this menu, which owns it).
   auto* released = item;
   auto life = item->lifeToken();
-  item->runAction(engine::Sequence({engine::ScaleTo(kReleaseSeconds, m_Scale_Base_X, m_Scale_Base_Y),
-                                    engine::CallFunc([released, life] {
-                                      if (!life.expired()) released->activate();
-                                    })}));
+  item->runAction(engine::Sequence(
+      {engine::ScaleTo(kReleaseSeconds, m_Scale_Base_X, m_Scale_Base_Y), engine::CallFunc([released, life] {
+         if (!life.expired()) released->activate();
+       })}));
 }

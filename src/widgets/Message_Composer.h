@@ -46,17 +46,17 @@ class Message_Composer {
   // What differs between the screens that use it.
   struct Look {
     const char* plate_picture = nullptr;
-    engine::Size plate_size;            // the plate's size while its picture is missing ({0, 0}: none)
+    engine::Size plate_size;  // the plate's size while its picture is missing ({0, 0}: none)
     const char* plate_name = nullptr;
-    engine::Vec2 position;              // window points
-    engine::Vec2 scale{1.f, 1.f};       // when open
-    const char* area_name = nullptr;    // the input well
+    engine::Vec2 position;            // window points
+    engine::Vec2 scale{1.f, 1.f};     // when open
+    const char* area_name = nullptr;  // the input well
     const char* field_name = nullptr;
     std::string placeholder;
     std::optional<engine::Color3B> ink;  // the field's text colour (none: the field's own)
-    bool limit_at_build = false;        // tell the host keyboard the limit when built, too
-    const char* menu_name = nullptr;    // may be null
-    engine::Size menu_size;             // {0, 0}: the menu's own
+    bool limit_at_build = false;         // tell the host keyboard the limit when built, too
+    const char* menu_name = nullptr;     // may be null
+    engine::Size menu_size;              // {0, 0}: the menu's own
     Art_Sheet button_sheet{};
     Sheet_States cancel_states;
     Sheet_States send_states;

@@ -49,10 +49,10 @@ class Scroll_List {
   struct Settings {
     Axis axis = Axis::Vertical;
     Band band;
-    float tap_slop = 0.f;             // window points along the axis; 0: no touch is a tap
-    float damping = 5.f;              // per second
+    float tap_slop = 0.f;              // window points along the axis; 0: no touch is a tap
+    float damping = 5.f;               // per second
     float speed_reset_seconds = 0.1f;  // a finger resting this long before lifting gives no fling
-    float stop_speed = 0.01f;         // points per tick; a slower fling has stopped
+    float stop_speed = 0.01f;          // points per tick; a slower fling has stopped
   };
 
   Scroll_List() = default;
@@ -105,12 +105,12 @@ class Scroll_List {
   float m_High = 0.f;
 
   bool m_Dragging = false;
-  bool m_Tap = false;          // still a tap candidate
-  float m_Start = 0.f;         // where the touch began, along the axis
-  float m_Grab_Offset = 0.f;   // offset - touch at the start
+  bool m_Tap = false;         // still a tap candidate
+  float m_Start = 0.f;        // where the touch began, along the axis
+  float m_Grab_Offset = 0.f;  // offset - touch at the start
   bool m_Has_Last = false;
-  float m_Last = 0.f;          // touch of the latest move
-  float m_Last_Step = 0.f;     // last - new of the latest move
-  float m_Reset_Timer = 0.f;   // negative after a move; at 0 the last step is forgotten
-  float m_Speed = 0.f;         // points per tick, added to the offset
+  float m_Last = 0.f;         // touch of the latest move
+  float m_Last_Step = 0.f;    // last - new of the latest move
+  float m_Reset_Timer = 0.f;  // negative after a move; at 0 the last step is forgotten
+  float m_Speed = 0.f;        // points per tick, added to the offset
 };

@@ -13,16 +13,15 @@ std::unique_ptr<engine::Sprite> g_Sheet_Sprite(const Art_Sheet& sheet, Sheet_Cel
 }
 
 std::unique_ptr<engine::MenuItemSprite> g_Sheet_Button(const Art_Sheet& sheet, const Sheet_States& states,
-                                                       const char* name, engine::MenuItem::Callback on_press,
-                                                       int tag) {
+                                                       const char* name, engine::MenuItem::Callback on_press, int tag) {
   std::unique_ptr<engine::Sprite> disabled;
   if (states.disabled) {
     disabled = g_Sheet_Sprite(sheet, *states.disabled);
     disabled->setColor(states.disabled_tint);
   }
-  auto item = engine::MenuItemSprite::create(g_Sheet_Sprite(sheet, states.normal),
-                                             g_Sheet_Sprite(sheet, states.selected), std::move(disabled),
-                                             std::move(on_press));
+  auto item =
+      engine::MenuItemSprite::create(g_Sheet_Sprite(sheet, states.normal), g_Sheet_Sprite(sheet, states.selected),
+                                     std::move(disabled), std::move(on_press));
   item->setName(name);
   item->setTag(tag);
   // Pressable while the picture is missing.
@@ -33,14 +32,20 @@ std::unique_ptr<engine::MenuItemSprite> g_Sheet_Button(const Art_Sheet& sheet, c
 std::unique_ptr<engine::MenuItemSprite> g_Sheet_Button(const Art_Sheet& sheet, const Sheet_States& states,
                                                        const char* name, std::function<void()> on_press, int tag) {
   return g_Sheet_Button(
-      sheet, states, name, [on_press = std::move(on_press)](engine::MenuItem*) { if (on_press) on_press(); }, tag);
+      sheet, states, name,
+      [on_press = std::move(on_press)](engine::MenuItem*) {
+        if (on_press) on_press();
+      },
+      tag);
 }
 
 std::unique_ptr<engine::MenuItemSprite> g_Sheet_Button(const char* picture, const Sheet_Rects& rects, const char* name,
                                                        std::function<void()> on_press, int tag) {
-  auto item = engine::MenuItemSprite::create(
-      engine::Sprite::create(picture, rects.normal), engine::Sprite::create(picture, rects.selected),
-      [on_press = std::move(on_press)](engine::MenuItem*) { if (on_press) on_press(); });
+  auto item = engine::MenuItemSprite::create(engine::Sprite::create(picture, rects.normal),
+                                             engine::Sprite::create(picture, rects.selected),
+                                             [on_press = std::move(on_press)](engine::MenuItem*) {
+                                               if (on_press) on_press();
+                                             });
   item->setName(name);
   item->setTag(tag);
   item->setContentSize(rects.normal.size);

@@ -33,7 +33,7 @@ struct Sheet_Cell {
 struct Sheet_States {
   Sheet_Cell normal;
   Sheet_Cell selected;
-  std::optional<Sheet_Cell> disabled;           // none: a disabled button shows its normal cell
+  std::optional<Sheet_Cell> disabled;            // none: a disabled button shows its normal cell
   engine::Color3B disabled_tint{255, 255, 255};  // multiplies the disabled cell
 };
 
@@ -67,8 +67,7 @@ std::unique_ptr<engine::MenuItemSprite> g_Sheet_Button(const Art_Sheet& sheet, c
                                                        const char* name, engine::MenuItem::Callback on_press,
                                                        int tag = -1);
 std::unique_ptr<engine::MenuItemSprite> g_Sheet_Button(const Art_Sheet& sheet, const Sheet_States& states,
-                                                       const char* name, std::function<void()> on_press,
-                                                       int tag = -1);
+                                                       const char* name, std::function<void()> on_press, int tag = -1);
 // The same for a picture cut at arbitrary rectangles; the button measures
 // the normal rectangle.
 std::unique_ptr<engine::MenuItemSprite> g_Sheet_Button(const char* picture, const Sheet_Rects& rects, const char* name,

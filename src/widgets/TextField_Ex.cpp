@@ -11,8 +11,7 @@ TextField_Ex::TextField_Ex(std::string_view placeholder, engine::Size dimensions
 }
 
 std::unique_ptr<TextField_Ex> TextField_Ex::textFieldWithPlaceHolder(std::string_view placeholder,
-                                                                     engine::Size dimensions,
-                                                                     engine::TextAlignH alignH,
+                                                                     engine::Size dimensions, engine::TextAlignH alignH,
                                                                      const std::string& font, float fontSize) {
   return std::make_unique<TextField_Ex>(placeholder, dimensions, alignH, font, fontSize);
 }

@@ -37,9 +37,9 @@ class TextField_Ex : public engine::TextFieldTTF {
                const std::string& font, float fontSize);
 
   // The field is made with no placeholder, then `placeholder` is set.
-  static std::unique_ptr<TextField_Ex> textFieldWithPlaceHolder(std::string_view placeholder,
-                                                                engine::Size dimensions, engine::TextAlignH alignH,
-                                                                const std::string& font, float fontSize);
+  static std::unique_ptr<TextField_Ex> textFieldWithPlaceHolder(std::string_view placeholder, engine::Size dimensions,
+                                                                engine::TextAlignH alignH, const std::string& font,
+                                                                float fontSize);
 
   const char* typeName() const override { return "TextField_Ex"; }
 

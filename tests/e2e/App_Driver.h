@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "e2e/Child_Process.h"
-#include "unit/app/Line_Client.h"
 #include "support/Temp_Dir.h"
+#include "unit/app/Line_Client.h"
 
 class App_Driver {
  public:
@@ -36,8 +36,8 @@ class App_Driver {
     const std::string prefix = "control port listening on 127.0.0.1:";
     const auto deadline = std::chrono::steady_clock::now() + k_Start_Wait;
     while (std::chrono::steady_clock::now() < deadline) {
-      const auto line = child_.read_line(std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now()));
+      const auto line = child_.read_line(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
       if (!line) return false;
       if (line->rfind(prefix, 0) == 0) {
         port_ = std::stoi(line->substr(prefix.size()));
@@ -48,9 +48,7 @@ class App_Driver {
   }
 
   // One command; a null json when no answer came.
-  nlohmann::json ask(const nlohmann::json& request) {
-    return ask_line(request.dump());
-  }
+  nlohmann::json ask(const nlohmann::json& request) { return ask_line(request.dump()); }
   nlohmann::json ask_line(const std::string& line) {
     const auto answer = client_.ask(line);
     if (!answer) return nlohmann::json();

@@ -29,16 +29,15 @@ class Child_Process {
   Child_Process& operator=(const Child_Process&) = delete;
 
   // `env` entries ("NAME=value") are added to (or replace) the test's own.
-  bool start(const std::string& exe, const std::vector<std::string>& args,
-             const std::vector<std::string>& env, const std::string& stderr_path) {
+  bool start(const std::string& exe, const std::vector<std::string>& args, const std::vector<std::string>& env,
+             const std::string& stderr_path) {
     stderr_path_ = stderr_path;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     std::vector<std::string> argv_s{exe};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
@@ -80,8 +79,8 @@ class Child_Process {
         out_.erase(0, nl + 1);
         return line;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0 || out_fd_ < 0) return std::nullopt;
       pollfd p{out_fd_, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;

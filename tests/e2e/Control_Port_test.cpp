@@ -26,9 +26,7 @@ json node_named(App_Driver& app, const std::string& name) {
   return found ? *found : json::object();
 }
 
-std::string text_of(App_Driver& app, const std::string& name) {
-  return node_named(app, name).value("text", "");
-}
+std::string text_of(App_Driver& app, const std::string& name) { return node_named(app, name).value("text", ""); }
 
 bool contains_key(const json& j, const std::string& key) {
   if (j.is_object()) {
@@ -222,8 +220,8 @@ TEST_F(Control_Port_E2E, TheTokenFileIsPrivateAndAClientWithoutTheTokenIsRefused
             std::filesystem::perms::owner_all);
   EXPECT_EQ(app_.token().size(), 32u);
   app_.client().close();
-  for (const std::string& first : {std::string("{\"cmd\":\"state\"}"),
-                                   std::string("{\"cmd\":\"auth\",\"token\":\"guess\"}")}) {
+  for (const std::string& first :
+       {std::string("{\"cmd\":\"state\"}"), std::string("{\"cmd\":\"auth\",\"token\":\"guess\"}")}) {
     Line_Client stranger;
     ASSERT_TRUE(stranger.connect(app_.port()));
     const auto line = stranger.ask(first);
@@ -288,10 +286,10 @@ TEST(Program_E2E, ControlPortInUseIsAStartError) {
   ASSERT_TRUE(first.start()) << first.log();
   Temp_Dir dir;
   Child_Process second;
-  ASSERT_TRUE(second.start(TRIVIORA_EXE,
-                           {"--headless", "--data-dir", dir.path() + "/data", "--control",
-                            "127.0.0.1:" + std::to_string(first.port())},
-                           first.environment(), dir.path() + "/err.txt"));
+  ASSERT_TRUE(second.start(
+      TRIVIORA_EXE,
+      {"--headless", "--data-dir", dir.path() + "/data", "--control", "127.0.0.1:" + std::to_string(first.port())},
+      first.environment(), dir.path() + "/err.txt"));
   const auto code = second.wait_exit(std::chrono::seconds(60));
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 1);
@@ -302,11 +300,10 @@ TEST(Program_E2E, ControlPortInUseIsAStartError) {
 
 TEST(Program_E2E, SecretsAreNotLogged) {
   App_Driver app;
-  const std::string config = app.dir().write(
-      "settings.toml",
-      "ad_secret_key = \"0f1e2d3c4b5a6978\"\n"
-      "google_password_marker = \"GOOGLE-MARK-XYZ\"\n"
-      "facebook_password_marker = \"FACEBOOK-MARK-XYZ\"\n");
+  const std::string config = app.dir().write("settings.toml",
+                                             "ad_secret_key = \"0f1e2d3c4b5a6978\"\n"
+                                             "google_password_marker = \"GOOGLE-MARK-XYZ\"\n"
+                                             "facebook_password_marker = \"FACEBOOK-MARK-XYZ\"\n");
   std::filesystem::permissions(config, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   ASSERT_TRUE(app.start({"--config", config})) << app.log();
   EXPECT_EQ(app.ask({{"cmd", "quit"}}).value("ok", false), true);

@@ -36,10 +36,10 @@ class Game_Server_Process {
   // The client flags that point every service at this server.
   std::vector<std::string> client_args() const {
     const std::string base = "http://127.0.0.1:" + std::to_string(http_port_);
-    return {"--no-local",          "--server",       "127.0.0.1:" + std::to_string(game_port_),
-            "--patch-url",         base,             "--channel-url",
-            base,                  "--push-url",     base,
-            "--report-url",        base};
+    return {"--no-local",   "--server",   "127.0.0.1:" + std::to_string(game_port_),
+            "--patch-url",  base,         "--channel-url",
+            base,           "--push-url", base,
+            "--report-url", base};
   }
   std::string log() const { return child_.stderr_text(); }
 
@@ -53,12 +53,15 @@ class Lobby_Friends_E2E : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server_.start()) << server_.log();
-    for (App_Player* p : {&ana_, &budi_}) ASSERT_TRUE(p->app().start(server_.client_args(), /*game=*/true)) << p->app().log();
+    for (App_Player* p : {&ana_, &budi_})
+      ASSERT_TRUE(p->app().start(server_.client_args(), /*game=*/true)) << p->app().log();
   }
   void TearDown() override {
     if (!HasFailure()) return;
-    std::cerr << "--- Ana's log ---\n" << ana_.app().log() << "\n--- Budi's log ---\n" << budi_.app().log()
-              << "\n--- server log ---\n" << server_.log() << "\n";
+    std::cerr << "--- Ana's log ---\n"
+              << ana_.app().log() << "\n--- Budi's log ---\n"
+              << budi_.app().log() << "\n--- server log ---\n"
+              << server_.log() << "\n";
   }
 
   // From the welcome notice into the lobby; the player's own record.

@@ -98,8 +98,7 @@ TEST_P(Showcase_Render, MarkerPixelsAreWhereTheTreeSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, Showcase_Render,
-                         ::testing::Values(std::make_pair(480, 800), std::make_pair(360, 600)),
-                         [](const auto& info) {
+                         ::testing::Values(std::make_pair(480, 800), std::make_pair(360, 600)), [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "data/ACCOUNT_INFO.h"
 #include "base/File_Path.h"
+#include "data/ACCOUNT_INFO.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
@@ -35,7 +35,8 @@ std::string from_bytes(JNIEnv* env, jbyteArray bytes) {
 
 jbyteArray to_bytes(JNIEnv* env, const std::string& text) {
   jbyteArray bytes = env->NewByteArray(static_cast<jsize>(text.size()));
-  if (bytes) env->SetByteArrayRegion(bytes, 0, static_cast<jsize>(text.size()), reinterpret_cast<const jbyte*>(text.data()));
+  if (bytes)
+    env->SetByteArrayRegion(bytes, 0, static_cast<jsize>(text.size()), reinterpret_cast<const jbyte*>(text.data()));
   return bytes;
 }
 
@@ -70,15 +71,37 @@ std::string call_host(const std::string& method, const std::string& text, int nu
   else if (method == "cashTree") host.cashTree();
   else if (method == "hook") host.hook(text);
   else if (method == "hooks") {
-    host.memo_start(); host.memo_end(); host.couple_start(); host.couple_end();
-    host.pet_buy_start(); host.pet_buy_end(); host.regame_start(); host.regame_end();
-    host.present_start(); host.present_end(); host.item_start(); host.item_end();
-    host.friend_start(); host.friend_end(); host.money_buy_start(); host.money_buy_end();
-    host.heart_buy_start(); host.heart_buy_end(); host.jewel_buy_start(); host.jewel_buy_end();
-    host.quiz_start(); host.quiz_end(); host.quiz_start_session(); host.quiz_end_session();
+    host.memo_start();
+    host.memo_end();
+    host.couple_start();
+    host.couple_end();
+    host.pet_buy_start();
+    host.pet_buy_end();
+    host.regame_start();
+    host.regame_end();
+    host.present_start();
+    host.present_end();
+    host.item_start();
+    host.item_end();
+    host.friend_start();
+    host.friend_end();
+    host.money_buy_start();
+    host.money_buy_end();
+    host.heart_buy_start();
+    host.heart_buy_end();
+    host.jewel_buy_start();
+    host.jewel_buy_end();
+    host.quiz_start();
+    host.quiz_end();
+    host.quiz_start_session();
+    host.quiz_end_session();
   } else if (method == "purchaseItemN") {
-    host.purchaseItem1(text); host.purchaseItem2(text); host.purchaseItem3(text);
-    host.purchaseItem4(text); host.purchaseItem5(text); host.purchaseItem6(text);
+    host.purchaseItem1(text);
+    host.purchaseItem2(text);
+    host.purchaseItem3(text);
+    host.purchaseItem4(text);
+    host.purchaseItem5(text);
+    host.purchaseItem6(text);
   } else {
     return "unknown method";
   }

@@ -1,9 +1,9 @@
 // The screen registry and the application start steps, on the headless
 // director with a recording host.
+#include "scene/App_Start.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "engine/Audio.h"
 #include "engine/Notification.h"
-#include "scene/App_Start.h"
 #include "scene/Scene_Test_Env.h"
 
 namespace scene_test {

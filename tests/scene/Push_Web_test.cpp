@@ -35,7 +35,6 @@ void Use_Push_Service(const std::string& url) {
   g_Set_Web_Services(services);
 }
 
-
 class Push_Web_Test : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -147,8 +146,8 @@ TEST_F(Push_Web_Test, ProfilePictureArrivesWithItsTagAndBytes) {
   const std::string png("\x89PNG\r\n\x1a\n\0\x01", 10);
   service.Answer("/http/image_return.php", 200, png);
   std::vector<engine::HttpResponse> answers;
-  ASSERT_TRUE(Push_Get_Profile_Pic("My_Picture", -3, {},
-                                   [&answers](const engine::HttpResponse& r) { answers.push_back(r); }));
+  ASSERT_TRUE(
+      Push_Get_Profile_Pic("My_Picture", -3, {}, [&answers](const engine::HttpResponse& r) { answers.push_back(r); }));
   ASSERT_TRUE(Drain_Until([&] { return !answers.empty(); }));
   EXPECT_EQ(answers[0].tag, "My_Picture");
   EXPECT_EQ(answers[0].body, png);

@@ -98,7 +98,12 @@ TEST_F(Account_Create_Test, OkChecksRunInOrderAndStopAtTheFirstFailure) {
       {"confirmation differs", "a@b.c", "abc123", "abc124", Text_Id::Password_Wrong},
       {"five characters", "a@b.c", "abc12", "abc12", Text_Id::Password_Unusable_Too_Short},
       {"thirteen characters", "a@b.c", "abcdefghij123", "abcdefghij123", Text_Id::Password_Unusable_Too_Long},
-      {"a Hangul letter", "a@b.c", "abc\xED\x95\x9C" "12", "abc\xED\x95\x9C" "12", Text_Id::Password_Unusable_Too_Long},
+      {"a Hangul letter", "a@b.c",
+       "abc\xED\x95\x9C"
+       "12",
+       "abc\xED\x95\x9C"
+       "12",
+       Text_Id::Password_Unusable_Too_Long},
       {"special characters", "a@b.c", "abc!@#", "abc!@#", Text_Id::No_Special_Characters},
       {"a space", "a@b.c", "abc 123", "abc 123", Text_Id::No_Special_Characters},
   };

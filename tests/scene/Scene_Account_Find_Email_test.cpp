@@ -39,13 +39,13 @@ TEST(Account_Mask_Email, KeepsTheEndsOfBothPartsAndTheAtSign) {
     const char* masked;
   } cases[] = {
       {"abcdef@gmail.com", true, "a****f@g*******m"},
-      {"ab@cd.com", true, "ab@c****m"},          // a 2-character local part keeps both
+      {"ab@cd.com", true, "ab@c****m"},  // a 2-character local part keeps both
       {"abc@d.co", true, "a*c@d**o"},
-      {"a@b.c", true, "a@b*c"},                  // one character before the '@'
+      {"a@b.c", true, "a@b*c"},  // one character before the '@'
       {"a@bc", true, "a@bc"},
-      {"a@", true, "a@"},                        // nothing after the '@'
-      {"ab@c@d.e", true, "ab@c***e"},            // the first '@' counts
-      {"@mail.com", false, ""},                  // a social account has no address
+      {"a@", true, "a@"},              // nothing after the '@'
+      {"ab@c@d.e", true, "ab@c***e"},  // the first '@' counts
+      {"@mail.com", false, ""},        // a social account has no address
       {"facebook_1234", false, ""},
       {"", false, ""},
       // Characters, not bytes: the result stays valid UTF-8.
@@ -94,7 +94,7 @@ TEST_F(Account_Find_Email_Test, FoundAddressIsShownMaskedAndTouchComesBack) {
 
 TEST_F(Account_Find_Email_Test, EachOtherReplyShowsItsAlarm) {
   const PN_Packet not_found = g_Reply_Frame<Msg_SC_Find_Email>(1);
-  const PN_Packet cut_short = g_Cut_Frame(Found("abc@def.com"), 1);  // result 0 and no address
+  const PN_Packet cut_short = g_Cut_Frame(Found("abc@def.com"), 1);    // result 0 and no address
   const PN_Packet no_nul = g_Cut_Frame(Found("abc@def.com"), 1 + 11);  // the address's end is not in the frame
   const struct {
     const char* what;

@@ -50,8 +50,8 @@ TEST_F(Account_LogIn_Test, TwoFieldsWithTheirLimitsTheHelpTextAndTheButtons) {
 }
 
 TEST_F(Account_LogIn_Test, SupportAddressComesFromTheSettings) {
-  g_Set_Web_Services({.patch_url = "", .channel_url = "", .push_url = "", .report_url = "",
-                      .support_email = "bantuan@triviora.test"});
+  g_Set_Web_Services(
+      {.patch_url = "", .channel_url = "", .push_url = "", .report_url = "", .support_email = "bantuan@triviora.test"});
   Run_Screen();
   EXPECT_EQ(Node("m_pLabel_Support")->text(), "Jika lupa kata sandi, silakan kirim email ke bantuan@triviora.test");
   g_Set_Web_Services({});
@@ -245,8 +245,8 @@ TEST_F(Account_LogIn_Test, ThePasswordNeverReachesTheLog) {
 }
 
 TEST_F(Account_LogIn_Test, ScreenshotOfTheForm) {
-  g_Set_Web_Services({.patch_url = "", .channel_url = "", .push_url = "", .report_url = "",
-                      .support_email = "cs@triviora.test"});
+  g_Set_Web_Services(
+      {.patch_url = "", .channel_url = "", .push_url = "", .report_url = "", .support_email = "cs@triviora.test"});
   Run_Screen();
   Fill("pemain@mail.com", "abc123");
   Back();

@@ -22,15 +22,15 @@
 #include "data/GAME_TEXT.h"
 #include "engine/EventDispatcher.h"
 #include "engine/LabelTTF.h"
-#include "scene/Alarm_Types.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Account_Codecs.h"
+#include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
 #include "startup/Scene_Account_Create.h"
 #include "startup/Scene_Account_Find_Email.h"
 #include "startup/Scene_Account_Find_Pass.h"
-#include "startup/Scene_Account_LogIn.h"
 #include "startup/Scene_Account_Form.h"
+#include "startup/Scene_Account_LogIn.h"
 #include "widgets/TextField_Ex.h"
 
 // Its own namespace: the other screens' fixtures have helpers of the same

@@ -7,9 +7,9 @@
 
 #include "data/GAME_TEXT.h"
 #include "data/Text_Id.h"
+#include "net/messages/Common_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
-#include "net/messages/Common_Codecs.h"
 #include "support/Codec_Frames.h"
 
 namespace scene_test {

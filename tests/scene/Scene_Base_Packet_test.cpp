@@ -8,9 +8,9 @@
 #include "data/Player_Info.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "data/Text_Id.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
-#include "net/messages/Account_Codecs.h"
 #include "support/Codec_Frames.h"
 
 namespace scene_test {
@@ -38,8 +38,8 @@ PN_Packet Result_Frame(unsigned short type, unsigned char code) {
 
 struct Error_Case {
   unsigned char code;
-  int alarm_type;  // -1: no alarm
-  int text;        // g_TEXT index of the alarm's text
+  int alarm_type;      // -1: no alarm
+  int text;            // g_TEXT index of the alarm's text
   bool forgets_login;  // channel -1 and the account files deleted
 };
 
@@ -63,15 +63,13 @@ TEST_P(Error_Code_Test, ClosesTheConnectionAndShowsTheCodesAlarm) {
   EXPECT_EQ(Account_Files_Left(data_dir), c.forgets_login ? 0 : 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, Error_Code_Test,
-                         ::testing::Values(Error_Case{255, ALARM_TYPE_VERSION_ERROR, Text_Id::Version_Differs, false},
-                                           Error_Case{254, ALARM_TYPE_SERVER_DISCONNECT, Text_Id::Banned_User_Popup,
-                                                      true},
-                                           Error_Case{250, ALARM_TYPE_PACKET_ERROR, Text_Id::Packet_Error, false},
-                                           Error_Case{241, ALARM_TYPE_PACKET_ERROR, Text_Id::Disconnected_Login_Again,
-                                                      true},
-                                           Error_Case{100, -1, 0, false}, Error_Case{240, -1, 0, false},
-                                           Error_Case{253, -1, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, Error_Code_Test,
+    ::testing::Values(Error_Case{255, ALARM_TYPE_VERSION_ERROR, Text_Id::Version_Differs, false},
+                      Error_Case{254, ALARM_TYPE_SERVER_DISCONNECT, Text_Id::Banned_User_Popup, true},
+                      Error_Case{250, ALARM_TYPE_PACKET_ERROR, Text_Id::Packet_Error, false},
+                      Error_Case{241, ALARM_TYPE_PACKET_ERROR, Text_Id::Disconnected_Login_Again, true},
+                      Error_Case{100, -1, 0, false}, Error_Case{240, -1, 0, false}, Error_Case{253, -1, 0, false}));
 
 TEST_F(Packet_Test, Code99IsAnOrdinaryResultForTheScreen) {
   ASSERT_TRUE(Connect_Keyed(peer));
@@ -96,7 +94,8 @@ TEST_F(Packet_Test, OneMessagePerFrameInArrivalOrder) {
   ASSERT_TRUE(Connect_Keyed(peer));
   // Stop the pump while the frames queue up.
   screen->unscheduleUpdate();
-  for (unsigned short t : {PT_SC_ROOM_LIST, PT_SC_ROOM_ENTER, PT_SC_PROFILE}) ASSERT_TRUE(peer.send(Result_Frame(t, 0)));
+  for (unsigned short t : {PT_SC_ROOM_LIST, PT_SC_ROOM_ENTER, PT_SC_PROFILE})
+    ASSERT_TRUE(peer.send(Result_Frame(t, 0)));
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (gp_NT_Socket->Get_NT_Packet_Buffer().Get_Queued_Bytes() < 3 * 5 && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -8,9 +8,9 @@
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
 #include "data/Text_Id.h"
+#include "net/messages/Common_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_Test_Env.h"
-#include "net/messages/Common_Codecs.h"
 #include "support/Codec_Frames.h"
 
 namespace scene_test {

@@ -11,10 +11,10 @@
 #include "data/Info.h"
 #include "data/Player_Info.h"
 #include "data/Text_Id.h"
+#include "data/Web_Services.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "scene/Alarm_Types.h"
-#include "data/Web_Services.h"
 #include "scene/Recording_Web_Service.h"
 #include "scene/Scene_State_Json.h"
 #include "scene/Scene_Test_Env.h"
@@ -24,7 +24,6 @@ namespace {
 
 using Widgets_Test = Scene_Fixture;
 using namespace std::chrono_literals;
-
 
 TEST_F(Widgets_Test, TimeDeltaFollowsTheDirectorsFrames) {
   EXPECT_FLOAT_EQ(screen->Get_Time_Delta(), 0.f) << "first call";

@@ -1,9 +1,9 @@
 // The age picker: its six buttons, what each stores, the way back without a
 // change, and its message drain against a real TestPeer.
 #include "engine/LabelTTF.h"
+#include "net/messages/Account_Codecs.h"
 #include "scene/Scene_CHAR_Test_Env.h"
 #include "widgets/Menu_Ex.h"
-#include "net/messages/Account_Codecs.h"
 
 namespace char_test {
 namespace {

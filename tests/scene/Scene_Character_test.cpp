@@ -26,8 +26,10 @@ constexpr uint8_t kSeed[NT_KEY_SIZE] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4
                                         7, 8, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4};
 
 // Seven three-byte Hangul syllables and a letter: 8 characters, 22 bytes.
-const std::string kTwentyTwoBytes = std::string("\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4\xEA\xB0\x80\xEB\x82\x98"
-                                                "\xEB\x8B\xA4\xEA\xB0\x80") + "a";
+const std::string kTwentyTwoBytes = std::string(
+                                        "\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4\xEA\xB0\x80\xEB\x82\x98"
+                                        "\xEB\x8B\xA4\xEA\xB0\x80") +
+                                    "a";
 
 // The request as the server reads it.
 struct Create_Request {
@@ -228,15 +230,12 @@ TEST_P(Character_Picker_Button_Test, KeepsTheTypedNicknameAndOpensThePicker) {
   EXPECT_EQ(again->Get_Area_0_Label()->string(), "Jambi");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pickers, Character_Picker_Button_Test,
-                         ::testing::Values(Picker_Case{"Callback_Menu_Year", Scene_Kind::CHAR_Year, "Scene_CHAR_Year"},
-                                           Picker_Case{"Callback_Menu_Area_0", Scene_Kind::CHAR_Area_0,
-                                                       "Scene_CHAR_Area_0"},
-                                           Picker_Case{"Callback_Menu_Area_1", Scene_Kind::CHAR_Area_1,
-                                                       "Scene_CHAR_Area_1"}),
-                         [](const ::testing::TestParamInfo<Picker_Case>& info) {
-                           return std::string(info.param.type_name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pickers, Character_Picker_Button_Test,
+    ::testing::Values(Picker_Case{"Callback_Menu_Year", Scene_Kind::CHAR_Year, "Scene_CHAR_Year"},
+                      Picker_Case{"Callback_Menu_Area_0", Scene_Kind::CHAR_Area_0, "Scene_CHAR_Area_0"},
+                      Picker_Case{"Callback_Menu_Area_1", Scene_Kind::CHAR_Area_1, "Scene_CHAR_Area_1"}),
+    [](const ::testing::TestParamInfo<Picker_Case>& info) { return std::string(info.param.type_name); });
 
 // ---- the OK checks ----
 
@@ -363,14 +362,12 @@ TEST_P(Character_Request_Test, OkSendsEveryFieldOfTheRecord) {
   Screenshot(std::string("character_form_sent_") + c.name + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Identities, Character_Request_Test,
-                         ::testing::Values(Identity_Case{"Email", "budi@mail.id", "rahasia99", LOGIN_TYPE_EMAIL},
-                                           Identity_Case{"Google", "g-1029384756", "G_MARKER_x1", LOGIN_TYPE_GOOGLE},
-                                           Identity_Case{"Facebook", "fb-5647382910", "F_MARKER_y2",
-                                                         LOGIN_TYPE_FACEBOOK}),
-                         [](const ::testing::TestParamInfo<Identity_Case>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Identities, Character_Request_Test,
+    ::testing::Values(Identity_Case{"Email", "budi@mail.id", "rahasia99", LOGIN_TYPE_EMAIL},
+                      Identity_Case{"Google", "g-1029384756", "G_MARKER_x1", LOGIN_TYPE_GOOGLE},
+                      Identity_Case{"Facebook", "fb-5647382910", "F_MARKER_y2", LOGIN_TYPE_FACEBOOK}),
+    [](const ::testing::TestParamInfo<Identity_Case>& info) { return std::string(info.param.name); });
 
 TEST_F(Character_Test, RegencyKeptFromAnotherProvinceIsAccepted) {
   // Jawa Timur's regency 30 kept after choosing Bali (10 entries): the label
@@ -493,11 +490,10 @@ TEST_P(Character_Created_Test, CreatedStoresTheCredentialsAndGoesToTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     LoginTypes, Character_Created_Test,
-    ::testing::Values(
-        Created_Case{"Email", "sari@mail.id", "rahasia1", LOGIN_TYPE_EMAIL, "Setting.dat", "rahasia1"},
-        // The social files keep no password: the marker is a setting.
-        Created_Case{"Google", "g-5551234", "G_MARKER_x1", LOGIN_TYPE_GOOGLE, "google.dat", ""},
-        Created_Case{"Facebook", "fb-7771234", "F_MARKER_y2", LOGIN_TYPE_FACEBOOK, "facebook.dat", ""}),
+    ::testing::Values(Created_Case{"Email", "sari@mail.id", "rahasia1", LOGIN_TYPE_EMAIL, "Setting.dat", "rahasia1"},
+                      // The social files keep no password: the marker is a setting.
+                      Created_Case{"Google", "g-5551234", "G_MARKER_x1", LOGIN_TYPE_GOOGLE, "google.dat", ""},
+                      Created_Case{"Facebook", "fb-7771234", "F_MARKER_y2", LOGIN_TYPE_FACEBOOK, "facebook.dat", ""}),
     [](const ::testing::TestParamInfo<Created_Case>& info) { return std::string(info.param.name); });
 
 TEST_F(Character_Test, CreatedReplyCutBeforeThePlayerIndexIsRefusedAndTheFormComesBack) {
@@ -602,8 +598,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Leave_Case{"GoogleQuit", LOGIN_TYPE_GOOGLE, false, "google_logout()", Scene_Kind::Title},
                       Leave_Case{"GoogleBackKey", LOGIN_TYPE_GOOGLE, true, "google_logout()", Scene_Kind::Title},
                       Leave_Case{"FacebookQuit", LOGIN_TYPE_FACEBOOK, false, "facebook_logout()", Scene_Kind::Title},
-                      Leave_Case{"FacebookBackKey", LOGIN_TYPE_FACEBOOK, true, "facebook_logout()",
-                                 Scene_Kind::Title}),
+                      Leave_Case{"FacebookBackKey", LOGIN_TYPE_FACEBOOK, true, "facebook_logout()", Scene_Kind::Title}),
     [](const ::testing::TestParamInfo<Leave_Case>& info) { return std::string(info.param.name); });
 
 TEST_F(Character_Test, LeavingAnEmailFormWithoutSettingFileCreatesNothing) {

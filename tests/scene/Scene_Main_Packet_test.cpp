@@ -427,8 +427,7 @@ TEST_F(Lobby_Packet_Test, RoomRequestAsksAndYesConfirmsWithBothIndexes) {
   ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Invite_Time, 5.f);
   EXPECT_EQ(g_PLAYER_INFO.m_Other_Player, 654);
-  EXPECT_TRUE(
-      Box_Shows(ALARM_TYPE_ROOM_REQUEST, "[Fajar] ajak kamu main Benar Salah\nApa kamu mau main?"));
+  EXPECT_TRUE(Box_Shows(ALARM_TYPE_ROOM_REQUEST, "[Fajar] ajak kamu main Benar Salah\nApa kamu mau main?"));
   Close_Box("Callback_Alarm_Box_Yes");
   const Msg_CS_Room_Confirm confirm = Next_Message<Msg_CS_Room_Confirm>();
   EXPECT_EQ(confirm.m_Other_Index, 654);
@@ -486,8 +485,8 @@ TEST_P(Lobby_Cut_Test, AnswerCutShortIsRefusedWholeAndGivesInputBack) {
   lobby->CHK_Touch_Able(false);
   Log_Capture log;
   ASSERT_TRUE(Deliver(g_Cut_Frame(whole, static_cast<unsigned short>(whole.Get_Length() - 1))));
-  EXPECT_TRUE(log.Mentions(std::string(g_Packet_Type_Name(whole.Get_Type())) + " (" +
-                           std::to_string(whole.Get_Type()) + ") refused"));
+  EXPECT_TRUE(log.Mentions(std::string(g_Packet_Type_Name(whole.Get_Type())) + " (" + std::to_string(whole.Get_Type()) +
+                           ") refused"));
   EXPECT_TRUE(lobby->Is_Scene_Touch());
   EXPECT_FALSE(lobby->Is_Alarm_Box()) << lobby->Get_Alarm_Text();
   EXPECT_FALSE(lobby->Get_Profile().Isvisible());
@@ -498,57 +497,56 @@ TEST_P(Lobby_Cut_Test, AnswerCutShortIsRefusedWholeAndGivesInputBack) {
   EXPECT_EQ(Count_Sent(PT_CS_ROOM_ENTER) + Count_Sent(PT_CS_COUPLE_CONFIRM), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, Lobby_Cut_Test,
-    ::testing::Values(
-        Cut_Case{"QuizEnter",
-                 [] {
-                   Msg_SC_Quiz_Enter m;
-                   m.m_Hearts = 1;
-                   return g_Frame_Of(m);
-                 }},
-        Cut_Case{"Profile",
-                 [] {
-                   Msg_SC_Profile m;
-                   m.m_Player_Index = 777;
-                   m.m_Nick = "Budi";
-                   return g_Frame_Of(m);
-                 }},
-        Cut_Case{"FriendDel",
-                 [] {
-                   Msg_SC_Friend_Del m;
-                   m.m_Player_Index = 777;
-                   return g_Frame_Of(m);
-                 }},
-        Cut_Case{"MainInfo",
-                 [] {
-                   Msg_SC_Main_Info m;
-                   m.m_Lobby_Count[1] = 9;
-                   return g_Frame_Of(m);
-                 }},
-        Cut_Case{"PostWrite",
-                 [] {
-                   Msg_SC_Post_Write m;
-                   m.m_Kind = WIRE_POST_KIND_MESSAGE;
-                   m.m_Hearts = 1;
-                   return g_Frame_Of(m);
-                 }},
-        Cut_Case{"CoupleAsk", [] { return g_Frame_Of(Msg_SC_Couple_Ask{}); }},
-        Cut_Case{"CoupleRequest",
-                 [] {
-                   Msg_SC_Couple_Request m;
-                   m.m_Nick = "Eka";
-                   return g_Frame_Of(m);
-                 }},
-        Cut_Case{"CoupleConfirm", [] { return g_Frame_Of(Msg_SC_Couple_Confirm{}); }},
-        Cut_Case{"RoomRequest",
-                 [] {
-                   Msg_SC_Room_Request m;
-                   m.m_Nick = "Fajar";
-                   return g_Frame_Of(m);
-                 }},
-        Cut_Case{"RoomConfirm", [] { return g_Frame_Of(Msg_SC_Room_Confirm{}); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, Lobby_Cut_Test,
+                         ::testing::Values(Cut_Case{"QuizEnter",
+                                                    [] {
+                                                      Msg_SC_Quiz_Enter m;
+                                                      m.m_Hearts = 1;
+                                                      return g_Frame_Of(m);
+                                                    }},
+                                           Cut_Case{"Profile",
+                                                    [] {
+                                                      Msg_SC_Profile m;
+                                                      m.m_Player_Index = 777;
+                                                      m.m_Nick = "Budi";
+                                                      return g_Frame_Of(m);
+                                                    }},
+                                           Cut_Case{"FriendDel",
+                                                    [] {
+                                                      Msg_SC_Friend_Del m;
+                                                      m.m_Player_Index = 777;
+                                                      return g_Frame_Of(m);
+                                                    }},
+                                           Cut_Case{"MainInfo",
+                                                    [] {
+                                                      Msg_SC_Main_Info m;
+                                                      m.m_Lobby_Count[1] = 9;
+                                                      return g_Frame_Of(m);
+                                                    }},
+                                           Cut_Case{"PostWrite",
+                                                    [] {
+                                                      Msg_SC_Post_Write m;
+                                                      m.m_Kind = WIRE_POST_KIND_MESSAGE;
+                                                      m.m_Hearts = 1;
+                                                      return g_Frame_Of(m);
+                                                    }},
+                                           Cut_Case{"CoupleAsk", [] { return g_Frame_Of(Msg_SC_Couple_Ask{}); }},
+                                           Cut_Case{"CoupleRequest",
+                                                    [] {
+                                                      Msg_SC_Couple_Request m;
+                                                      m.m_Nick = "Eka";
+                                                      return g_Frame_Of(m);
+                                                    }},
+                                           Cut_Case{"CoupleConfirm",
+                                                    [] { return g_Frame_Of(Msg_SC_Couple_Confirm{}); }},
+                                           Cut_Case{"RoomRequest",
+                                                    [] {
+                                                      Msg_SC_Room_Request m;
+                                                      m.m_Nick = "Fajar";
+                                                      return g_Frame_Of(m);
+                                                    }},
+                                           Cut_Case{"RoomConfirm", [] { return g_Frame_Of(Msg_SC_Room_Confirm{}); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- order of handling ----
 

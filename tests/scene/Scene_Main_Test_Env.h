@@ -20,7 +20,6 @@
 
 #include "Scene_Test_Env.h"
 #include "Sent_Message_Check.h"
-#include "support/Codec_Frames.h"
 #include "data/BANNED_WORD.h"
 #include "data/EVENT_INFO.h"
 #include "data/GAME_TEXT.h"
@@ -32,12 +31,13 @@
 #include "lobby/Scene_Main.h"
 #include "net/NT_Packet_Buffer.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Common_Codecs.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "support/Codec_Frames.h"
 #include "widgets/TextField_Ex.h"
-#include "net/messages/Common_Codecs.h"
 
 namespace main_test {
 
@@ -194,10 +194,12 @@ class Main_Fixture : public scene_test::Scene_Fixture {
   // byte (checked); the lobby runs its frames meanwhile.
   std::unique_ptr<PN_Packet> Next(unsigned short type) {
     std::unique_ptr<PN_Packet> got;
-    Step_Until([&] {
-      got = peer.expect(type, std::chrono::milliseconds(1));
-      return got != nullptr;
-    }, 5000);
+    Step_Until(
+        [&] {
+          got = peer.expect(type, std::chrono::milliseconds(1));
+          return got != nullptr;
+        },
+        5000);
     if (got) {
       unsigned char key = 0;
       *got >> key;
@@ -243,7 +245,6 @@ class Main_Fixture : public scene_test::Scene_Fixture {
   static PN_Packet Friend_List(const std::vector<Wire_Friend>& friends, unsigned char key = 0x33) {
     return g_Frame_Of(Friend_List_Message(friends, key));
   }
-
 
   // Opens the friends tab and answers its friend list request.
   void Open_Friends(const std::vector<Wire_Friend>& friends) {

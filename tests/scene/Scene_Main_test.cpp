@@ -183,8 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Status_Case{"Exactly23", "abcdefghijklmnopqrstuvw", "abcdefghijklmnopqrstuvw"},
                       Status_Case{"TwentyFourCut", "abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvw"},
                       // "é" is two bytes and counts as one character
-                      Status_Case{"MultiByteCountsAsOne", "\xC3\xA9\xC3\xA9\xC3\xA9" "abcdefghijklmnopqrstuvwxyz",
-                                  "\xC3\xA9\xC3\xA9\xC3\xA9" "abcdefghijklmnopqrst"}),
+                      Status_Case{"MultiByteCountsAsOne",
+                                  "\xC3\xA9\xC3\xA9\xC3\xA9"
+                                  "abcdefghijklmnopqrstuvwxyz",
+                                  "\xC3\xA9\xC3\xA9\xC3\xA9"
+                                  "abcdefghijklmnopqrst"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lobby_Test, BannedWordInStatusShowsBoxAndSendsNothing) {
@@ -571,15 +574,14 @@ TEST_P(Lobby_Leave_Test, ButtonAsksForItsScreenAndStaysUsableWhenThereIsNone) {
   EXPECT_FALSE(director().hasPendingScene());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, Lobby_Leave_Test,
-    ::testing::Values(Leave_Case{"Jewel", "Callback_Menu_Jewel", Scene_Kind::Shop, 0},
-                      Leave_Case{"Money", "Callback_Menu_Money", Scene_Kind::Shop, 1},
-                      Leave_Case{"Heart", "Callback_Menu_Heart", Scene_Kind::Shop, 2},
-                      Leave_Case{"Shop", "Callback_Menu_Shop", Scene_Kind::Shop, 0},
-                      Leave_Case{"Post", "Callback_Menu_Post", Scene_Kind::Post, -1},
-                      Leave_Case{"Setting", "Callback_Menu_Setting", Scene_Kind::Setting, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, Lobby_Leave_Test,
+                         ::testing::Values(Leave_Case{"Jewel", "Callback_Menu_Jewel", Scene_Kind::Shop, 0},
+                                           Leave_Case{"Money", "Callback_Menu_Money", Scene_Kind::Shop, 1},
+                                           Leave_Case{"Heart", "Callback_Menu_Heart", Scene_Kind::Shop, 2},
+                                           Leave_Case{"Shop", "Callback_Menu_Shop", Scene_Kind::Shop, 0},
+                                           Leave_Case{"Post", "Callback_Menu_Post", Scene_Kind::Post, -1},
+                                           Leave_Case{"Setting", "Callback_Menu_Setting", Scene_Kind::Setting, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lobby_Test, PostButtonClearsTheAppBadgeFirst) {
   Enter();

@@ -97,7 +97,7 @@ struct Kind_Case {
   int amount;
   // profile, reject, accept, OK, reply, collect
   bool buttons[6];
-  bool present;  // the present box instead of the avatar
+  bool present;             // the present box instead of the avatar
   const char* attach_text;  // nullptr: no attachment line
 };
 
@@ -112,8 +112,7 @@ TEST_P(Post_Kind_Test, DetailOffersTheButtonsOfItsKind) {
   s.amount = c.amount;
   ASSERT_TRUE(List({s}));
   ASSERT_TRUE(Open(31));
-  for (int b = 0; b < Scene_Post::BTN_COUNT; ++b)
-    EXPECT_EQ(Shown(static_cast<Btn>(b)), c.buttons[b]) << "button " << b;
+  for (int b = 0; b < Scene_Post::BTN_COUNT; ++b) EXPECT_EQ(Shown(static_cast<Btn>(b)), c.buttons[b]) << "button " << b;
   EXPECT_EQ(post->Get_Present()->isVisible(), c.present);
   ASSERT_NE(post->Get_Avatar().Get_Root(), nullptr);
   EXPECT_EQ(post->Get_Avatar().Get_Root()->isVisible(), !c.present);
@@ -127,15 +126,14 @@ TEST_P(Post_Kind_Test, DetailOffersTheButtonsOfItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Post_Kind_Test,
-    ::testing::Values(
-        Kind_Case{"GamePresentGems", 1, 1, 5, {false, false, false, true, false, true}, true, "5 Gem"},
-        Kind_Case{"GameNothing", 1, 0, 0, {false, false, false, true, false, false}, true, nullptr},
-        Kind_Case{"PlayerHeart", 2, 3, 1, {true, false, false, true, true, true}, false, "1 buah"},
-        Kind_Case{"PlayerNothing", 2, 0, 0, {true, false, false, true, true, false}, false, nullptr},
-        Kind_Case{"FriendRequest", 3, 0, 0, {true, true, true, true, false, false}, false, nullptr},
-        Kind_Case{"Message", 4, 0, 0, {true, false, false, true, true, true}, false, nullptr},
-        Kind_Case{"MessageWithGold", 4, 2, 50, {true, false, false, true, true, true}, false, "50 Gold"},
-        Kind_Case{"Notice", 5, 0, 0, {false, false, false, true, false, true}, true, nullptr}),
+    ::testing::Values(Kind_Case{"GamePresentGems", 1, 1, 5, {false, false, false, true, false, true}, true, "5 Gem"},
+                      Kind_Case{"GameNothing", 1, 0, 0, {false, false, false, true, false, false}, true, nullptr},
+                      Kind_Case{"PlayerHeart", 2, 3, 1, {true, false, false, true, true, true}, false, "1 buah"},
+                      Kind_Case{"PlayerNothing", 2, 0, 0, {true, false, false, true, true, false}, false, nullptr},
+                      Kind_Case{"FriendRequest", 3, 0, 0, {true, true, true, true, false, false}, false, nullptr},
+                      Kind_Case{"Message", 4, 0, 0, {true, false, false, true, true, true}, false, nullptr},
+                      Kind_Case{"MessageWithGold", 4, 2, 50, {true, false, false, true, true, true}, false, "50 Gold"},
+                      Kind_Case{"Notice", 5, 0, 0, {false, false, false, true, false, true}, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Post_Detail_Test, InputStaysOffWhileTheDetailShows) {

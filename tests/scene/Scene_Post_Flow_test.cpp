@@ -39,9 +39,7 @@ class Post_Flow_Test : public Post_Fixture {
   }
 
   // Expects a PT_CS_POST_READ of `id`.
-  void Expect_Read(int id) {
-    EXPECT_EQ(Expect_Message<Msg_CS_Post_Read>().m_Post_Id, id);
-  }
+  void Expect_Read(int id) { EXPECT_EQ(Expect_Message<Msg_CS_Post_Read>().m_Post_Id, id); }
 
   bool Nothing_Sent_After(std::size_t count) { return !peer.waitReceived(count + 1, kQuiet); }
 
@@ -532,8 +530,8 @@ TEST_P(Post_Cut_Test, AnswerCutShortIsRefusedWholeAndGivesInputBack) {
   const PN_Packet whole = c.whole();
   Log_Capture log;
   ASSERT_TRUE(Deliver(g_Cut_Frame(whole, static_cast<unsigned short>(whole.Get_Length() - 1))));
-  EXPECT_TRUE(log.Mentions(std::string(g_Packet_Type_Name(whole.Get_Type())) + " (" +
-                           std::to_string(whole.Get_Type()) + ") refused"));
+  EXPECT_TRUE(log.Mentions(std::string(g_Packet_Type_Name(whole.Get_Type())) + " (" + std::to_string(whole.Get_Type()) +
+                           ") refused"));
   EXPECT_TRUE(post->Is_Touch_Enable());
   EXPECT_FALSE(post->Is_Alarm_Box()) << Alarm_Text();
   EXPECT_FALSE(post->Get_Detail()->isVisible());
@@ -547,28 +545,27 @@ TEST_P(Post_Cut_Test, AnswerCutShortIsRefusedWholeAndGivesInputBack) {
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.m_Heart_Gift_Time, 4.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, Post_Cut_Test,
-    ::testing::Values(Post_Cut_Case{"PostRead",
-                                    [] {
-                                      Msg_SC_Post_Read m;
-                                      m.m_Post_Id = 55;
-                                      m.m_Jewels = 9;
-                                      return g_Frame_Of(m);
-                                    }},
-                      Post_Cut_Case{"Profile",
-                                    [] {
-                                      Profile_Spec sender;
-                                      sender.index = 712;
-                                      return Profile(sender);
-                                    }},
-                      Post_Cut_Case{"HeartGift", [] { return Gift_Sent(600.f); }},
-                      Post_Cut_Case{"FriendAsk",
-                                    [] {
-                                      Msg_SC_Friend_Invate_Ask m;
-                                      m.m_Money = 4321;
-                                      return g_Frame_Of(m);
-                                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, Post_Cut_Test,
+                         ::testing::Values(Post_Cut_Case{"PostRead",
+                                                         [] {
+                                                           Msg_SC_Post_Read m;
+                                                           m.m_Post_Id = 55;
+                                                           m.m_Jewels = 9;
+                                                           return g_Frame_Of(m);
+                                                         }},
+                                           Post_Cut_Case{"Profile",
+                                                         [] {
+                                                           Profile_Spec sender;
+                                                           sender.index = 712;
+                                                           return Profile(sender);
+                                                         }},
+                                           Post_Cut_Case{"HeartGift", [] { return Gift_Sent(600.f); }},
+                                           Post_Cut_Case{"FriendAsk",
+                                                         [] {
+                                                           Msg_SC_Friend_Invate_Ask m;
+                                                           m.m_Money = 4321;
+                                                           return g_Frame_Of(m);
+                                                         }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -100,22 +100,21 @@ TEST_P(Post_Row_Test, RowShowsTitleAndSecondLineByKindAndAttachment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Post_Row_Test,
-    ::testing::Values(
-        Row_Case{"GameGems", 1, 1, 5, "NULL", "[Budi] ", "kirim 5 Gem", true},
-        Row_Case{"GameGold", 1, 2, 300, "NULL", "[Budi] ", "kirim 300 Gold", true},
-        Row_Case{"GameHearts", 1, 3, 2, "NULL", "[Budi] ", "kirim 2 Heart", true},
-        Row_Case{"GameNothing", 1, 0, 0, "NULL", "[Budi] ", "", true},
-        Row_Case{"PlayerGems", 2, 1, 7, "NULL", "[Budi] ", "Sudah kirim 7 Gem", false},
-        Row_Case{"PlayerGold", 2, 2, 10, "NULL", "[Budi] ", "Sudah kirim 10 Gold", false},
-        Row_Case{"PlayerHeart", 2, 3, 1, "NULL", "[Budi] ", "Sudah kirim 1 Heart", false},
-        Row_Case{"PlayerNothing", 2, 0, 0, "NULL", "[Budi] ", "", false},
-        Row_Case{"FriendRequest", 3, 0, 0, "NULL", "[Budi] ", "kirim permintaan teman", false},
-        Row_Case{"FriendRequestAttached", 3, 2, 9, "NULL", "[Budi] ", "kirim permintaan teman", false},
-        Row_Case{"Message", 4, 0, 0, "NULL", "[Budi] ", "Sudah kirim pesan", false},
-        Row_Case{"Notice", 5, 1, 3, "NULL", "[Budi] ", "", false},
-        Row_Case{"TitledGamePresent", 1, 1, 5, "Hadiah event", "Hadiah event", "", true},
-        Row_Case{"TitledMessage", 4, 0, 0, "Selamat", "Selamat", "", false},
-        Row_Case{"UnknownKind", 9, 1, 5, "NULL", "[Budi] ", "", false}),
+    ::testing::Values(Row_Case{"GameGems", 1, 1, 5, "NULL", "[Budi] ", "kirim 5 Gem", true},
+                      Row_Case{"GameGold", 1, 2, 300, "NULL", "[Budi] ", "kirim 300 Gold", true},
+                      Row_Case{"GameHearts", 1, 3, 2, "NULL", "[Budi] ", "kirim 2 Heart", true},
+                      Row_Case{"GameNothing", 1, 0, 0, "NULL", "[Budi] ", "", true},
+                      Row_Case{"PlayerGems", 2, 1, 7, "NULL", "[Budi] ", "Sudah kirim 7 Gem", false},
+                      Row_Case{"PlayerGold", 2, 2, 10, "NULL", "[Budi] ", "Sudah kirim 10 Gold", false},
+                      Row_Case{"PlayerHeart", 2, 3, 1, "NULL", "[Budi] ", "Sudah kirim 1 Heart", false},
+                      Row_Case{"PlayerNothing", 2, 0, 0, "NULL", "[Budi] ", "", false},
+                      Row_Case{"FriendRequest", 3, 0, 0, "NULL", "[Budi] ", "kirim permintaan teman", false},
+                      Row_Case{"FriendRequestAttached", 3, 2, 9, "NULL", "[Budi] ", "kirim permintaan teman", false},
+                      Row_Case{"Message", 4, 0, 0, "NULL", "[Budi] ", "Sudah kirim pesan", false},
+                      Row_Case{"Notice", 5, 1, 3, "NULL", "[Budi] ", "", false},
+                      Row_Case{"TitledGamePresent", 1, 1, 5, "Hadiah event", "Hadiah event", "", true},
+                      Row_Case{"TitledMessage", 4, 0, 0, "Selamat", "Selamat", "", false},
+                      Row_Case{"UnknownKind", 9, 1, 5, "NULL", "[Budi] ", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Post_List_Test, RowsStandSeventyFourApartFromTheTop) {
@@ -259,8 +258,10 @@ TEST_F(Post_List_Test, StringsLongerThanTheirFieldsAreCut) {
 TEST_F(Post_List_Test, ScreenshotOfAListWithSeveralKinds) {
   std::vector<Post_Spec> posts;
   const Post_Spec kinds[] = {
-      {1, 1, 1, 5, 0, "Triviora", "Hadiah harian", "NULL"}, {2, 2, 3, 1, 701, "Sari", "", "NULL"},
-      {3, 3, 0, 0, 702, "Andi", "", "NULL"},                 {4, 4, 0, 0, 703, "Budi", "Halo!", "NULL"},
+      {1, 1, 1, 5, 0, "Triviora", "Hadiah harian", "NULL"},
+      {2, 2, 3, 1, 701, "Sari", "", "NULL"},
+      {3, 3, 0, 0, 702, "Andi", "", "NULL"},
+      {4, 4, 0, 0, 703, "Budi", "Halo!", "NULL"},
       {5, 5, 0, 0, 0, "Admin", "Info", "Pemeliharaan server"},
   };
   for (const Post_Spec& s : kinds) posts.push_back(s);

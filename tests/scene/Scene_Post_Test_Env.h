@@ -11,9 +11,8 @@
 
 #include "Scene_Test_Env.h"
 #include "Sent_Message_Check.h"
-#include "support/Codec_Frames.h"
-#include "data/BANNED_WORD.h"
 #include "base/Game_Log.h"
+#include "data/BANNED_WORD.h"
 #include "data/Player_Info.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -22,6 +21,7 @@
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
+#include "support/Codec_Frames.h"
 
 namespace post_test {
 
@@ -180,6 +180,5 @@ class Post_Fixture : public Scene_Fixture {
   Scene_Post* post = nullptr;
   std::unique_ptr<PN_Packet> list_request;  // the entering request
 };
-
 
 }  // namespace post_test

@@ -14,17 +14,17 @@
 
 #include "Scene_Test_Env.h"
 #include "Sent_Message_Check.h"
-#include "data/Web_Services.h"
-#include "engine/HttpClient.h"
-#include "scene/Recording_Web_Service.h"
 #include "data/BANNED_WORD.h"
 #include "data/Player_Info.h"
 #include "data/Present_Info.h"
+#include "data/Web_Services.h"
+#include "engine/HttpClient.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "lobby/Scene_Profile.h"
 #include "net/messages/All_Codecs.h"
 #include "scene/Alarm_Types.h"
+#include "scene/Recording_Web_Service.h"
 #include "widgets/TextField_Ex.h"
 
 using namespace scene_test;
@@ -167,9 +167,10 @@ TEST_P(Profile_Bonus_Test, EachCategoryCountsItsPartAndThePet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, Profile_Bonus_Test,
-    ::testing::Values(Bonus_Case{"AllLevelOne", {1, 1, 1, 1, 1, 1, 1}, {"+0", "+0", "+0", "+0", "+0", "+0"}, "(Item Lv. 0)"},
-                      Bonus_Case{"PetOnly", {1, 1, 1, 1, 1, 1, 3}, {"+2", "+2", "+2", "+2", "+2", "+2"}, "(Item Lv. 12)"},
-                      Bonus_Case{"Mixed", {2, 1, 4, 1, 1, 5, 2}, {"+2", "+1", "+4", "+1", "+1", "+5"}, "(Item Lv. 14)"}),
+    ::testing::Values(
+        Bonus_Case{"AllLevelOne", {1, 1, 1, 1, 1, 1, 1}, {"+0", "+0", "+0", "+0", "+0", "+0"}, "(Item Lv. 0)"},
+        Bonus_Case{"PetOnly", {1, 1, 1, 1, 1, 1, 3}, {"+2", "+2", "+2", "+2", "+2", "+2"}, "(Item Lv. 12)"},
+        Bonus_Case{"Mixed", {2, 1, 4, 1, 1, 5, 2}, {"+2", "+1", "+4", "+1", "+1", "+5"}, "(Item Lv. 14)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Profile_Test, HeartRefillTimerDoesNotHoldTheHeartButton) {
@@ -251,19 +252,21 @@ TEST_P(Profile_Index_Test, SendsThePlayerIndexAndClosesTheCard) {
   auto frame = peer.expect(c.type);
   int index = -1;
   ASSERT_TRUE(g_Wire_Visit(c.type, [&](auto m) {
-    if constexpr (requires { m.m_Key; m.m_Player_Index; }) {
+    if constexpr (requires {
+                    m.m_Key;
+                    m.m_Player_Index;
+                  }) {
       index = Decode_Sent<decltype(m)>(frame.get(), 0x33).m_Player_Index;
     }
   }));
   EXPECT_EQ(index, kOtherIndex);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, Profile_Index_Test,
-                         ::testing::Values(Index_Case{"InviteFriend", &Scene_Profile::Callback_Invite_Friend,
-                                                      PT_CS_FRIEND_INVATE_ASK},
-                                           Index_Case{"DeleteFriend", &Scene_Profile::Callback_Delete_Friend,
-                                                      PT_CS_FRIEND_DEL}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, Profile_Index_Test,
+    ::testing::Values(Index_Case{"InviteFriend", &Scene_Profile::Callback_Invite_Friend, PT_CS_FRIEND_INVATE_ASK},
+                      Index_Case{"DeleteFriend", &Scene_Profile::Callback_Delete_Friend, PT_CS_FRIEND_DEL}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Profile_Test, TeamPlayRequestSendsBothIndexes) {
   ASSERT_TRUE(Connect_Keyed(peer));

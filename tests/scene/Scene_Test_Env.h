@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "data/Global_Keys.h"
 #include "data/Game_State.h"
+#include "data/Global_Keys.h"
 #include "data/SERVER_INFO.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

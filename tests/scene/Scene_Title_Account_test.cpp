@@ -36,8 +36,7 @@ class Title_Account : public Title_Fixture {
   // A title that ran its account check.
   Scene_Title* Checked() {
     Scene_Title* title = Run_Title();
-    EXPECT_TRUE(
-        Step_Frames_Until([&] { return title->Get_Account_Check_Step() == TITLE_ACCOUNT_CHECK_DONE; }));
+    EXPECT_TRUE(Step_Frames_Until([&] { return title->Get_Account_Check_Step() == TITLE_ACCOUNT_CHECK_DONE; }));
     return title;
   }
 
@@ -45,7 +44,7 @@ class Title_Account : public Title_Fixture {
   // returns the first request of `type`.
   std::unique_ptr<PN_Packet> Keyed_Request(unsigned short type) {
     if (!Step_Frames_Until([&] { return peer.waitClient(std::chrono::milliseconds(1)); })) return nullptr;
-    const uint8_t seed[NT_KEY_SIZE] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+    const uint8_t seed[NT_KEY_SIZE] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
     if (!peer.sendSeed(seed, 1)) return nullptr;
     std::unique_ptr<PN_Packet> request;
@@ -207,7 +206,7 @@ TEST_F(Title_Account, LoginButtonsNeedTheAgreementMarkExceptEmailLogin) {
     const char* button;
     bool mark;
     int login_step;
-    const char* host_call;         // expected host call, or ""
+    const char* host_call;  // expected host call, or ""
     std::optional<Scene_Kind> scene;
     bool agreement_alarm;
     int login_type_after;

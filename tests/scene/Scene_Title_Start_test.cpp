@@ -182,8 +182,8 @@ TEST_F(Title_Start, BackKeyEndsTheProgramOnlyInStates035And9WhileTouchIsAllowed)
     bool touch;
     bool ends;
   };
-  const Case cases[] = {{0, true, true},  {3, true, true},   {5, true, true},  {9, true, true},
-                        {1, true, false}, {2, true, false},  {6, true, false}, {7, true, false},
+  const Case cases[] = {{0, true, true},  {3, true, true},   {5, true, true},   {9, true, true},
+                        {1, true, false}, {2, true, false},  {6, true, false},  {7, true, false},
                         {8, true, false}, {-1, true, false}, {0, false, false}, {5, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " touch " << c.touch);
@@ -253,9 +253,7 @@ TEST_F(Title_Start, LoadingPercentageFollowsTheCounts) {
 namespace {
 
 TEST(Title_Day_Night, DayIsSevenToEighteenInclusive) {
-  const struct {
-    int hour, flag;
-  } cases[] = {{0, 200}, {6, 200}, {7, 100}, {12, 100}, {18, 100}, {19, 200}, {23, 200}};
+  const struct { int hour, flag; } cases[] = {{0, 200}, {6, 200}, {7, 100}, {12, 100}, {18, 100}, {19, 200}, {23, 200}};
   for (const auto& c : cases) EXPECT_EQ(g_Day_Night_Flag(c.hour), c.flag) << c.hour;
 }
 

@@ -74,8 +74,8 @@ struct Login_Reply_Values {
     uint16_t jewel_amount;
     float jewel_price;
   };
-  Shop_Row shop[6] = {{1000, 1, 5, 2, 0, 0.f, 10, 15000.f},   {3000, 3, 10, 4, 0, 0.f, 30, 45000.f},
-                      {5000, 5, 20, 8, 0, 0.f, 50, 75000.f},   {10000, 9, 40, 15, 0, 0.f, 100, 150000.f},
+  Shop_Row shop[6] = {{1000, 1, 5, 2, 0, 0.f, 10, 15000.f},       {3000, 3, 10, 4, 0, 0.f, 30, 45000.f},
+                      {5000, 5, 20, 8, 0, 0.f, 50, 75000.f},      {10000, 9, 40, 15, 0, 0.f, 100, 150000.f},
                       {30000, 25, 80, 28, 0, 0.f, 300, 450000.f}, {50000, 40, 160, 50, 7, 1.5f, 500, 750000.f}};
   std::vector<std::string> notices;
   std::optional<int> notice_count;  // none: notices.size()
@@ -131,7 +131,7 @@ inline Msg_SC_Login Login_Reply_Message(const Login_Reply_Values& v) {
   m.m_Shop.m_OX_Answer_Seconds = v.ox_answer;
   for (int i = 0; i < 6; ++i) {
     const auto& r = v.shop[i];
-    m.m_Shop.m_Pack[i] = {r.money_amount, r.money_price, r.heart_amount, r.heart_price,
+    m.m_Shop.m_Pack[i] = {r.money_amount, r.money_price,  r.heart_amount, r.heart_price,
                           r.unused_word,  r.unused_float, r.jewel_amount, r.jewel_price};
   }
   for (const std::string& n : v.notices) m.m_Notices.push_back(Wire_Notice(n));
@@ -200,17 +200,17 @@ inline PN_Packet Result_Only(unsigned short type, unsigned char result) {
 // entries pointing at `port`.
 inline std::string Quiz_Text(const std::string& flag, int port) {
   const std::string p = std::to_string(port);
-  return "[Quiz]\r\n" + flag + "\thttp://check.example/maint\r\n-\r\nhttp://agree.example/terms\r\n-\r\n"
+  return "[Quiz]\r\n" + flag +
+         "\thttp://check.example/maint\r\n-\r\nhttp://agree.example/terms\r\n-\r\n"
          "http://fan.example/page\r\n-\r\nhttp://notice.example/n\r\n-\r\nhttp://ios.example/r\r\n-\r\n"
-         "http://store.example/app\r\n-\r\n3\r\n0\t127.0.0.1\t" + p + "\r\n1\t127.0.0.1\t" + p +
-         "\r\n2\t127.0.0.1\t" + p + "\r\n";
+         "http://store.example/app\r\n-\r\n3\r\n0\t127.0.0.1\t" +
+         p + "\r\n1\t127.0.0.1\t" + p + "\r\n2\t127.0.0.1\t" + p + "\r\n";
 }
 
 // Two open channels (numbers 0 and 1) on `port`.
 inline std::string Channel_List(int port) {
   const std::string p = std::to_string(port);
-  return "[Channel]\n2\n0\tSatu\t127.0.0.1\t" + p + "\t1\t10\t100\n1\tDua\t127.0.0.1\t" + p +
-         "\t1\t85\t100\n";
+  return "[Channel]\n2\n0\tSatu\t127.0.0.1\t" + p + "\t1\t10\t100\n1\tDua\t127.0.0.1\t" + p + "\t1\t85\t100\n";
 }
 
 class Title_Fixture : public ::testing::Test {
@@ -325,10 +325,12 @@ class Title_Fixture : public ::testing::Test {
                                        7, 8, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4};
     if (!p.sendSeed(seed, 1)) return nullptr;
     std::unique_ptr<PN_Packet> request;
-    Step_Frames_Until([&] {
-      request = p.expect(expected, std::chrono::milliseconds(1));
-      return request != nullptr;
-    }, 8000);
+    Step_Frames_Until(
+        [&] {
+          request = p.expect(expected, std::chrono::milliseconds(1));
+          return request != nullptr;
+        },
+        8000);
     return request;
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Patch_Test_Server.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "data/SERVER_INFO.h"
 #include "data/Web_Services.h"
@@ -19,7 +20,6 @@
 #include "scene/Scene_Test_Env.h"
 #include "startup/Title_Channel.h"
 #include "widgets/Menu_Ex.h"
-#include "Patch_Test_Server.h"
 
 namespace scene_test {
 namespace {
@@ -146,7 +146,7 @@ TEST_F(Title_Channel_Test, RowsShowTheLoadStateAndFullOrClosedChannelsCannotBeEn
     bool enterable;
   };
   const std::vector<Case> cases = {
-      {1, 100, 100, "Penuh", false}, {1, 80, 100, "Ramai", true}, {1, 79, 100, "Lancar", true},
+      {1, 100, 100, "Penuh", false}, {1, 80, 100, "Ramai", true},   {1, 79, 100, "Lancar", true},
       {0, 0, 100, "Stop", false},    {1, 150, 100, "Penuh", false}, {0, 100, 100, "Stop", false},
       {1, 0, 0, "Penuh", false},     {1, 0, 100, "Lancar", true},
   };
@@ -195,7 +195,8 @@ TEST_F(Title_Channel_Test, PressingAnOpenChannelSendsEveryConnectionToIt) {
 // Button k shows record k, and a line fills the record of its own number: a
 // list that numbers its channels otherwise leaves gaps (closed rows).
 TEST_F(Title_Channel_Test, RowKShowsRecordK) {
-  Open_Popup(Channel_List({{1, "Dua", "10.0.0.2", 40002, 1, 5, 100}, {0, "Satu", "10.0.0.1", 40001, 1, 5, 100},
+  Open_Popup(Channel_List({{1, "Dua", "10.0.0.2", 40002, 1, 5, 100},
+                           {0, "Satu", "10.0.0.1", 40001, 1, 5, 100},
                            {5, "Enam", "10.0.0.6", 40006, 1, 5, 100}}));
   ASSERT_EQ(channel->Get_Rows().size(), 3u);
   EXPECT_EQ(channel->Get_Rows()[0].name->string(), "Satu");
@@ -347,8 +348,8 @@ TEST_F(Title_Channel_Test, AnUnavailableListHidesThePopupAndTheAccountCheckGoesO
 }
 
 TEST_F(Title_Channel_Test, AListOfNoChannelsLeavesThePopupEmptyForARefresh) {
-  for (const std::string& list : {Channel_List({}, 0), std::string("heading\n\t\n0\t\t\t\n"),
-                                  std::string("heading\n-4\nxxxxx\n")}) {
+  for (const std::string& list :
+       {Channel_List({}, 0), std::string("heading\n\t\n0\t\t\t\n"), std::string("heading\n-4\nxxxxx\n")}) {
     SCOPED_TRACE(list);
     states.clear();
     Open_Popup(list);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "Patch_Test_Server.h"
 #include "data/GAME_TEXT.h"
 #include "data/Text_Id.h"
 #include "data/Web_Services.h"
@@ -21,7 +22,6 @@
 #include "scene/Scene_Test_Env.h"
 #include "startup/Http_File_Download.h"
 #include "startup/Title_Patch.h"
-#include "Patch_Test_Server.h"
 
 namespace scene_test {
 namespace {
@@ -85,10 +85,8 @@ TEST_F(Http_Download_Test, SizeAndStatusRulesDecideWhatIsPutInPlace) {
   for (const Size_Case& c : cases) {
     SCOPED_TRACE(c.label);
     dir.Write("f.bin", "previous");
-    if (c.status == 404)
-      server.Remove("/Quiz/f.bin");
-    else
-      server.Put("/Quiz/f.bin", c.body, c.status);
+    if (c.status == 404) server.Remove("/Quiz/f.bin");
+    else server.Put("/Quiz/f.bin", c.body, c.status);
     EXPECT_EQ(g_Http_File_Download(server.Url(), "/Quiz/", "f.bin", c.size), c.ok);
     EXPECT_EQ(dir.dir.read("f.bin"), c.ok ? c.body : "previous");
     EXPECT_TRUE(Other_Files(dir.path, {"f.bin"}).empty());
@@ -283,8 +281,8 @@ TEST_F(Title_Patch_Test, FourFilesShowEachQuarterThenTheFinishedText) {
   patch->Join();
   for (const Listed& f : files) EXPECT_EQ(data_dir.dir.read(f.name), f.body);
   EXPECT_EQ(data_dir.dir.read("chk.txt"), "5\r\n4\r\nf0.txt\t1\r\nf1.txt\t1\r\nf2.txt\t1\r\nQuiz.Pac\t9\r\n");
-  EXPECT_TRUE(Other_Files(data_dir.path, {"PatchList.txt", "chk.txt", "f0.txt", "f1.txt", "f2.txt", "Quiz.Pac"})
-                  .empty());
+  EXPECT_TRUE(
+      Other_Files(data_dir.path, {"PatchList.txt", "chk.txt", "f0.txt", "f1.txt", "f2.txt", "Quiz.Pac"}).empty());
 }
 
 TEST_F(Title_Patch_Test, AChangedFileIsPatchedOnceAndTheNextStartFetchesNothing) {
@@ -317,8 +315,8 @@ TEST_F(Title_Patch_Test, AChangedFileIsPatchedOnceAndTheNextStartFetchesNothing)
 TEST_F(Title_Patch_Test, AFailedFileRaisesThePatchAlarmAndLeavesTheOldFileAndRecord) {
   struct Case {
     const char* label;
-    int status;         // 0: the file is missing (404)
-    std::string body;   // what the server sends; the list says 12 bytes
+    int status;        // 0: the file is missing (404)
+    std::string body;  // what the server sends; the list says 12 bytes
   };
   const std::vector<Case> cases = {
       {"not found", 0, ""},
@@ -332,10 +330,8 @@ TEST_F(Title_Patch_Test, AFailedFileRaisesThePatchAlarmAndLeavesTheOldFileAndRec
     data_dir.Write("chk.txt", check);
     data_dir.Write("data.txt", "old contents");
     server.Put("/Quiz/PatchList.txt", "2\n1\ndata.txt\t2\t12\t0\t0\n");
-    if (c.status == 0)
-      server.Remove("/Quiz/data.txt");
-    else
-      server.Put("/Quiz/data.txt", c.body, c.status);
+    if (c.status == 0) server.Remove("/Quiz/data.txt");
+    else server.Put("/Quiz/data.txt", c.body, c.status);
     Fresh_Screen();
 
     patch->Tick();

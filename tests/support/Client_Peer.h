@@ -39,7 +39,7 @@ class Client_Peer {
   bool Send(const PN_Packet& p);
   // A message of the codecs (net/messages/), encoded and sent.
   template <class M>
-    requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
+  requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
   bool Send(const M& m) {
     PN_Packet p;
     return m.Encode(p) && Send(p);

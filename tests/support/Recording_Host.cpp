@@ -21,9 +21,8 @@ int Recording_Host::Count(const std::string& call) const {
 
 int Recording_Host::Count_Prefix(const std::string& prefix) const {
   std::lock_guard<std::mutex> lock(m_Mutex);
-  return static_cast<int>(std::count_if(m_Calls.begin(), m_Calls.end(), [&](const std::string& c) {
-    return c.compare(0, prefix.size(), prefix) == 0;
-  }));
+  return static_cast<int>(std::count_if(
+      m_Calls.begin(), m_Calls.end(), [&](const std::string& c) { return c.compare(0, prefix.size(), prefix) == 0; }));
 }
 
 void Recording_Host::Clear() {

@@ -21,9 +21,7 @@ Temp_Dir::~Temp_Dir() {
   if (!path_.empty()) fs::remove_all(path_, ec);
 }
 
-std::string Temp_Dir::file(const std::string& name) const {
-  return (fs::path(path_) / name).string();
-}
+std::string Temp_Dir::file(const std::string& name) const { return (fs::path(path_) / name).string(); }
 
 std::string Temp_Dir::write(const std::string& name, const std::string& bytes) const {
   const fs::path p = fs::path(path_) / name;

@@ -64,7 +64,7 @@ class TestPeer {
   bool send(const PN_Packet& p);
   // A message of the codecs (net/messages/), encoded and sent.
   template <class M>
-    requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
+  requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
   bool send(const M& m) {
     PN_Packet p;
     return m.Encode(p) && send(p);

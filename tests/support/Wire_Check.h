@@ -11,8 +11,8 @@
 
 #include <cstring>
 
-#include "net/Packet_Types.h"
 #include "net/PN_Packet.h"
+#include "net/Packet_Types.h"
 #include "support/Codec_Frames.h"
 
 template <class M>

@@ -66,9 +66,8 @@ bool open_pack(SH_Packing& pack, const std::string& path) {
     return false;
   }
   if (pack.Get_Announced_Count() != pack.Get_Header().m_Count) {
-    std::cerr << "triviora-pack: " << path << ": offset table cut short ("
-              << pack.Get_Header().m_Count << " of " << pack.Get_Announced_Count()
-              << " entries present)\n";
+    std::cerr << "triviora-pack: " << path << ": offset table cut short (" << pack.Get_Header().m_Count << " of "
+              << pack.Get_Announced_Count() << " entries present)\n";
     return false;
   }
   return true;
@@ -76,8 +75,7 @@ bool open_pack(SH_Packing& pack, const std::string& path) {
 
 bool read_entry(SH_Packing& pack, const std::string& path, unsigned index, std::vector<char>& text) {
   switch (pack.Read_Entry(static_cast<unsigned short>(index), text)) {
-    case Pack_Entry_Status::OK:
-      return true;
+    case Pack_Entry_Status::OK: return true;
     case Pack_Entry_Status::MISSING:
       std::cerr << "triviora-pack: " << path << ": entry " << index << " is missing\n";
       return false;
@@ -108,8 +106,8 @@ int run_extract(const std::string& path, unsigned index, const std::string& out_
   SH_Packing pack;
   if (!open_pack(pack, path)) return 1;
   if (index >= pack.Get_Header().m_Count) {
-    std::cerr << "triviora-pack: " << path << " has " << pack.Get_Header().m_Count
-              << " entries, no entry " << index << "\n";
+    std::cerr << "triviora-pack: " << path << " has " << pack.Get_Header().m_Count << " entries, no entry " << index
+              << "\n";
     return 1;
   }
   std::vector<char> text;

@@ -25,16 +25,11 @@ class Noise {
 
 double wave_at(Synth_Wave wave, double phase, Noise& noise) {
   switch (wave) {
-    case Synth_Wave::Sine:
-      return std::sin(kTwoPi * phase);
-    case Synth_Wave::Triangle:
-      return 1.0 - 4.0 * std::fabs(phase - 0.5);
-    case Synth_Wave::Square:
-      return phase < 0.5 ? 1.0 : -1.0;
-    case Synth_Wave::Saw:
-      return 2.0 * phase - 1.0;
-    case Synth_Wave::Noise:
-      return noise.next();
+    case Synth_Wave::Sine: return std::sin(kTwoPi * phase);
+    case Synth_Wave::Triangle: return 1.0 - 4.0 * std::fabs(phase - 0.5);
+    case Synth_Wave::Square: return phase < 0.5 ? 1.0 : -1.0;
+    case Synth_Wave::Saw: return 2.0 * phase - 1.0;
+    case Synth_Wave::Noise: return noise.next();
   }
   return 0;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/ACCOUNT_INFO.h"
 #include "base/Game_Log.h"
+#include "data/ACCOUNT_INFO.h"
 #include "data/Info.h"
 #include "host/Host_Entries.h"
 #include "host/jni/Jni_Env.h"
@@ -104,8 +104,8 @@ std::string activity_id(const char* name) {
 
 bool is_method_name(const std::string& name) {
   return !name.empty() && name.size() < 64 && std::all_of(name.begin(), name.end(), [](char c) {
-           return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-         });
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+  });
 }
 
 }  // namespace
@@ -177,7 +177,7 @@ void Jni_Host::textInputIndex(int field_index) { static_void_int("textInputIndex
 
 void Jni_Host::purchaseItem(int pack_index, const std::string& text) {
   static const char* const k_Methods[SHOP_PACK_COUNT] = {"purchaseItem1", "purchaseItem2", "purchaseItem3",
-                                                          "purchaseItem4", "purchaseItem5", "purchaseItem6"};
+                                                         "purchaseItem4", "purchaseItem5", "purchaseItem6"};
   if (pack_index < 0 || pack_index >= SHOP_PACK_COUNT) {
     g_Log("JNI: purchaseItem for pack %d refused; purchase failed", pack_index);
     g_Host_Purchase_Cancelled();

@@ -53,7 +53,8 @@ JNIEXPORT void JNICALL Java_com_norvel_Triviora_QuizRenderer_nativeSetFilesDir(J
     return;
   }
   // The engine's writable directory is the game's data directory too.
-  if (engine::FileUtils::instance().setWritablePath(path)) engine::Log::init(engine::FileUtils::instance().writablePath());
+  if (engine::FileUtils::instance().setWritablePath(path))
+    engine::Log::init(engine::FileUtils::instance().writablePath());
 }
 
 JNIEXPORT void JNICALL Java_com_norvel_Triviora_QuizRenderer_nativeAddSearchPath(JNIEnv* env, jobject, jstring dir) {
@@ -66,7 +67,7 @@ JNIEXPORT void JNICALL Java_com_norvel_Triviora_QuizRenderer_nativeAddSearchPath
 }
 
 JNIEXPORT void JNICALL Java_com_norvel_Triviora_QuizRenderer_nativeSetAdKit(JNIEnv* env, jobject, jstring client_id,
-                                                                             jstring secret_key) {
+                                                                            jstring secret_key) {
   std::string id;
   std::string key;
   if (!g_Jni_Copy_String(env, client_id, k_Ad_Setting_Max, id) ||

@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "data/ACCOUNT_INFO.h"
 #include "base/Game_Log.h"
+#include "data/ACCOUNT_INFO.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "host/Host.h"

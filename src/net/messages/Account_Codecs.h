@@ -140,13 +140,13 @@ struct Wire_Avatar_Part {
 // One shop row of the login reply.
 struct Wire_Shop_Pack {
   int32_t m_Money_Amount = 0;
-  int32_t m_Money_Price = 0;   // in jewels
+  int32_t m_Money_Price = 0;  // in jewels
   int32_t m_Heart_Amount = 0;
-  int32_t m_Heart_Price = 0;   // in jewels
+  int32_t m_Heart_Price = 0;  // in jewels
   uint16_t m_Unused_Word = 0;
   float m_Unused_Float = 0;
   uint16_t m_Jewel_Amount = 0;
-  float m_Jewel_Price = 0;     // in rupiah
+  float m_Jewel_Price = 0;  // in rupiah
   template <class Io>
   void Wire(Io& io) {
     io(m_Money_Amount, m_Money_Price, m_Heart_Amount, m_Heart_Price, m_Unused_Word, m_Unused_Float, m_Jewel_Amount,
@@ -242,7 +242,6 @@ struct Msg_SC_Login : Wire_Message<Msg_SC_Login> {
 };
 
 // The families' type lists are joined in All_Codecs.h.
-using Account_Codecs =
-    Wire_Types<Msg_CS_Account_Create, Msg_SC_Account_Create, Msg_CS_Account_Chk, Msg_SC_Account_Chk, Msg_CS_Login,
-               Msg_SC_Login, Msg_CS_Account_Dup, Msg_SC_Account_Dup, Msg_CS_Find_Email, Msg_SC_Find_Email,
-               Msg_CS_Find_Pass, Msg_SC_Find_Pass, Msg_CS_Login_Dup>;
+using Account_Codecs = Wire_Types<Msg_CS_Account_Create, Msg_SC_Account_Create, Msg_CS_Account_Chk, Msg_SC_Account_Chk,
+                                  Msg_CS_Login, Msg_SC_Login, Msg_CS_Account_Dup, Msg_SC_Account_Dup, Msg_CS_Find_Email,
+                                  Msg_SC_Find_Email, Msg_CS_Find_Pass, Msg_SC_Find_Pass, Msg_CS_Login_Dup>;

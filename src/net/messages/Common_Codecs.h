@@ -15,7 +15,7 @@
 #include "net/messages/Wire.h"
 
 inline constexpr int WIRE_KEY_SEED_SIZE = 32;
-inline constexpr int WIRE_PUSH_TOKEN_SIZE = 8092; // the push token field, with the NUL
+inline constexpr int WIRE_PUSH_TOKEN_SIZE = 8092;  // the push token field, with the NUL
 
 // PT_SC_CONNECT (4): result, int key flag, 32 seed bytes when the flag is 1.
 struct Msg_SC_Connect : Wire_Message<Msg_SC_Connect> {
@@ -97,11 +97,11 @@ struct Msg_SC_Friend_Update : Wire_Message<Msg_SC_Friend_Update> {
   uint8_t m_Result = 0;
   uint8_t m_Code = 0;
   int32_t m_Player_Index = 0;
-  Wire_Text<WIRE_NICK_SIZE> m_Nick;         // 10 only
-  uint8_t m_Gender = 0;                     // 10 only
-  uint8_t m_Level = 0;                      // 10 only
-  uint8_t m_Wear[WIRE_AVATAR_PARTS] = {};   // 10 only
-  uint8_t m_Online = 0;                     // 30 only
+  Wire_Text<WIRE_NICK_SIZE> m_Nick;        // 10 only
+  uint8_t m_Gender = 0;                    // 10 only
+  uint8_t m_Level = 0;                     // 10 only
+  uint8_t m_Wear[WIRE_AVATAR_PARTS] = {};  // 10 only
+  uint8_t m_Online = 0;                    // 30 only
   template <class Io>
   void Wire(Io& io) {
     io(m_Result, m_Code, m_Player_Index);
@@ -111,6 +111,6 @@ struct Msg_SC_Friend_Update : Wire_Message<Msg_SC_Friend_Update> {
 };
 
 // The families' type lists are joined in All_Codecs.h.
-using Common_Codecs = Wire_Types<Msg_SC_Connect, Msg_CS_Alive, Msg_CS_Heart_Time, Msg_SC_Heart_Time,
-                                 Msg_SC_Double_Login, Msg_SC_Alive_Check, Msg_SC_Logout, Msg_CS_Push_Token,
-                                 Msg_SC_Friend_Update>;
+using Common_Codecs =
+    Wire_Types<Msg_SC_Connect, Msg_CS_Alive, Msg_CS_Heart_Time, Msg_SC_Heart_Time, Msg_SC_Double_Login,
+               Msg_SC_Alive_Check, Msg_SC_Logout, Msg_CS_Push_Token, Msg_SC_Friend_Update>;

@@ -5,8 +5,7 @@
 
 Wire_Reader_Side g_Wire_Reader_Of(unsigned short type) {
   const Packet_Type_Info* info = g_Find_Packet_Type(type);
-  return info != nullptr && info->m_Direction == PACKET_DIR_SC ? Wire_Reader_Side::Client
-                                                               : Wire_Reader_Side::Server;
+  return info != nullptr && info->m_Direction == PACKET_DIR_SC ? Wire_Reader_Side::Client : Wire_Reader_Side::Server;
 }
 
 Wire_Reader::Wire_Reader(PN_Packet& p, Wire_Reader_Side side) : m_Packet(p), m_Side(side) { m_Packet.ReUse(); }

@@ -199,12 +199,11 @@ class Wire_Reader {
     Read_Bytes(bytes, N);
   }
   template <class T, std::size_t N>
-    requires(!std::is_same_v<T, uint8_t>)
-  void Field(T (&run)[N]) {
+  requires(!std::is_same_v<T, uint8_t>) void Field(T (&run)[N]) {
     for (T& v : run) Field(v);
   }
   template <class T>
-    requires requires(T& t, Wire_Reader& r) { t.Wire(r); }
+  requires requires(T& t, Wire_Reader& r) { t.Wire(r); }
   void Field(T& nested) {
     if (Ok()) nested.Wire(*this);
   }
@@ -256,15 +255,12 @@ class Wire_Writer {
     Put(bytes, N, [&] { m_Packet.WriteData(bytes, static_cast<int>(N)); });
   }
   template <class T, std::size_t N>
-    requires(!std::is_same_v<T, uint8_t>)
-  void Field(const T (&run)[N]) {
+  requires(!std::is_same_v<T, uint8_t>) void Field(const T (&run)[N]) {
     for (const T& v : run) Field(v);
   }
   template <class T>
-    requires requires(T& t, Wire_Writer& w) { t.Wire(w); }
-  void Field(const T& nested) {
-    const_cast<T&>(nested).Wire(*this);
-  }
+  requires requires(T& t, Wire_Writer& w) { t.Wire(w); }
+  void Field(const T& nested) { const_cast<T&>(nested).Wire(*this); }
   template <class Write>
   void Put(const void*, std::size_t n, Write write) {
     if (!m_Ok) return;

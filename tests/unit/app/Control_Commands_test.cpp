@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "Line_Client.h"
-#include "support/Temp_Dir.h"
 #include "app/App.h"
 #include "app/Control_Port.h"
 #include "app/Showcase_Scene.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "support/Temp_Dir.h"
 
 namespace {
 

@@ -142,8 +142,7 @@ TEST_F(Control_Port_Test, DeferredReplyIsAnsweredWhenSentAndOnlyOnce) {
       if (auto f = weak.lock()) (*f)(left - 1, reply);
     });
   };
-  port_ = make_port(
-      [later](const json&, app::Control_Reply reply) { (*later)(3, reply); });
+  port_ = make_port([later](const json&, app::Control_Reply reply) { (*later)(3, reply); });
   std::string error;
   ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
   Main_Thread_Pump pump;
@@ -212,8 +211,7 @@ TEST_F(Control_Port_Test, AnswersWithInvalidUtf8AreStillWritten) {
 
 TEST_F(Control_Port_Test, StopReturnsWhileARequestWaitsForItsReply) {
   std::atomic<bool> called{false};
-  port_ = make_port(
-      [&](const json&, app::Control_Reply) { called = true; });  // never replies
+  port_ = make_port([&](const json&, app::Control_Reply) { called = true; });  // never replies
   std::string error;
   ASSERT_TRUE(port_->start({"127.0.0.1", 0}, error)) << error;
   Main_Thread_Pump pump;

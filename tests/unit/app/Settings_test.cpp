@@ -63,8 +63,7 @@ TEST_F(Settings_Test, XdgDirectoriesMoveTheDefaultsAndRelativeOnesAreIgnored) {
   const std::string h = dir_.path() + "/home";
   const Case cases[] = {
       {"/xdg/conf", "/xdg/data", "/xdg/conf/triviora/settings.toml", "/xdg/data/triviora/files/"},
-      {"relative/conf", "relative/data", h + "/.config/triviora/settings.toml",
-       h + "/.local/share/triviora/files/"},
+      {"relative/conf", "relative/data", h + "/.config/triviora/settings.toml", h + "/.local/share/triviora/files/"},
       {"", "/d", h + "/.config/triviora/settings.toml", "/d/triviora/files/"},
   };
   for (const Case& c : cases) {
@@ -131,11 +130,10 @@ report_url = "http://file.example"
 window = "720x1280"
 data_dir = "/from/file"
 )");
-  const auto r = load({"--config", path, "--server", "10.9.9.9:40001", "--patch-url",
-                       "http://patch.flag", "--channel-url", "http://channel.flag", "--push-url",
-                       "http://push.flag", "--report-url", "http://report.flag", "--window",
-                       "600x900", "--data-dir", "/from/flag/", "--headless", "--control",
-                       "127.0.0.1:5555"});
+  const auto r =
+      load({"--config", path, "--server", "10.9.9.9:40001", "--patch-url", "http://patch.flag", "--channel-url",
+            "http://channel.flag", "--push-url", "http://push.flag", "--report-url", "http://report.flag", "--window",
+            "600x900", "--data-dir", "/from/flag/", "--headless", "--control", "127.0.0.1:5555"});
   ASSERT_EQ(r.outcome, Settings_Outcome::Run) << r.message;
   const app::Settings& s = r.settings;
   EXPECT_EQ(s.config_path, path);
@@ -202,8 +200,8 @@ TEST_F(Settings_Test, BadFileValuesAreRefusedNamingTheKey) {
     const char* key;
   };
   const Case cases[] = {
-      {"window = 480", "window"},               // wrong type
-      {"local = \"yes\"", "local"},             // wrong type
+      {"window = 480", "window"},    // wrong type
+      {"local = \"yes\"", "local"},  // wrong type
       {"server = \"10.0.0.1:70000\"", "server"},
       {"server = \"game.example:40000\"", "server"},
       {"window = \"abc\"", "window"},
@@ -275,10 +273,13 @@ TEST_F(Settings_Test, LoopbackControlAddressesAreAccepted) {
 
 TEST_F(Settings_Test, SecretsNeverAppearInSummaryOrMessages) {
   const std::string secret_key = "a1b2c3d4e5f60718";
-  write_default_file("google_password_marker = \"G-SECRET-MARK\"\n"
-                     "facebook_password_marker = \"F-SECRET-MARK\"\n"
-                     "ad_secret_key = \"" + secret_key + "\"\n"
-                     "store_key = \"5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e\"\n");
+  write_default_file(
+      "google_password_marker = \"G-SECRET-MARK\"\n"
+      "facebook_password_marker = \"F-SECRET-MARK\"\n"
+      "ad_secret_key = \"" +
+      secret_key +
+      "\"\n"
+      "store_key = \"5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e5e\"\n");
   const auto r = load({});
   ASSERT_EQ(r.outcome, Settings_Outcome::Run) << r.message;
   for (const std::string& line : app::g_Describe_Settings(r.settings)) {
@@ -295,8 +296,7 @@ TEST_F(Settings_Test, SecretsNeverAppearInSummaryOrMessages) {
   } bad[] = {
       {"ad_secret_key = \"NOT-HEX-SECRET!!\"", "NOT-HEX-SECRET!!"},
       {"store_key = \"NOT-HEX-STORE-KEY\"", "NOT-HEX-STORE-KEY"},
-      {"google_password_marker = \"MARKER-THAT-IS-FAR-TOO-LONG-TO-FIT-32\"",
-       "MARKER-THAT-IS-FAR-TOO-LONG-TO-FIT-32"},
+      {"google_password_marker = \"MARKER-THAT-IS-FAR-TOO-LONG-TO-FIT-32\"", "MARKER-THAT-IS-FAR-TOO-LONG-TO-FIT-32"},
   };
   for (const auto& b : bad) {
     write_default_file(b.text);
@@ -307,9 +307,9 @@ TEST_F(Settings_Test, SecretsNeverAppearInSummaryOrMessages) {
 }
 
 TEST_F(Settings_Test, SummaryShowsBaseUrlsWithoutUserInfoOrQuery) {
-  const auto r = load({"--patch-url", "https://patcher:pw-one@files.example.net/patch", "--channel-url",
-                       "http://chan@channels.example.net:8080/list?token=tok-two", "--push-url",
-                       "push.example.net/api"});
+  const auto r =
+      load({"--patch-url", "https://patcher:pw-one@files.example.net/patch", "--channel-url",
+            "http://chan@channels.example.net:8080/list?token=tok-two", "--push-url", "push.example.net/api"});
   ASSERT_EQ(r.outcome, Settings_Outcome::Run) << r.message;
   const std::vector<std::string> lines = app::g_Describe_Settings(r.settings);
   const auto has = [&](const std::string& want) {
@@ -396,9 +396,9 @@ TEST(Host_Port_Test, LoopbackHosts) {
   const struct {
     const char* host;
     bool loopback;
-  } cases[] = {{"127.0.0.1", true}, {"127.255.0.9", true}, {"localhost", true}, {"::1", true},
-               {"0.0.0.0", false},  {"::", false},         {"10.0.0.1", false}, {"128.0.0.1", false},
-               {"example.com", false}, {"", false}};
+  } cases[] = {
+      {"127.0.0.1", true}, {"127.255.0.9", true}, {"localhost", true},  {"::1", true},          {"0.0.0.0", false},
+      {"::", false},       {"10.0.0.1", false},   {"128.0.0.1", false}, {"example.com", false}, {"", false}};
   for (const auto& c : cases) EXPECT_EQ(app::g_Is_Loopback_Host(c.host), c.loopback) << c.host;
 }
 

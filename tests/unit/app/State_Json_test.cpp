@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "data/ACCOUNT_INFO.h"
+#include "data/Game_State.h"
 #include "data/Global_Keys.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
-#include "data/Game_State.h"
 
 namespace {
 

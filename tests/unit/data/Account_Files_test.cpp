@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/File_Path.h"
-#include "support/Data_Dir.h"
 #include "base/Game_Log.h"
 #include "data/Secret_Key.h"
+#include "support/Data_Dir.h"
 
 namespace {
 
@@ -23,9 +23,7 @@ std::string Read_All(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void Write_Raw(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void Write_Raw(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // An older installation's file: identity and password in plain bytes.
 std::string Plain_File(const std::string& id, const std::string& pw) {
@@ -48,14 +46,20 @@ TEST_F(AccountFiles, WrittenFileIs160BytesWithTheIdentityFirstAndNoPlainPassword
   EXPECT_EQ(std::string(bytes.c_str()), "budi@mail.id");
   EXPECT_EQ(bytes.find("rahasia99"), std::string::npos);
   EXPECT_EQ(static_cast<unsigned char>(bytes[ACCOUNT_ID_SIZE]), 0xA5);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(dir.File("Setting.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_FALSE(log.Mentions("rahasia99"));
 }
 
 TEST_F(AccountFiles, ReadGivesBackWhatWasWrittenForEveryLoginType) {
-  struct Case { int type; const char* file; const char* id; const char* pw; const char* back; } cases[] = {
+  struct Case {
+    int type;
+    const char* file;
+    const char* id;
+    const char* pw;
+    const char* back;
+  } cases[] = {
       {LOGIN_TYPE_EMAIL, "Setting.dat", "budi@mail.id", "rahasia99", "rahasia99"},
       {LOGIN_TYPE_EMAIL, "Setting.dat", "x@y.z", "", ""},
       {LOGIN_TYPE_EMAIL, "Setting.dat", "x@y.z", "123456789012345", "123456789012345"},  // longest
@@ -110,7 +114,11 @@ TEST_F(AccountFiles, UnknownLoginTypeTouchesNoFile) {
 }
 
 TEST_F(AccountFiles, OlderPlainFilesAreStillRead) {
-  struct Case { std::string bytes; const char* id; const char* pw; } cases[] = {
+  struct Case {
+    std::string bytes;
+    const char* id;
+    const char* pw;
+  } cases[] = {
       {Plain_File("lama@mail.id", "sandi123"), "lama@mail.id", "sandi123"},
       {Plain_File("lama@mail.id", ""), "lama@mail.id", ""},
       // 32 password bytes without a NUL: cut to 31.
@@ -127,7 +135,11 @@ TEST_F(AccountFiles, OlderPlainFilesAreStillRead) {
 }
 
 TEST_F(AccountFiles, OddlySizedFilesAreReadWithinTheirBuffers) {
-  struct Case { std::string bytes; std::string id; std::string pw; } cases[] = {
+  struct Case {
+    std::string bytes;
+    std::string id;
+    std::string pw;
+  } cases[] = {
       {"", "", ""},
       {"abc", "abc", ""},
       {std::string(128, 'i'), std::string(127, 'i'), ""},  // no NUL in the identity

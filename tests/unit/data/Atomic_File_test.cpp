@@ -61,7 +61,7 @@ TEST(AtomicFile, AppliesTheRequestedMode) {
   Scratch_Dir dir;
   const std::string path = dir.path + "key";
   ASSERT_TRUE(g_Write_File_Atomic(path, "k", 1, 0600));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -118,14 +118,11 @@ TEST(AtomicFile, StaleTemporaryFilesOfEarlierRunsAreRemoved) {
   Scratch_Dir dir;
   ASSERT_FALSE(dir.path.empty());
   const Stale_Case cases[] = {
-      {"Setting.dat.tmp.Ab12Cd", false, 3600, true},
-      {"Option.txt.tmp.xyz123", false, 120, true},
+      {"Setting.dat.tmp.Ab12Cd", false, 3600, true}, {"Option.txt.tmp.xyz123", false, 120, true},
       {"Option.txt.tmp.QQQQQQ", false, 0, false},  // a write in progress elsewhere
-      {"Setting.dat", false, 3600, false},
-      {"notes.tmp.txt", false, 3600, false},
-      {"a.tmp.12345", false, 3600, false},          // not six letters
-      {"a.tmp.12345!", false, 3600, false},
-      {"d.tmp.ABCDEF", true, 3600, false},          // only files
+      {"Setting.dat", false, 3600, false},           {"notes.tmp.txt", false, 3600, false},
+      {"a.tmp.12345", false, 3600, false},                                                 // not six letters
+      {"a.tmp.12345!", false, 3600, false},          {"d.tmp.ABCDEF", true, 3600, false},  // only files
   };
   for (const Stale_Case& c : cases) {
     const std::string p = dir.path + c.name;
@@ -134,8 +131,8 @@ TEST(AtomicFile, StaleTemporaryFilesOfEarlierRunsAreRemoved) {
     } else {
       std::ofstream(p) << "x";
     }
-    std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() -
-                                            std::chrono::seconds(c.age_seconds));
+    std::filesystem::last_write_time(
+        p, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(c.age_seconds));
   }
   EXPECT_EQ(g_Remove_Stale_Temp_Files(dir.path), 2);
   for (const Stale_Case& c : cases) EXPECT_EQ(!std::filesystem::exists(dir.path + c.name), c.removed) << c.name;
@@ -145,7 +142,10 @@ TEST(AtomicFile, BoundedReadNeverPassesTheCapacity) {
   Scratch_Dir dir;
   const std::string path = dir.path + "f";
   ASSERT_TRUE(g_Write_File_Atomic(path, "0123456789", 10));
-  struct Case { size_t capacity; long expected; } cases[] = {{0, 0}, {4, 4}, {10, 10}, {64, 10}};
+  struct Case {
+    size_t capacity;
+    long expected;
+  } cases[] = {{0, 0}, {4, 4}, {10, 10}, {64, 10}};
   for (const auto& c : cases) {
     std::vector<char> buf(c.capacity + 1, '#');
     EXPECT_EQ(g_Read_File_Prefix(path, buf.data(), c.capacity), c.expected);

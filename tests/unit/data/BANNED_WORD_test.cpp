@@ -49,23 +49,21 @@ TEST_P(ChkTextTest, MasksEveryBannedWordWithOneStar) {
   EXPECT_EQ(std::string(copy.c_str()), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChkTextTest,
-    ::testing::Values(
-        Mask_Case{"EveryOccurrence", {"bc"}, "abcabc", "a*a*", 1},
-        Mask_Case{"NoMatchUnchanged", {"bc"}, "halo dunia", "halo dunia", 0},
-        Mask_Case{"NoWordsUnchanged", {}, "abcabc", "abcabc", 0},
-        Mask_Case{"EmptyText", {"bc"}, "", "", 0},
-        Mask_Case{"WholeText", {"jelek"}, "jelek", "*", 1},
-        Mask_Case{"OneByteWordKeepsLength", {"x"}, "axbx", "a*b*", 1},
-        Mask_Case{"EntryOrderLongFirst", {"abc", "bc"}, "abcd bcd", "*d *d", 1},
-        Mask_Case{"EntryOrderShortFirst", {"bc", "abc"}, "abcd bcd", "a*d *d", 1},
-        Mask_Case{"SecondWordOnly", {"zzz", "bc"}, "abc", "a*", 1},
-        Mask_Case{"CaseSensitive", {"Jelek"}, "jelek Jelek", "jelek *", 1},
-        Mask_Case{"Utf8Word", {"\xEB\xB0\xB4"}, "a\xEB\xB0\xB4 b", "a* b", 1},
-        Mask_Case{"StarWordEnds", {"*"}, "a*b", "a*b", 1},
-        Mask_Case{"EmptyEntriesSkipped", {"", "bc", ""}, "abc", "a*", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChkTextTest,
+                         ::testing::Values(Mask_Case{"EveryOccurrence", {"bc"}, "abcabc", "a*a*", 1},
+                                           Mask_Case{"NoMatchUnchanged", {"bc"}, "halo dunia", "halo dunia", 0},
+                                           Mask_Case{"NoWordsUnchanged", {}, "abcabc", "abcabc", 0},
+                                           Mask_Case{"EmptyText", {"bc"}, "", "", 0},
+                                           Mask_Case{"WholeText", {"jelek"}, "jelek", "*", 1},
+                                           Mask_Case{"OneByteWordKeepsLength", {"x"}, "axbx", "a*b*", 1},
+                                           Mask_Case{"EntryOrderLongFirst", {"abc", "bc"}, "abcd bcd", "*d *d", 1},
+                                           Mask_Case{"EntryOrderShortFirst", {"bc", "abc"}, "abcd bcd", "a*d *d", 1},
+                                           Mask_Case{"SecondWordOnly", {"zzz", "bc"}, "abc", "a*", 1},
+                                           Mask_Case{"CaseSensitive", {"Jelek"}, "jelek Jelek", "jelek *", 1},
+                                           Mask_Case{"Utf8Word", {"\xEB\xB0\xB4"}, "a\xEB\xB0\xB4 b", "a* b", 1},
+                                           Mask_Case{"StarWordEnds", {"*"}, "a*b", "a*b", 1},
+                                           Mask_Case{"EmptyEntriesSkipped", {"", "bc", ""}, "abc", "a*", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChkTextBufferTest, BufferWithoutNulReadOnlyUpToCapacity) {
   BANNED_WORD filter;
@@ -122,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         Load_Case{"NumberOutsideCountSkipped", "WORD\t2\r\n0\tjelek\r\n2\tbodoh\r\n", true, 2, {"jelek", ""}},
         Load_Case{"NegativeNumberSkipped", "WORD\t2\r\n-1\tjelek\r\n1\tbodoh\r\n", true, 2, {"", "bodoh"}},
         Load_Case{"LineWithoutTabSkipped", "WORD\t2\r\n0jelek\r\n1\tbodoh\r\n", true, 2, {"", "bodoh"}},
-        Load_Case{"LongWordCutTo63", "WORD\t1\r\n0\t" + std::string(100, 'k') + "\r\n", true, 1,
-                  {std::string(63, 'k')}},
+        Load_Case{
+            "LongWordCutTo63", "WORD\t1\r\n0\t" + std::string(100, 'k') + "\r\n", true, 1, {std::string(63, 'k')}},
         Load_Case{"CountLargerThanLines", "WORD\t5\r\n0\tjelek\r\n", true, 5, {"jelek", "", "", "", ""}},
         Load_Case{"NegativeCount", "WORD\t-5\r\n0\tjelek\r\n", false, 0, {}},
         Load_Case{"NoHeaderCount", "WORD\r\n0\tjelek\r\n", false, 0, {}},

@@ -23,22 +23,28 @@ struct List_Case {
   const char* name;
   std::string bytes;
   bool parsed;
-  int count;                    // rows to show
-  std::vector<int> filled;      // channel numbers filled, ascending
+  int count;                // rows to show
+  std::vector<int> filled;  // channel numbers filled, ascending
   int skipped;
 };
 
 const std::string k31(31, 'n');
 
 const List_Case kCases[] = {
-    {"two channels", kHeading + "2\tchannels\n" + Line("0", "Satu", "10.0.0.1", "41000") +
-                         Line("1", "Dua", "10.0.0.2", "41001"),
-     true, 2, {0, 1}, 0},
+    {"two channels",
+     kHeading + "2\tchannels\n" + Line("0", "Satu", "10.0.0.1", "41000") + Line("1", "Dua", "10.0.0.2", "41001"),
+     true,
+     2,
+     {0, 1},
+     0},
     {"CR LF lines", "h\r\n1\r\n0\tSatu\t10.0.0.1\t41000\t1\t10\t100\r\n", true, 1, {0}, 0},
     {"last line without a line end", "h\n1\n0\tSatu\t10.0.0.1\t41000\t1\t10\t100", true, 1, {0}, 0},
-    {"a line fills the channel of its number", kHeading + "3\n" + Line("5", "Enam", "10.0.0.6", "1") +
-                                                    Line("1", "Dua", "10.0.0.2", "65535"),
-     true, 3, {1, 5}, 0},
+    {"a line fills the channel of its number",
+     kHeading + "3\n" + Line("5", "Enam", "10.0.0.6", "1") + Line("1", "Dua", "10.0.0.2", "65535"),
+     true,
+     3,
+     {1, 5},
+     0},
     {"leading number as the count", "h\n4 kanal\n", true, 4, {}, 0},
     {"more than a hundred listed show a hundred", "h\n250\n", true, 100, {}, 0},
     {"lines that do not fit are skipped",
@@ -49,7 +55,10 @@ const List_Case kCases[] = {
          Line("3", "Port", "10.0.0.6", "70000") + "3\tShort\t10.0.0.7\n" +
          Line("3", std::string(2000, 'L'), "10.0.0.8", "40000") + Line("3", "Users", "10.0.0.9", "1", "1\tx\t10") +
          Line("3", "Big", "10.0.0.9", "1", "1\t1\t99999999999") + Line("3", "Addr", "10.0.0.1.", "1"),
-     true, 4, {0, 1}, 12},
+     true,
+     4,
+     {0, 1},
+     12},
     {"empty file", "", false, 0, {}, 0},
     {"heading only", "heading\n", false, 0, {}, 0},
     {"empty count", "heading\n\t\n0\t\t\t\n", false, 0, {}, 0},
@@ -75,8 +84,9 @@ TEST(ChannelList, ParsesLinesIntoTheChannelsOfTheirNumbers) {
 
 TEST(ChannelList, FieldsOfAChannelLine) {
   Channel_List list;
-  ASSERT_TRUE(g_Parse_Channel_List("h\n3\n2\t" + k31 + "\t192.168.1.20\t40123\t0\t85\t100\n"
-                                   "1\tDua\t10.0.0.2\t1\t7\t-3\t0\n1\tDua lagi\t10.0.0.3\t2\t1\t4\t5\n",
+  ASSERT_TRUE(g_Parse_Channel_List("h\n3\n2\t" + k31 +
+                                       "\t192.168.1.20\t40123\t0\t85\t100\n"
+                                       "1\tDua\t10.0.0.2\t1\t7\t-3\t0\n1\tDua lagi\t10.0.0.3\t2\t1\t4\t5\n",
                                    list));
   const SERVER_CHANNEL_INFO& a = list.m_Channel[2];
   EXPECT_EQ(a.m_Channel, 2);

@@ -25,10 +25,10 @@ struct Name_Case {
 TEST_F(FilePathTest, JoinsOnlyPlainFileNames) {
   g_Set_Data_Dir("/tmp/triviora-files/");
   const Name_Case cases[] = {
-      {"Text_Data.txt", true}, {"Quiz.Pac", true},  {"my file.txt", true}, {".hidden", true},
-      {"...", true},           {"", false},         {".", false},          {"..", false},
-      {"a/b", false},          {"../x", false},     {"..\\x", false},      {"a\\b", false},
-      {"/etc/passwd", false},  {"dir/", false},     {"x/..", false},
+      {"Text_Data.txt", true}, {"Quiz.Pac", true}, {"my file.txt", true}, {".hidden", true},
+      {"...", true},           {"", false},        {".", false},          {"..", false},
+      {"a/b", false},          {"../x", false},    {"..\\x", false},      {"a\\b", false},
+      {"/etc/passwd", false},  {"dir/", false},    {"x/..", false},
   };
   for (const Name_Case& c : cases) {
     EXPECT_EQ(g_Is_Plain_File_Name(c.name), c.plain) << '"' << c.name << '"';

@@ -45,8 +45,9 @@ TEST(GameTextDefaultsTest, BuiltInTextsAsWritten) {
       {414, "Tap tombol 'Lapor Admin' untuk lapor user yang kasa, soal yang salah, buat soal baru"},
       {422, "Permintaan teman bisa dari profil user "},
       {423, "Level Grand Master bisa dicapai \n dengan menjawab 65 pertanyaan benar semua"},
-      {432, "\xEB\xB8\x94\xEB\x9F\xAD\xEC\x9C\xA0\xEC\xA0\x80(\xEB\xB0\xB4) \xEC\xA0\x91\xEC\x86\x8D\xEC\x8B\x9C "
-            "\xED\x8C\x9D\xEC\x97\x85 \xEB\xAC\xB8\xEA\xB5\xAC"},  // 블럭유저(밴) 접속시 팝업 문구
+      {432,
+       "\xEB\xB8\x94\xEB\x9F\xAD\xEC\x9C\xA0\xEC\xA0\x80(\xEB\xB0\xB4) \xEC\xA0\x91\xEC\x86\x8D\xEC\x8B\x9C "
+       "\xED\x8C\x9D\xEC\x97\x85 \xEB\xAC\xB8\xEA\xB5\xAC"},  // 블럭유저(밴) 접속시 팝업 문구
       // Slots without a built-in text start empty.
       {100, ""},
       {299, ""},
@@ -107,33 +108,39 @@ INSTANTIATE_TEST_SUITE_P(
         Overlay_Case{"WrittenLineBreakReadsAsSpaceAndLineBreak",
                      "TEXT\t1\r\n3\tBaris satu\\nBaris dua\r\n",
                      {{3, "Baris satu \nBaris dua"}}},
-        Overlay_Case{"ReplacesAndAddsSlots",
-                     "TEXT\t3\r\n1\tSatu\r\n150\tSeratus lima puluh\r\n511\tAkhir\r\n",
-                     {{1, "Satu"}, {150, "Seratus lima puluh"}, {511, "Akhir"}, {2, "Koneksi lambat.\n Kembali ke main menu."}}},
+        Overlay_Case{
+            "ReplacesAndAddsSlots",
+            "TEXT\t3\r\n1\tSatu\r\n150\tSeratus lima puluh\r\n511\tAkhir\r\n",
+            {{1, "Satu"}, {150, "Seratus lima puluh"}, {511, "Akhir"}, {2, "Koneksi lambat.\n Kembali ke main menu."}}},
         Overlay_Case{"NumbersOutsideTableSkipped",
                      "TEXT\t5\r\n-1\tNeg\r\n512\tJauh\r\n99999999999999999999\tBesar\r\n4\tEmpat\r\nabc\tHuruf\r\n",
                      {{4, "Empat"}, {0, "N"}, {511, ""}}},
-        Overlay_Case{"LineWithoutTabSkipped", "TEXT\t2\r\n7Halo\r\n8\tDelapan\r\n",
+        Overlay_Case{"LineWithoutTabSkipped",
+                     "TEXT\t2\r\n7Halo\r\n8\tDelapan\r\n",
                      {{7, "Tidak ada aktifitas\nGame akan ditutup"}, {8, "Delapan"}}},
-        Overlay_Case{"CountLargerThanLinesEndsWithFile", "TEXT\t1000000\r\n1\tSatu\r\n2\tDua\r\n",
-                     {{1, "Satu"}, {2, "Dua"}}},
+        Overlay_Case{
+            "CountLargerThanLinesEndsWithFile", "TEXT\t1000000\r\n1\tSatu\r\n2\tDua\r\n", {{1, "Satu"}, {2, "Dua"}}},
         Overlay_Case{"HugeCountEndsWithFile", "TEXT\t9223372036854775807\r\n1\tSatu\r\n", {{1, "Satu"}}},
-        Overlay_Case{"CountSmallerThanLinesStops", "TEXT\t1\r\n1\tSatu\r\n2\tDua\r\n",
+        Overlay_Case{"CountSmallerThanLinesStops",
+                     "TEXT\t1\r\n1\tSatu\r\n2\tDua\r\n",
                      {{1, "Satu"}, {2, "Koneksi lambat.\n Kembali ke main menu."}}},
-        Overlay_Case{"NegativeCountLoadsNothing", "TEXT\t-3\r\n1\tSatu\r\n", {{1, "Tidak bisa koneksi dengan server."}}},
-        Overlay_Case{"HeaderWithoutCountLoadsNothing", "TEXT\r\n1\tSatu\r\n", {{1, "Tidak bisa koneksi dengan server."}}},
+        Overlay_Case{
+            "NegativeCountLoadsNothing", "TEXT\t-3\r\n1\tSatu\r\n", {{1, "Tidak bisa koneksi dengan server."}}},
+        Overlay_Case{
+            "HeaderWithoutCountLoadsNothing", "TEXT\r\n1\tSatu\r\n", {{1, "Tidak bisa koneksi dengan server."}}},
         Overlay_Case{"OverLongTextCutTo255", "TEXT\t1\r\n9\t" + k_Long + "\r\n", {{9, std::string(255, 'x')}}},
-        Overlay_Case{"BackslashAsLastStoredByteBecomesSpace", "TEXT\t1\r\n9\t" + std::string(254, 'x') + "\\yz\r\n",
+        Overlay_Case{"BackslashAsLastStoredByteBecomesSpace",
+                     "TEXT\t1\r\n9\t" + std::string(254, 'x') + "\\yz\r\n",
                      {{9, std::string(254, 'x') + " "}}},
         Overlay_Case{"BackslashAsLastCharacterBecomesSpace", "TEXT\t1\r\n9\tAkhir\\\r\n", {{9, "Akhir "}}},
         Overlay_Case{"FileWithoutLineEnds", "TEXT\t1", {{1, "Tidak bisa koneksi dengan server."}}},
-        Overlay_Case{"LastLineWithoutLineEndKeepsAllCharacters", "TEXT\t2\r\n1\tSatu\r\n2\tDua",
-                     {{1, "Satu"}, {2, "Dua"}}},
+        Overlay_Case{
+            "LastLineWithoutLineEndKeepsAllCharacters", "TEXT\t2\r\n1\tSatu\r\n2\tDua", {{1, "Satu"}, {2, "Dua"}}},
         Overlay_Case{"TextShorterThanLineEnd", "TEXT\t2\r\n1\t\r\n2\tA", {{1, ""}, {2, "A"}}},
         Overlay_Case{"LfOnlyLineEnds", "TEXT\t2\n1\tSatu\n2\tDua\n", {{1, "Satu"}, {2, "Dua"}}},
         Overlay_Case{"TextEndsAtNextTab", "TEXT\t1\r\n1\tSatu\tDua\r\n", {{1, "Satu"}}},
-        Overlay_Case{"NulInsideTextEndsIt", std::string("TEXT\t2\r\n1\tSa\0tu\r\n2\tDua\r\n", 24),
-                     {{1, "Sa"}, {2, "Dua"}}},
+        Overlay_Case{
+            "NulInsideTextEndsIt", std::string("TEXT\t2\r\n1\tSa\0tu\r\n2\tDua\r\n", 24), {{1, "Sa"}, {2, "Dua"}}},
         Overlay_Case{"LaterLineWins", "TEXT\t2\r\n1\tPertama\r\n1\tKedua\r\n", {{1, "Kedua"}}},
         Overlay_Case{"EmptyFile", "", {{0, "N"}}}),
     [](const auto& info) { return std::string(info.param.name); });

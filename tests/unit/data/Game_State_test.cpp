@@ -18,9 +18,9 @@ namespace {
 // program's state after a reset.
 struct Record_Case {
   const char* name;
-  std::function<void()> change;                 // on the program's state
+  std::function<void()> change;  // on the program's state
   std::function<void(const Game_State&)> expect_initial;
-  std::function<void()> own_reset;              // the record's own reset, if it has one
+  std::function<void()> own_reset;  // the record's own reset, if it has one
 };
 
 const Record_Case kRecords[] = {

@@ -39,7 +39,10 @@ class GradeTable : public ::testing::Test {
 
 TEST_F(GradeTable, FindsFirstThresholdAtLeastValueElseLast) {
   Fill({10, 20, 30, 40}, 1);
-  struct Case { int value; int entry; } cases[] = {
+  struct Case {
+    int value;
+    int entry;
+  } cases[] = {
       {-5, 0}, {0, 0}, {10, 0}, {11, 1}, {20, 1}, {29, 2}, {40, 3}, {41, 3}, {1000000, 3},
   };
   for (const auto& c : cases) {
@@ -57,13 +60,18 @@ TEST_F(GradeTable, NextThresholdIsTheFollowingOneAndTheLastRepeatsItsOwn) {
 TEST_F(GradeTable, SpriteGetsTheBadgeCellOfTheEntry) {
   std::vector<int> thresholds;
   for (int i = 0; i < 40; ++i) thresholds.push_back(i * 10);
-  struct Case { int per_badge; int entry; int x; int y; } cases[] = {
-      {3, 7, 96, 0},     // badge 2
-      {1, 0, 0, 0},      // badge 0
-      {1, 4, 192, 0},    // last cell of the first row
-      {1, 5, 0, 48},     // first cell of the second row
-      {2, 13, 48, 48},   // badge 6
-      {0, 6, 48, 48},    // 0 per badge behaves as 1
+  struct Case {
+    int per_badge;
+    int entry;
+    int x;
+    int y;
+  } cases[] = {
+      {3, 7, 96, 0},    // badge 2
+      {1, 0, 0, 0},     // badge 0
+      {1, 4, 192, 0},   // last cell of the first row
+      {1, 5, 0, 48},    // first cell of the second row
+      {2, 13, 48, 48},  // badge 6
+      {0, 6, 48, 48},   // 0 per badge behaves as 1
   };
   for (const auto& c : cases) {
     Fill(thresholds, c.per_badge);

@@ -58,9 +58,12 @@ TEST_F(NoticeFileTest, FlagRules) {
     const char* flag;
     bool maintenance;
   };
-  const Case cases[] = {{"YES\thttp://c", "YES", true},       {"YES\r\n", "YES", true},
-                        {"NO\thttp://c", "NO", false},         {"yes\thttp://c", "yes", false},
-                        {"YESYESYES\thttp://c", "YESYESY", false}, {"", "", false},
+  const Case cases[] = {{"YES\thttp://c", "YES", true},
+                        {"YES\r\n", "YES", true},
+                        {"NO\thttp://c", "NO", false},
+                        {"yes\thttp://c", "yes", false},
+                        {"YESYESYES\thttp://c", "YESYESY", false},
+                        {"", "", false},
                         {"Y\rES", "YES", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line2);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/File_Path.h"
-#include "support/Data_Dir.h"
 #include "data/Game_State.h"
+#include "support/Data_Dir.h"
 
 namespace {
 
@@ -23,13 +23,17 @@ TEST(OptionFile, NoFileLeavesBothSwitchesOn) {
 }
 
 TEST(OptionFile, FileChangesOnlyWhatItHolds) {
-  struct Case { std::string bytes; int effect; int music; } cases[] = {
+  struct Case {
+    std::string bytes;
+    int effect;
+    int music;
+  } cases[] = {
       {"", 1, 1},
       {std::string("\0", 1), 0, 1},
       {std::string("\0\0", 2), 0, 0},
       {std::string("\1\0", 2), 1, 0},
       {std::string("\0\1", 2), 0, 1},
-      {"\x7f\xff", 1, 1},                  // any non-zero byte is on
+      {"\x7f\xff", 1, 1},                    // any non-zero byte is on
       {std::string("\0\0\1\1\1", 5), 0, 0},  // bytes after the second are ignored
   };
   for (const auto& c : cases) {
@@ -44,7 +48,9 @@ TEST(OptionFile, FileChangesOnlyWhatItHolds) {
 
 TEST(OptionFile, WrittenSwitchesReadBack) {
   Temp_Data_Dir dir;
-  struct Case { unsigned char effect, music; } cases[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+  struct Case {
+    unsigned char effect, music;
+  } cases[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
   for (const auto& c : cases) {
     Info out;
     out.m_Sound_Effect_On = c.effect;

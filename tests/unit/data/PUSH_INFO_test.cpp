@@ -17,7 +17,10 @@ class PushInfoTest : public ::testing::Test {
 };
 
 TEST_F(PushInfoTest, TokenOf8092BytesOrMoreIsNotTaken) {
-  struct Case { size_t length; bool taken; } cases[] = {
+  struct Case {
+    size_t length;
+    bool taken;
+  } cases[] = {
       {0, true}, {1, true}, {8091, true}, {8092, false}, {9000, false},
   };
   for (const auto& c : cases) {

@@ -50,20 +50,16 @@ std::string item_entry(const std::vector<int>& counts) {
 }
 
 std::string grade_entry(const std::vector<std::pair<int, int>>& grades, const std::string& per_badge) {
-  std::string s = "GRADE\t" + std::to_string(grades.size()) + "\nBADGE\t" + per_badge +
-                  "\nthreshold\tname\n";
+  std::string s = "GRADE\t" + std::to_string(grades.size()) + "\nBADGE\t" + per_badge + "\nthreshold\tname\n";
   for (const auto& g : grades) s += std::to_string(g.first) + "\t" + std::to_string(g.second) + "\n";
   return crlf(s);
 }
 
-std::string setting_entry(const std::string& line = "7\t1\t9") {
-  return crlf("ad0\tad1\tad2\n" + line + "\n");
-}
+std::string setting_entry(const std::string& line = "7\t1\t9") { return crlf("ad0\tad1\tad2\n" + line + "\n"); }
 
 std::vector<std::string> good_entries() {
   return {resource_entry({"bg.png", "NONE", "btn.png"}), item_entry({2, 1, 3, 0, 1, 1, 2}),
-          item_entry({1, 1, 1, 1, 1, 1, 1}), grade_entry({{100, 500}, {200, 501}, {300, 502}}, "5"),
-          setting_entry()};
+          item_entry({1, 1, 1, 1, 1, 1, 1}), grade_entry({{100, 500}, {200, 501}, {300, 502}}, "5"), setting_entry()};
 }
 
 class ResourceCatalogueTest : public ::testing::Test {
@@ -85,9 +81,8 @@ class ResourceCatalogueTest : public ::testing::Test {
     Load_File();
   }
   void Load_File() {
-    catalogue_.Load(dir_.File("Quiz.Pac"), info_, [this](const std::string& title, const std::string& text) {
-      reports_.emplace_back(title, text);
-    });
+    catalogue_.Load(dir_.File("Quiz.Pac"), info_,
+                    [this](const std::string& title, const std::string& text) { reports_.emplace_back(title, text); });
   }
 
   Temp_Data_Dir dir_;
@@ -243,8 +238,8 @@ TEST_F(ResourceCatalogueTest, MoreThan99ItemsIsReportedAndAllAreRead) {
 
 TEST_F(ResourceCatalogueTest, LoadingAgainReplacesEverything) {
   Load(good_entries());
-  Load({resource_entry({"NONE", "only.png"}), item_entry({1, 0, 0, 0, 0, 0, 0}),
-        item_entry({0, 0, 0, 0, 0, 0, 0}), grade_entry({{5, 6}}, "2"), setting_entry("0\t0\t0")});
+  Load({resource_entry({"NONE", "only.png"}), item_entry({1, 0, 0, 0, 0, 0, 0}), item_entry({0, 0, 0, 0, 0, 0, 0}),
+        grade_entry({{5, 6}}, "2"), setting_entry("0\t0\t0")});
   EXPECT_TRUE(reports_.empty());
   EXPECT_EQ(catalogue_.Get_Path(0), "");
   EXPECT_EQ(catalogue_.Get_Path(1), dir_.path + "only.png");
@@ -290,52 +285,76 @@ const std::string LONG_NAME = std::string(PACK_LINE_SIZE + 10, 'n') + ".png";
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadEntry,
     ::testing::Values(
-        Bad_Case{"TrailingLineAfterTheListedOnes", 0, resource_entry({"a.png"}) + "\r\n", {MALFORMED},
+        Bad_Case{"TrailingLineAfterTheListedOnes",
+                 0,
+                 resource_entry({"a.png"}) + "\r\n",
+                 {MALFORMED},
                  [](const Resource_Catalogue& r, const Info&, const std::string& d) {
                    EXPECT_EQ(r.Get_Path(0), d + "a.png");
                  }},
-        Bad_Case{"ResourceCountAboveTheLines", 0, crlf("C\t5\n0\ta.png\n1\tb.png\n"), {MALFORMED},
+        Bad_Case{"ResourceCountAboveTheLines",
+                 0,
+                 crlf("C\t5\n0\ta.png\n1\tb.png\n"),
+                 {MALFORMED},
                  [](const Resource_Catalogue& r, const Info&, const std::string& d) {
                    EXPECT_EQ(r.Get_Named_Count(), 2);
                    EXPECT_EQ(r.Get_Path(1), d + "b.png");
                  }},
-        Bad_Case{"HugeResourceCount", 0, crlf("C\t2000000000\n0\ta.png\n"), {TOO_MANY_RESOURCES, MALFORMED},
-                 [](const Resource_Catalogue& r, const Info&, const std::string&) {
-                   EXPECT_EQ(r.Get_Named_Count(), 1);
-                 }},
-        Bad_Case{"ResourceCountNotANumber", 0, crlf("C\tmany\n"), {MALFORMED},
-                 [](const Resource_Catalogue& r, const Info&, const std::string&) {
-                   EXPECT_EQ(r.Get_Named_Count(), 0);
-                 }},
-        Bad_Case{"NegativeResourceCount", 0, crlf("C\t-3\n"), {MALFORMED},
-                 [](const Resource_Catalogue& r, const Info&, const std::string&) {
-                   EXPECT_EQ(r.Get_Resource_Count(), 0);
-                 }},
-        Bad_Case{"NamesThatAreNotPlainFileNames", 0,
-                 resource_entry({"../Setting.dat", "art/a.png", "ok.png", "..", "", "a\\b.png"}), {MALFORMED},
+        Bad_Case{
+            "HugeResourceCount",
+            0,
+            crlf("C\t2000000000\n0\ta.png\n"),
+            {TOO_MANY_RESOURCES, MALFORMED},
+            [](const Resource_Catalogue& r, const Info&, const std::string&) { EXPECT_EQ(r.Get_Named_Count(), 1); }},
+        Bad_Case{
+            "ResourceCountNotANumber",
+            0,
+            crlf("C\tmany\n"),
+            {MALFORMED},
+            [](const Resource_Catalogue& r, const Info&, const std::string&) { EXPECT_EQ(r.Get_Named_Count(), 0); }},
+        Bad_Case{
+            "NegativeResourceCount",
+            0,
+            crlf("C\t-3\n"),
+            {MALFORMED},
+            [](const Resource_Catalogue& r, const Info&, const std::string&) { EXPECT_EQ(r.Get_Resource_Count(), 0); }},
+        Bad_Case{"NamesThatAreNotPlainFileNames",
+                 0,
+                 resource_entry({"../Setting.dat", "art/a.png", "ok.png", "..", "", "a\\b.png"}),
+                 {MALFORMED},
                  [](const Resource_Catalogue& r, const Info&, const std::string& d) {
                    EXPECT_EQ(r.Get_Named_Count(), 1);
                    for (int i : {0, 1, 3, 4, 5}) EXPECT_EQ(r.Get_Path(i), "") << i;
                    EXPECT_EQ(r.Get_Path(2), d + "ok.png");
                    EXPECT_EQ(g_CHK_LOAD_Count_Total, 1 + 6);
                  }},
-        Bad_Case{"ResourceLineWithoutName", 0, crlf("C\t2\n0\n1\tb.png\n"), {MALFORMED},
+        Bad_Case{"ResourceLineWithoutName",
+                 0,
+                 crlf("C\t2\n0\n1\tb.png\n"),
+                 {MALFORMED},
                  [](const Resource_Catalogue& r, const Info&, const std::string& d) {
                    EXPECT_EQ(r.Get_Path(0), "");
                    EXPECT_EQ(r.Get_Path(1), d + "b.png");
                  }},
-        Bad_Case{"LineLongerThanTheLineBuffer", 0, resource_entry({"a.png", LONG_NAME, "c.png"}), {MALFORMED},
+        Bad_Case{"LineLongerThanTheLineBuffer",
+                 0,
+                 resource_entry({"a.png", LONG_NAME, "c.png"}),
+                 {MALFORMED},
                  [](const Resource_Catalogue& r, const Info&, const std::string& d) {
                    EXPECT_EQ(r.Get_Path(1), "");  // a cut name is not a name
                    EXPECT_EQ(r.Get_Path(2), d + "c.png");
                    EXPECT_EQ(r.Get_Named_Count(), 2);
                  }},
-        Bad_Case{"EmptyResourceEntry", 0, "", {MALFORMED},
+        Bad_Case{"EmptyResourceEntry",
+                 0,
+                 "",
+                 {MALFORMED},
                  [](const Resource_Catalogue& r, const Info&, const std::string&) {
                    EXPECT_EQ(r.Get_Named_Count(), 0);
                    EXPECT_EQ(g_CHK_LOAD_Count_Total, 6);
                  }},
-        Bad_Case{"ItemCountAboveTheLines", 1,
+        Bad_Case{"ItemCountAboveTheLines",
+                 1,
                  crlf("P0\t40000000\nheading\n" + item_line(0, 7) + item_line(0, 9)),
                  {{PACK_TITLE_MALE_ITEM, "0 최대 아바타 슬롯 갯수(99) 넘었다 - 40000000"}, MALFORMED},
                  [](const Resource_Catalogue&, const Info& info, const std::string&) {
@@ -343,15 +362,17 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(info.m_Male_Item[0].Get(1)->m_Value1, 9);
                    for (int p = 1; p < 7; ++p) EXPECT_EQ(info.m_Male_Item[p].Get_Count(), 0) << p;
                  }},
-        Bad_Case{"ItemEntryEndsAfterTwoParts", 1, crlf("P0\t1\nh\n" + item_line(0, 1) + "P1\t0\nh\n"),
+        Bad_Case{"ItemEntryEndsAfterTwoParts",
+                 1,
+                 crlf("P0\t1\nh\n" + item_line(0, 1) + "P1\t0\nh\n"),
                  {MALFORMED},
                  [](const Resource_Catalogue&, const Info& info, const std::string&) {
                    EXPECT_EQ(info.m_Male_Item[0].Get_Count(), 1);
                    EXPECT_EQ(info.m_Male_Item[6].Get_Count(), 0);
                  }},
-        Bad_Case{"PartTwoLineWithoutItsSecondPicture", 1,
-                 crlf("P0\t0\nh\nP1\t0\nh\nP2\t1\nh\n" + item_line(0, 50) +
-                      "P3\t0\nh\nP4\t0\nh\nP5\t0\nh\nP6\t0\nh\n"),
+        Bad_Case{"PartTwoLineWithoutItsSecondPicture",
+                 1,
+                 crlf("P0\t0\nh\nP1\t0\nh\nP2\t1\nh\n" + item_line(0, 50) + "P3\t0\nh\nP4\t0\nh\nP5\t0\nh\nP6\t0\nh\n"),
                  {MALFORMED},
                  [](const Resource_Catalogue&, const Info& info, const std::string&) {
                    const Avatar_Data* item = info.m_Male_Item[2].Get(0);
@@ -359,7 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(item->m_Body_Rect[3], 64);  // the 15 fields present are kept
                    EXPECT_EQ(item->m_Second_Texture, 0);
                  }},
-        Bad_Case{"ItemNumbersOutOfTheirFields", 1,
+        Bad_Case{"ItemNumbersOutOfTheirFields",
+                 1,
                  crlf("P0\t1\nh\n70000\t-1\tx\t3\t4\t5\t6\t99999999999\t8\t9\t10\t11\t12\t13\t14\n"
                       "P1\t0\nh\nP2\t0\nh\nP3\t0\nh\nP4\t0\nh\nP5\t0\nh\nP6\t0\nh\n"),
                  {MALFORMED},
@@ -370,30 +392,45 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(item->m_Card_Texture, 0);  // nor is -1
                    EXPECT_EQ(item->m_Card_Rect[0], 0);  // "x"
                    EXPECT_EQ(item->m_Card_Rect[1], 3);
-                   EXPECT_EQ(item->m_Value8, 0);        // past an int
+                   EXPECT_EQ(item->m_Value8, 0);  // past an int
                    EXPECT_EQ(item->m_Body_Rect[3], 14);
                  }},
-        Bad_Case{"GradeCountAboveTheLines", 3, crlf("G\t2000000000\nB\t2\nh\n10\t1\n20\t2\n"), {MALFORMED},
+        Bad_Case{"GradeCountAboveTheLines",
+                 3,
+                 crlf("G\t2000000000\nB\t2\nh\n10\t1\n20\t2\n"),
+                 {MALFORMED},
                  [](const Resource_Catalogue&, const Info& info, const std::string&) {
                    ASSERT_EQ(info.m_Grade_Count, 2);
                    EXPECT_EQ(info.m_pGrade[0].m_Next_Threshold, 20);
                    EXPECT_EQ(info.m_Grades_Per_Badge, 2);
                  }},
-        Bad_Case{"NegativeGradesPerBadge", 3, crlf("G\t1\nB\t-4\nh\n10\t1\n"), {MALFORMED},
+        Bad_Case{"NegativeGradesPerBadge",
+                 3,
+                 crlf("G\t1\nB\t-4\nh\n10\t1\n"),
+                 {MALFORMED},
                  [](const Resource_Catalogue&, const Info& info, const std::string&) {
                    EXPECT_EQ(info.m_Grades_Per_Badge, 1);
                    EXPECT_EQ(info.m_Grade_Count, 1);
                  }},
-        Bad_Case{"GradeEntryWithoutHeading", 3, crlf("G\t1\n"), {MALFORMED},
+        Bad_Case{"GradeEntryWithoutHeading",
+                 3,
+                 crlf("G\t1\n"),
+                 {MALFORMED},
                  [](const Resource_Catalogue&, const Info& info, const std::string&) {
                    EXPECT_EQ(info.m_Grade_Count, 0);
                    EXPECT_EQ(info.m_Grades_Per_Badge, 1);
                  }},
-        Bad_Case{"SettingsLineMissing", 4, crlf("heading\n"), {MALFORMED},
+        Bad_Case{"SettingsLineMissing",
+                 4,
+                 crlf("heading\n"),
+                 {MALFORMED},
                  [](const Resource_Catalogue&, const Info& info, const std::string&) {
                    EXPECT_EQ(info.m_Ad_Setting[1], 0);
                  }},
-        Bad_Case{"SettingsWithTwoValues", 4, setting_entry("4\t5"), {MALFORMED},
+        Bad_Case{"SettingsWithTwoValues",
+                 4,
+                 setting_entry("4\t5"),
+                 {MALFORMED},
                  [](const Resource_Catalogue&, const Info& info, const std::string&) {
                    EXPECT_EQ(info.m_Ad_Setting[0], 4);
                    EXPECT_EQ(info.m_Ad_Setting[1], 5);
@@ -409,7 +446,8 @@ TEST_F(ResourceCatalogueTest, BrokenPackTableReportsTheEntriesItCannotReach) {
   const std::size_t off3 = PACK_OFFSETS_OFFSET + 3 * PACK_OFFSET_WIDTH;
   auto u32_at = [&bytes](std::size_t at) {
     return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |
-           static_cast<unsigned char>(bytes[at + 2]) << 16 | static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+           static_cast<unsigned char>(bytes[at + 2]) << 16 |
+           static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3])) << 24;
   };
   const unsigned entry3 = u32_at(off3);
   for (int i = 0; i < 4; ++i) {

@@ -43,12 +43,15 @@ TEST(DefaultServer, SettingKeepsTheChosenChannel) {
 
 TEST(DefaultServer, RefusedValuesChangeNothing) {
   ASSERT_TRUE(g_Set_Default_Server("192.168.0.1", 40000));
-  struct Case { const char* address; int port; } cases[] = {
+  struct Case {
+    const char* address;
+    int port;
+  } cases[] = {
       {nullptr, 40000},
       {"", 40000},
-      {"localhost", 40000},           // the connection takes dotted IPv4 only
+      {"localhost", 40000},  // the connection takes dotted IPv4 only
       {"1.2.3", 40000},
-      {"255.255.255.2555", 40000},    // 16 characters: does not fit the table
+      {"255.255.255.2555", 40000},  // 16 characters: does not fit the table
       {"192.168.000.001.", 40000},
       {"10.0.0.1", 0},
       {"10.0.0.1", 65536},

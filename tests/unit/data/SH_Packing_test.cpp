@@ -133,9 +133,9 @@ TEST(PackReader, OpeningAgainForgetsThePreviousPack) {
 struct Damaged_Case {
   const char* name;
   void (*damage)(std::string& pack);
-  int count;                       // what InitGetPacking returns
-  unsigned announced;              // the header's own count
-  Pack_Entry_Status entry[2];      // Read_Entry(0) and (1)
+  int count;                   // what InitGetPacking returns
+  unsigned announced;          // the header's own count
+  Pack_Entry_Status entry[2];  // Read_Entry(0) and (1)
 };
 
 std::string two_entries() { return built({"first\r\n", "second\r\n"}); }
@@ -155,8 +155,7 @@ TEST_P(DamagedPack, IsRefusedWithinItsBytes) {
     // An exact-size heap copy, so AddressSanitizer sees any read past it.
     std::vector<char> exact(bytes.begin(), bytes.end());
     SH_Packing pack;
-    const int count = from_memory ? pack.InitGetPacking_Memory(exact.data(), exact.size())
-                                  : pack.InitGetPacking(path);
+    const int count = from_memory ? pack.InitGetPacking_Memory(exact.data(), exact.size()) : pack.InitGetPacking(path);
     EXPECT_EQ(count, c.count);
     EXPECT_EQ(pack.Get_Announced_Count(), c.announced);
     std::vector<char> text{'x'};
@@ -175,26 +174,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Damaged_Case{"Intact", [](std::string&) {}, 2, 2, {S::OK, S::OK}},
         Damaged_Case{"Empty", [](std::string& p) { p.clear(); }, 0, 0, {S::MISSING, S::MISSING}},
-        Damaged_Case{"HeaderCut", [](std::string& p) { p.resize(PACK_HEADER_SIZE - 1); }, 0, 0,
-                     {S::MISSING, S::MISSING}},
-        Damaged_Case{"OffsetTableCut", [](std::string& p) { p.resize(PACK_OFFSETS_OFFSET + 6); }, 1, 2,
+        Damaged_Case{
+            "HeaderCut", [](std::string& p) { p.resize(PACK_HEADER_SIZE - 1); }, 0, 0, {S::MISSING, S::MISSING}},
+        Damaged_Case{"OffsetTableCut",
+                     [](std::string& p) { p.resize(PACK_OFFSETS_OFFSET + 6); },
+                     1,
+                     2,
                      {S::MISSING, S::MISSING}},
         Damaged_Case{"CountAboveTable",
-                     [](std::string& p) { p[PACK_COUNT_OFFSET] = 0x00; p[PACK_COUNT_OFFSET + 1] = 0x7F; },
+                     [](std::string& p) {
+                       p[PACK_COUNT_OFFSET] = 0x00;
+                       p[PACK_COUNT_OFFSET + 1] = 0x7F;
+                     },
                      // The 31 bytes after the header give room for 7 offsets.
-                     7, 0x7F00, {S::OK, S::OK}},
-        Damaged_Case{"OffsetPastEnd", [](std::string& p) { put_u32(p, PACK_OFFSETS_OFFSET + 4, 0xFFFFFFF0u); },
-                     2, 2, {S::OK, S::MISSING}},
+                     7,
+                     0x7F00,
+                     {S::OK, S::OK}},
+        Damaged_Case{"OffsetPastEnd",
+                     [](std::string& p) { put_u32(p, PACK_OFFSETS_OFFSET + 4, 0xFFFFFFF0u); },
+                     2,
+                     2,
+                     {S::OK, S::MISSING}},
         Damaged_Case{"OffsetAtEnd",
                      [](std::string& p) { put_u32(p, PACK_OFFSETS_OFFSET + 4, static_cast<std::uint32_t>(p.size())); },
-                     2, 2, {S::OK, S::MISSING}},
-        Damaged_Case{"SizeFieldCut",
-                     [](std::string& p) { put_u32(p, PACK_OFFSETS_OFFSET + 4, static_cast<std::uint32_t>(p.size() - 2)); },
-                     2, 2, {S::OK, S::BROKEN}},
-        Damaged_Case{"SizePastEnd", [](std::string& p) { put_u32(p, FIRST_ENTRY, 0xFFFFFFFFu); }, 2, 2,
-                     {S::BROKEN, S::OK}},
-        Damaged_Case{"SizeOneByteTooLong", [](std::string& p) { put_u32(p, SECOND_ENTRY, 9); }, 2, 2,
-                     {S::OK, S::BROKEN}},
+                     2,
+                     2,
+                     {S::OK, S::MISSING}},
+        Damaged_Case{
+            "SizeFieldCut",
+            [](std::string& p) { put_u32(p, PACK_OFFSETS_OFFSET + 4, static_cast<std::uint32_t>(p.size() - 2)); },
+            2,
+            2,
+            {S::OK, S::BROKEN}},
+        Damaged_Case{
+            "SizePastEnd", [](std::string& p) { put_u32(p, FIRST_ENTRY, 0xFFFFFFFFu); }, 2, 2, {S::BROKEN, S::OK}},
+        Damaged_Case{
+            "SizeOneByteTooLong", [](std::string& p) { put_u32(p, SECOND_ENTRY, 9); }, 2, 2, {S::OK, S::BROKEN}},
         Damaged_Case{"LastEntryCut", [](std::string& p) { p.pop_back(); }, 2, 2, {S::OK, S::BROKEN}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -222,14 +237,12 @@ TEST_P(PackText, CopiesOneLineAndConsumesItsEnd) {
   unsigned long pos = 0;
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     SCOPED_TRACE("step " + std::to_string(i));
-    EXPECT_EQ(SH_Packing::GetPackText(line.data(), c.line_size, text.data(), text.size(), pos),
-              c.steps[i].status);
+    EXPECT_EQ(SH_Packing::GetPackText(line.data(), c.line_size, text.data(), text.size(), pos), c.steps[i].status);
     EXPECT_EQ(std::string(line.data()), c.steps[i].line);
     EXPECT_EQ(pos, c.steps[i].position_after);
     EXPECT_EQ(line[c.line_size], '#');
   }
-  EXPECT_EQ(SH_Packing::GetPackText(line.data(), c.line_size, text.data(), text.size(), pos),
-            Pack_Line_Status::END);
+  EXPECT_EQ(SH_Packing::GetPackText(line.data(), c.line_size, text.data(), text.size(), pos), Pack_Line_Status::END);
   EXPECT_EQ(std::string(line.data()), "");
   EXPECT_EQ(pos, text.size());
 }
@@ -237,18 +250,17 @@ TEST_P(PackText, CopiesOneLineAndConsumesItsEnd) {
 using L = Pack_Line_Status;
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackText,
-    ::testing::Values(
-        Line_Case{"CrLfLines", "ab\r\ncd\r\n", 16, {{L::LINE, "ab", 4}, {L::LINE, "cd", 8}}},
-        Line_Case{"LastLineWithoutEnd", "ab\r\ncd", 16, {{L::LINE, "ab", 4}, {L::LINE, "cd", 6}}},
-        Line_Case{"EmptyLines", "\r\n\r\nx", 16, {{L::LINE, "", 2}, {L::LINE, "", 4}, {L::LINE, "x", 5}}},
-        Line_Case{"LoneCarriageReturn", "a\rb", 16, {{L::LINE, "a", 2}, {L::LINE, "b", 3}}},
-        Line_Case{"CarriageReturnAtTheEnd", "a\r", 16, {{L::LINE, "a", 2}}},
-        Line_Case{"LineFeedAloneIsText", "a\nb\r\n", 16, {{L::LINE, "a\nb", 5}}},
-        Line_Case{"TabsKept", "1\t2\t3\r\n", 16, {{L::LINE, "1\t2\t3", 7}}},
-        Line_Case{"FitsExactly", "abc\r\nd", 4, {{L::LINE, "abc", 5}, {L::LINE, "d", 6}}},
-        Line_Case{"OneByteTooLong", "abcd\r\nd", 4, {{L::CUT, "abc", 6}, {L::LINE, "d", 7}}},
-        Line_Case{"FarTooLongWithoutEnd", std::string(5000, 'z'), 8, {{L::CUT, "zzzzzzz", 5000}}},
-        Line_Case{"BufferOfOneByte", "ab\r\n", 1, {{L::CUT, "", 4}}}),
+    ::testing::Values(Line_Case{"CrLfLines", "ab\r\ncd\r\n", 16, {{L::LINE, "ab", 4}, {L::LINE, "cd", 8}}},
+                      Line_Case{"LastLineWithoutEnd", "ab\r\ncd", 16, {{L::LINE, "ab", 4}, {L::LINE, "cd", 6}}},
+                      Line_Case{"EmptyLines", "\r\n\r\nx", 16, {{L::LINE, "", 2}, {L::LINE, "", 4}, {L::LINE, "x", 5}}},
+                      Line_Case{"LoneCarriageReturn", "a\rb", 16, {{L::LINE, "a", 2}, {L::LINE, "b", 3}}},
+                      Line_Case{"CarriageReturnAtTheEnd", "a\r", 16, {{L::LINE, "a", 2}}},
+                      Line_Case{"LineFeedAloneIsText", "a\nb\r\n", 16, {{L::LINE, "a\nb", 5}}},
+                      Line_Case{"TabsKept", "1\t2\t3\r\n", 16, {{L::LINE, "1\t2\t3", 7}}},
+                      Line_Case{"FitsExactly", "abc\r\nd", 4, {{L::LINE, "abc", 5}, {L::LINE, "d", 6}}},
+                      Line_Case{"OneByteTooLong", "abcd\r\nd", 4, {{L::CUT, "abc", 6}, {L::LINE, "d", 7}}},
+                      Line_Case{"FarTooLongWithoutEnd", std::string(5000, 'z'), 8, {{L::CUT, "zzzzzzz", 5000}}},
+                      Line_Case{"BufferOfOneByte", "ab\r\n", 1, {{L::CUT, "", 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PackText, FourArgumentFormStopsAtTheLastEntryRead) {
@@ -287,8 +299,7 @@ TEST(PackScramble, ConvertXorIsItsOwnInverse) {
   const std::vector<unsigned char> original = bytes;
   unsigned char* p = bytes.data();
   SH_Packing::Convert_XOR(&p, static_cast<unsigned long>(bytes.size()));
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    EXPECT_EQ(bytes[i], original[i] ^ PACK_SCRAMBLE_BYTE) << i;
+  for (std::size_t i = 0; i < bytes.size(); ++i) EXPECT_EQ(bytes[i], original[i] ^ PACK_SCRAMBLE_BYTE) << i;
   SH_Packing::Convert_XOR(&p, static_cast<unsigned long>(bytes.size()));
   EXPECT_EQ(bytes, original);
   SH_Packing::Convert_XOR(nullptr, 5);
@@ -304,21 +315,18 @@ struct Crlf_Case {
 
 class PackEntryText : public ::testing::TestWithParam<Crlf_Case> {};
 
-TEST_P(PackEntryText, StoresLinesWithCrLf) {
-  EXPECT_EQ(g_Pack_Entry_Text(GetParam().source), GetParam().stored);
-}
+TEST_P(PackEntryText, StoresLinesWithCrLf) { EXPECT_EQ(g_Pack_Entry_Text(GetParam().source), GetParam().stored); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PackEntryText,
-    ::testing::Values(Crlf_Case{"Empty", "", ""}, Crlf_Case{"LfLines", "a\nb\n", "a\r\nb\r\n"},
-                      Crlf_Case{"CrLfKept", "a\r\nb\r\n", "a\r\nb\r\n"},
-                      Crlf_Case{"Mixed", "a\r\nb\nc", "a\r\nb\r\nc"},
-                      Crlf_Case{"LeadingLf", "\nx", "\r\nx"},
-                      Crlf_Case{"EmptyLinesKept", "a\n\n", "a\r\n\r\n"},
-                      Crlf_Case{"LoneCrKept", "a\rb", "a\rb"},
-                      Crlf_Case{"HashLinesAreText", "# heading\n1\t2\n", "# heading\r\n1\t2\r\n"},
-                      Crlf_Case{"Utf8Untouched", "Baju\tkaos \xE2\x80\x93 merah\n",
-                                "Baju\tkaos \xE2\x80\x93 merah\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PackEntryText,
+                         ::testing::Values(Crlf_Case{"Empty", "", ""}, Crlf_Case{"LfLines", "a\nb\n", "a\r\nb\r\n"},
+                                           Crlf_Case{"CrLfKept", "a\r\nb\r\n", "a\r\nb\r\n"},
+                                           Crlf_Case{"Mixed", "a\r\nb\nc", "a\r\nb\r\nc"},
+                                           Crlf_Case{"LeadingLf", "\nx", "\r\nx"},
+                                           Crlf_Case{"EmptyLinesKept", "a\n\n", "a\r\n\r\n"},
+                                           Crlf_Case{"LoneCrKept", "a\rb", "a\rb"},
+                                           Crlf_Case{"HashLinesAreText", "# heading\n1\t2\n", "# heading\r\n1\t2\r\n"},
+                                           Crlf_Case{"Utf8Untouched", "Baju\tkaos \xE2\x80\x93 merah\n",
+                                                     "Baju\tkaos \xE2\x80\x93 merah\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

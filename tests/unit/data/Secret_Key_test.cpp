@@ -24,7 +24,7 @@ TEST(SecretKey, CreatedOnFirstUseWithMode0600AndThenStable) {
   unsigned char a[SECRET_KEY_SIZE], b[SECRET_KEY_SIZE];
   EXPECT_FALSE(g_Load_Secret_Key(a));
   ASSERT_TRUE(g_Get_Secret_Key(a));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(dir.File(SECRET_KEY_FILE_NAME).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(st.st_size, static_cast<off_t>(SECRET_KEY_SIZE));
@@ -54,7 +54,7 @@ TEST(SecretKey, KeyFileOfTheWrongSizeIsReplaced) {
     unsigned char key[SECRET_KEY_SIZE];
     EXPECT_FALSE(g_Load_Secret_Key(key)) << content.size();
     ASSERT_TRUE(g_Get_Secret_Key(key));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(dir.File(SECRET_KEY_FILE_NAME).c_str(), &st), 0);
     EXPECT_EQ(st.st_size, static_cast<off_t>(SECRET_KEY_SIZE));
   }

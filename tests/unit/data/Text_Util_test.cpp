@@ -30,29 +30,28 @@ TEST_P(ReplaceStringTest, ReplacesEveryOccurrenceLeftToRight) {
   EXPECT_EQ(text, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplaceStringTest,
-    ::testing::Values(
-        Replace_Case{"TwoHitsBecomeTwoStars", "abcabc", "bc", "*", "a*a*", true},
-        Replace_Case{"NoHitLeavesText", "abcabc", "xy", "*", "abcabc", false},
-        Replace_Case{"WholeText", "bc", "bc", "*", "*", true},
-        Replace_Case{"OverlappingTakesLeftmost", "aaa", "aa", "*", "*a", true},
-        Replace_Case{"AdjacentHits", "bcbcbc", "bc", "*", "***", true},
-        Replace_Case{"LongerReplacement", "a-a", "a", "xyz", "xyz-xyz", true},
-        Replace_Case{"EmptyWithDeletes", "abcabc", "b", "", "acac", true},
-        Replace_Case{"NullWithDeletes", "abcabc", "b", nullptr, "acac", true},
-        Replace_Case{"EmptyWhatReplacesNothing", "abc", "", "*", "abc", false},
-        Replace_Case{"NullWhatReplacesNothing", "abc", nullptr, "*", "abc", false},
-        Replace_Case{"EmptyText", "", "a", "*", "", false},
-        // `with` holding `what` must not be searched again, or this never ends.
-        Replace_Case{"WithStartsWithWhatEnds", "aaa", "a", "aa", "aaaaaa", true},
-        Replace_Case{"WithEndsWithWhatEnds", "xax", "a", "ba", "xbax", true},
-        Replace_Case{"SameWhatAndWithEnds", "*a*", "*", "*", "*a*", true},
-        // The search goes on after the inserted text, so a match formed by the
-        // replacement and the text after it is not taken.
-        Replace_Case{"NoRematchAcrossReplacement", "abb", "ab", "a", "ab", true},
-        Replace_Case{"Utf8Word", "halo \xEA\xB0\x80 halo", "\xEA\xB0\x80", "*", "halo * halo", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceStringTest,
+                         ::testing::Values(Replace_Case{"TwoHitsBecomeTwoStars", "abcabc", "bc", "*", "a*a*", true},
+                                           Replace_Case{"NoHitLeavesText", "abcabc", "xy", "*", "abcabc", false},
+                                           Replace_Case{"WholeText", "bc", "bc", "*", "*", true},
+                                           Replace_Case{"OverlappingTakesLeftmost", "aaa", "aa", "*", "*a", true},
+                                           Replace_Case{"AdjacentHits", "bcbcbc", "bc", "*", "***", true},
+                                           Replace_Case{"LongerReplacement", "a-a", "a", "xyz", "xyz-xyz", true},
+                                           Replace_Case{"EmptyWithDeletes", "abcabc", "b", "", "acac", true},
+                                           Replace_Case{"NullWithDeletes", "abcabc", "b", nullptr, "acac", true},
+                                           Replace_Case{"EmptyWhatReplacesNothing", "abc", "", "*", "abc", false},
+                                           Replace_Case{"NullWhatReplacesNothing", "abc", nullptr, "*", "abc", false},
+                                           Replace_Case{"EmptyText", "", "a", "*", "", false},
+                                           // `with` holding `what` must not be searched again, or this never ends.
+                                           Replace_Case{"WithStartsWithWhatEnds", "aaa", "a", "aa", "aaaaaa", true},
+                                           Replace_Case{"WithEndsWithWhatEnds", "xax", "a", "ba", "xbax", true},
+                                           Replace_Case{"SameWhatAndWithEnds", "*a*", "*", "*", "*a*", true},
+                                           // The search goes on after the inserted text, so a match formed by the
+                                           // replacement and the text after it is not taken.
+                                           Replace_Case{"NoRematchAcrossReplacement", "abb", "ab", "a", "ab", true},
+                                           Replace_Case{"Utf8Word", "halo \xEA\xB0\x80 halo", "\xEA\xB0\x80", "*",
+                                                        "halo * halo", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Reads every line of `buffer` with a line buffer of `line_size` bytes.
 std::vector<std::string> read_lines(const std::string& buffer, size_t line_size) {
@@ -81,22 +80,21 @@ TEST_P(GetLineTest, SplitsAtCarriageReturns) {
   EXPECT_EQ(read_lines(c.buffer, c.line_size), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GetLineTest,
-    ::testing::Values(
-        Text_Line_Case{"CrLfLines", "one\r\ntwo\r\n", 16, {"one", "two"}},
-        Text_Line_Case{"LastLineWithoutLineEnd", "one\r\ntwo", 16, {"one", "two"}},
-        Text_Line_Case{"EmptyLinesKept", "\r\n\r\nx\r\n", 16, {"", "", "x"}},
-        Text_Line_Case{"EmptyBuffer", "", 16, {}},
-        // An over-long line is cut to line_size - 1 and the rest skipped, so
-        // the next call starts at the next line.
-        Text_Line_Case{"LongLineCutAndSkipped", "abcdefgh\r\nij\r\n", 4, {"abc", "ij"}},
-        Text_Line_Case{"LineExactlyFits", "abc\r\nd\r\n", 4, {"abc", "d"}},
-        Text_Line_Case{"LineSizeOneGivesEmptyLines", "abc\r\nd", 1, {"", ""}},
-        Text_Line_Case{"LoneCrEndsLine", "a\rb\r\n", 16, {"a", "b"}},
-        Text_Line_Case{"LoneLfStaysInLine", "a\nb\r\n", 16, {"a\nb"}},
-        Text_Line_Case{"TabsStayInLine", "1\tHalo\r\n", 16, {"1\tHalo"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GetLineTest,
+                         ::testing::Values(Text_Line_Case{"CrLfLines", "one\r\ntwo\r\n", 16, {"one", "two"}},
+                                           Text_Line_Case{"LastLineWithoutLineEnd", "one\r\ntwo", 16, {"one", "two"}},
+                                           Text_Line_Case{"EmptyLinesKept", "\r\n\r\nx\r\n", 16, {"", "", "x"}},
+                                           Text_Line_Case{"EmptyBuffer", "", 16, {}},
+                                           // An over-long line is cut to line_size - 1 and the rest skipped, so
+                                           // the next call starts at the next line.
+                                           Text_Line_Case{
+                                               "LongLineCutAndSkipped", "abcdefgh\r\nij\r\n", 4, {"abc", "ij"}},
+                                           Text_Line_Case{"LineExactlyFits", "abc\r\nd\r\n", 4, {"abc", "d"}},
+                                           Text_Line_Case{"LineSizeOneGivesEmptyLines", "abc\r\nd", 1, {"", ""}},
+                                           Text_Line_Case{"LoneCrEndsLine", "a\rb\r\n", 16, {"a", "b"}},
+                                           Text_Line_Case{"LoneLfStaysInLine", "a\nb\r\n", 16, {"a\nb"}},
+                                           Text_Line_Case{"TabsStayInLine", "1\tHalo\r\n", 16, {"1\tHalo"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GetLineTest, PositionPastEndGivesEmptyLineAndFalse) {
   const std::string buffer = "abc";
@@ -174,23 +172,21 @@ TEST_P(StoreTextFieldTest, StoresCutAndTurnsBackslashesIntoLineBreaks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreTextFieldTest,
-    ::testing::Values(
-        Store_Case{"Plain", "Halo", 16, "Halo"},
-        Store_Case{"BackslashBecomesSpaceAndNextByteLineFeed", "Halo\\dunia", 16, "Halo \nunia"},
-        Store_Case{"WrittenLineBreak", "Baris1\\nBaris2", 16, "Baris1 \nBaris2"},
-        Store_Case{"TwoBackslashes", "a\\\\b", 16, "a \nb"},
-        Store_Case{"BackslashLastBecomesSpaceOnly", "abc\\", 16, "abc "},
-        Store_Case{"BackslashLastAfterCut", "abcdefg\\hij", 8, "abcdefg"},
-        Store_Case{"BackslashAtCutEdge", "abcdef\\hij", 8, "abcdef "},
-        Store_Case{"CutToCapacity", "abcdefghij", 5, "abcd"},
-        // "가" is EA B0 80: a cut inside it drops the whole character.
-        Store_Case{"CutNeverSplitsUtf8", "ab\xEA\xB0\x80", 5, "ab"},
-        Store_Case{"CutAfterWholeUtf8", "ab\xEA\xB0\x80z", 6, "ab\xEA\xB0\x80"},
-        Store_Case{"CutOnLoneContinuationBytes", std::string(8, '\x80'), 5, std::string(4, '\x80')},
-        Store_Case{"CutOnContinuationBytesFromStart", std::string(2, '\x80') + "abc", 2, "\x80"},
-        Store_Case{"EndsAtNul", std::string("ab\0cd", 5), 16, "ab"},
-        Store_Case{"Empty", "", 16, ""},
-        Store_Case{"CapacityOne", "abc", 1, ""}),
+    ::testing::Values(Store_Case{"Plain", "Halo", 16, "Halo"},
+                      Store_Case{"BackslashBecomesSpaceAndNextByteLineFeed", "Halo\\dunia", 16, "Halo \nunia"},
+                      Store_Case{"WrittenLineBreak", "Baris1\\nBaris2", 16, "Baris1 \nBaris2"},
+                      Store_Case{"TwoBackslashes", "a\\\\b", 16, "a \nb"},
+                      Store_Case{"BackslashLastBecomesSpaceOnly", "abc\\", 16, "abc "},
+                      Store_Case{"BackslashLastAfterCut", "abcdefg\\hij", 8, "abcdefg"},
+                      Store_Case{"BackslashAtCutEdge", "abcdef\\hij", 8, "abcdef "},
+                      Store_Case{"CutToCapacity", "abcdefghij", 5, "abcd"},
+                      // "가" is EA B0 80: a cut inside it drops the whole character.
+                      Store_Case{"CutNeverSplitsUtf8", "ab\xEA\xB0\x80", 5, "ab"},
+                      Store_Case{"CutAfterWholeUtf8", "ab\xEA\xB0\x80z", 6, "ab\xEA\xB0\x80"},
+                      Store_Case{"CutOnLoneContinuationBytes", std::string(8, '\x80'), 5, std::string(4, '\x80')},
+                      Store_Case{"CutOnContinuationBytesFromStart", std::string(2, '\x80') + "abc", 2, "\x80"},
+                      Store_Case{"EndsAtNul", std::string("ab\0cd", 5), 16, "ab"}, Store_Case{"Empty", "", 16, ""},
+                      Store_Case{"CapacityOne", "abc", 1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Number_Case {
@@ -201,21 +197,11 @@ struct Number_Case {
 
 TEST(ParseNumberTest, AcceptsOnlyWholeDecimalNumbers) {
   const Number_Case cases[] = {
-      {"5", true, 5},
-      {"  42 ", true, 42},
-      {"-1", true, -1},
-      {"+7", true, 7},
-      {"007", true, 7},
-      {"9223372036854775807", true, 9223372036854775807LL},
-      {"", false, 0},
-      {"  ", false, 0},
-      {"5x", false, 0},
-      {"x5", false, 0},
-      {"5 5", false, 0},
-      {"+-5", false, 0},
-      {"1.5", false, 0},
-      {"\r", false, 0},
-      {"99999999999999999999", false, 0},
+      {"5", true, 5},    {"  42 ", true, 42}, {"-1", true, -1},
+      {"+7", true, 7},   {"007", true, 7},    {"9223372036854775807", true, 9223372036854775807LL},
+      {"", false, 0},    {"  ", false, 0},    {"5x", false, 0},
+      {"x5", false, 0},  {"5 5", false, 0},   {"+-5", false, 0},
+      {"1.5", false, 0}, {"\r", false, 0},    {"99999999999999999999", false, 0},
   };
 
   for (const Number_Case& c : cases) {
@@ -310,17 +296,16 @@ TEST_P(FillTextTest, EachValueFillsTheNextFieldOfItsKind) {
   EXPECT_EQ(g_Fill_Text(c.format, {"Budi", 5}), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FillTextTest,
-    ::testing::Values(Fill_Case{"TextThenNumber", "[%s] +%d gold", "[Budi] +5 gold"},
-                      Fill_Case{"NumberBeforeText", "%d Gem ke [%s]", "5 Gem ke [Budi]"},
-                      Fill_Case{"OnlyAText", "Hai [%s]", "Hai [Budi]"},
-                      Fill_Case{"OnlyANumber", "Room : %d", "Room : 5"},
-                      Fill_Case{"SecondFieldsStay", "%s %s %d %d", "Budi %s 5 %d"},
-                      Fill_Case{"OtherPercentsStay", "100%% %n %x %i", "100%% %n %x %i"},
-                      Fill_Case{"PercentAtTheEnd", "50%", "50%"},
-                      Fill_Case{"NoFields", "Heart kurang", "Heart kurang"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FillTextTest,
+                         ::testing::Values(Fill_Case{"TextThenNumber", "[%s] +%d gold", "[Budi] +5 gold"},
+                                           Fill_Case{"NumberBeforeText", "%d Gem ke [%s]", "5 Gem ke [Budi]"},
+                                           Fill_Case{"OnlyAText", "Hai [%s]", "Hai [Budi]"},
+                                           Fill_Case{"OnlyANumber", "Room : %d", "Room : 5"},
+                                           Fill_Case{"SecondFieldsStay", "%s %s %d %d", "Budi %s 5 %d"},
+                                           Fill_Case{"OtherPercentsStay", "100%% %n %x %i", "100%% %n %x %i"},
+                                           Fill_Case{"PercentAtTheEnd", "50%", "50%"},
+                                           Fill_Case{"NoFields", "Heart kurang", "Heart kurang"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FillTextTest, AValueIsNeverSearchedForFieldsAgain) {
   EXPECT_EQ(g_Fill_Text("%s and %s", {"%s", "b"}), "%s and b");

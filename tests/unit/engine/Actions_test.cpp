@@ -56,15 +56,27 @@ struct TimedAction {
 
 const std::vector<TimedAction>& timedActions() {
   static const std::vector<TimedAction> list = {
-      {"MoveTo", [](float d) { return engine::MoveTo(d, Vec2{100.3f, -20.7f}); },
+      {"MoveTo",
+       [](float d) {
+         return engine::MoveTo(d, Vec2{100.3f, -20.7f});
+       },
        [](const Node& n) {
          EXPECT_EQ(n.position().x, 100.3f);
          EXPECT_EQ(n.position().y, -20.7f);
        },
-       [](const Node& n) { return n.position() == Vec2{100.3f, -20.7f}; }},
-      {"MoveBy", [](float d) { return engine::MoveBy(d, Vec2{0.3f, 0.1f}); },
-       [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{10.f, 20.f} + Vec2{0.3f, 0.1f})); },
-       [](const Node& n) { return n.position() == Vec2{10.f, 20.f} + Vec2{0.3f, 0.1f}; }},
+       [](const Node& n) {
+         return n.position() == Vec2{100.3f, -20.7f};
+       }},
+      {"MoveBy",
+       [](float d) {
+         return engine::MoveBy(d, Vec2{0.3f, 0.1f});
+       },
+       [](const Node& n) {
+         EXPECT_EQ(n.position(), (Vec2{10.f, 20.f} + Vec2{0.3f, 0.1f}));
+       },
+       [](const Node& n) {
+         return n.position() == Vec2{10.f, 20.f} + Vec2{0.3f, 0.1f};
+       }},
       {"ScaleTo", [](float d) { return engine::ScaleTo(d, 1.0f); },
        [](const Node& n) {
          EXPECT_EQ(n.scaleX(), 1.0f);
@@ -80,16 +92,26 @@ const std::vector<TimedAction>& timedActions() {
       {"FadeOut", [](float d) { return engine::FadeOut(d); }, [](const Node& n) { EXPECT_EQ(n.opacity(), 0); },
        [](const Node& n) { return n.opacity() == 0; }},
       {"TintTo", [](float d) { return engine::TintTo(d, 255, 0, 0); },
-       [](const Node& n) { EXPECT_EQ(n.color(), (Color3B{255, 0, 0})); },
-       [](const Node& n) { return n.color() == Color3B{255, 0, 0}; }},
+       [](const Node& n) {
+         EXPECT_EQ(n.color(), (Color3B{255, 0, 0}));
+       },
+       [](const Node& n) {
+         return n.color() == Color3B{255, 0, 0};
+       }},
       {"RotateBy", [](float d) { return engine::RotateBy(d, 33.3f); },
        [](const Node& n) { EXPECT_EQ(n.rotation(), 33.3f); }, [](const Node& n) { return n.rotation() == 33.3f; }},
       {"EaseOutScale", [](float d) { return engine::EaseOut(engine::ScaleTo(d, 1.0f), 2.f); },
        [](const Node& n) { EXPECT_EQ(n.scaleX(), 1.0f); }, [](const Node& n) { return n.scaleX() == 1.0f; }},
       {"SequenceOfHalves",
-       [](float d) { return engine::Sequence({engine::MoveBy(d / 2, Vec2{5, 0}), engine::MoveBy(d / 2, Vec2{0, 5})}); },
-       [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{15.f, 25.f})); },
-       [](const Node& n) { return n.position() == Vec2{15.f, 25.f}; }},
+       [](float d) {
+         return engine::Sequence({engine::MoveBy(d / 2, Vec2{5, 0}), engine::MoveBy(d / 2, Vec2{0, 5})});
+       },
+       [](const Node& n) {
+         EXPECT_EQ(n.position(), (Vec2{15.f, 25.f}));
+       },
+       [](const Node& n) {
+         return n.position() == Vec2{15.f, 25.f};
+       }},
   };
   return list;
 }
@@ -152,16 +174,24 @@ TEST_F(ActionsTest, ZeroDurationActionsCompleteOnTheFirstStep) {
   };
   int calls = 0;
   const std::vector<Case> cases = {
-      {"MoveTo 0", engine::MoveTo(0, Vec2{7, 8}), [](const Node& n) { return n.position() == Vec2{7, 8}; }},
+      {"MoveTo 0", engine::MoveTo(0, Vec2{7, 8}),
+       [](const Node& n) {
+         return n.position() == Vec2{7, 8};
+       }},
       {"FadeTo 0", engine::FadeTo(0, 3), [](const Node& n) { return n.opacity() == 3; }},
       {"negative duration", engine::ScaleTo(-1.f, 4.f), [](const Node& n) { return n.scaleX() == 4.f; }},
       {"NaN duration", engine::ScaleTo(std::nanf(""), 5.f), [](const Node& n) { return n.scaleX() == 5.f; }},
       {"CallFunc", engine::CallFunc([&calls] { ++calls; }), [&calls](const Node&) { return calls == 1; }},
       {"Hide", engine::Hide(), [](const Node& n) { return !n.isVisible(); }},
-      {"Place", engine::Place(Vec2{1, 2}), [](const Node& n) { return n.position() == Vec2{1, 2}; }},
+      {"Place", engine::Place(Vec2{1, 2}),
+       [](const Node& n) {
+         return n.position() == Vec2{1, 2};
+       }},
       {"empty Sequence", engine::Sequence({}), [](const Node&) { return true; }},
       {"Spawn of instants", engine::Spawn({engine::Hide(), engine::Place(Vec2{3, 3})}),
-       [](const Node& n) { return !n.isVisible() && n.position() == Vec2{3, 3}; }},
+       [](const Node& n) {
+         return !n.isVisible() && n.position() == Vec2{3, 3};
+       }},
       {"DelayTime 0", engine::DelayTime(0), [](const Node&) { return true; }},
   };
   for (const Case& c : cases) {
@@ -193,8 +223,8 @@ TEST_F(ActionsTest, CallFuncInSequenceFiresOnTheFrameItIsReached) {
     Node* n = addNode();
     int frame = 0;
     int firedAt = 0;
-    n->runAction(engine::Sequence({engine::DelayTime(0.2f), engine::ScaleTo(0.3f, 2.f),
-                                   engine::CallFunc([&] { firedAt = frame; })}));
+    n->runAction(engine::Sequence(
+        {engine::DelayTime(0.2f), engine::ScaleTo(0.3f, 2.f), engine::CallFunc([&] { firedAt = frame; })}));
     for (float f : c.frames) {
       ++frame;
       step(f);
@@ -219,10 +249,10 @@ TEST_F(ActionsTest, SequenceCarriesTheOvershootIntoTheNextAction) {
 TEST_F(ActionsTest, InstantsBetweenTimedActionsRunInOrderWithinOneStep) {
   Node* n = addNode();
   std::vector<std::string> log;
-  n->runAction(engine::Sequence({engine::CallFunc([&] { log.push_back("a"); }), engine::MoveTo(0.1f, Vec2{1, 0}),
-                                 engine::CallFunc([&] { log.push_back("b"); }),
-                                 engine::CallFunc([&] { log.push_back("c"); }), engine::DelayTime(0.1f),
-                                 engine::CallFunc([&] { log.push_back("d"); })}));
+  n->runAction(
+      engine::Sequence({engine::CallFunc([&] { log.push_back("a"); }), engine::MoveTo(0.1f, Vec2{1, 0}),
+                        engine::CallFunc([&] { log.push_back("b"); }), engine::CallFunc([&] { log.push_back("c"); }),
+                        engine::DelayTime(0.1f), engine::CallFunc([&] { log.push_back("d"); })}));
   step(0.f);
   EXPECT_EQ(log, (std::vector<std::string>{"a"}));
   step(0.1f);
@@ -326,7 +356,8 @@ TEST_F(ActionsTest, RepeatOfInstantFiresEveryCycleAtOnce) {
 TEST_F(ActionsTest, RepeatForeverKeepsGoing) {
   Node* n = addNode();
   int calls = 0;
-  n->runAction(engine::RepeatForever(engine::Sequence({engine::DelayTime(0.1f), engine::CallFunc([&calls] { ++calls; })})));
+  n->runAction(
+      engine::RepeatForever(engine::Sequence({engine::DelayTime(0.1f), engine::CallFunc([&calls] { ++calls; })})));
   EXPECT_TRUE(engine::RepeatForever(engine::DelayTime(1)).isForever());
   for (int i = 0; i < 1000; ++i) step(0.05f);
   EXPECT_EQ(calls, 500);
@@ -369,7 +400,8 @@ TEST_F(ActionsTest, RepeatForeverOfAnInstantRunsOncePerStep) {
 TEST_F(ActionsTest, RepeatForeverCatchUpIsBoundedAfterAHugeFrame) {
   Node* n = addNode();
   int calls = 0;
-  n->runAction(engine::RepeatForever(engine::Sequence({engine::DelayTime(0.01f), engine::CallFunc([&calls] { ++calls; })})));
+  n->runAction(
+      engine::RepeatForever(engine::Sequence({engine::DelayTime(0.01f), engine::CallFunc([&calls] { ++calls; })})));
   step(3600.f);
   EXPECT_LE(calls, engine::kMaxCyclesPerStep + 1);
   EXPECT_GE(calls, engine::kMaxCyclesPerStep);
@@ -561,7 +593,8 @@ TEST_F(ActionsTest, CallFuncThatRemovesTheParentOfItsNode) {
   Node* child = parent->add(std::make_unique<Node>());
   int siblingSteps = 0;
   Node* sibling = parent->add(std::make_unique<Node>());
-  sibling->runAction(engine::RepeatForever(engine::Sequence({engine::DelayTime(0.05f), engine::CallFunc([&] { ++siblingSteps; })})));
+  sibling->runAction(
+      engine::RepeatForever(engine::Sequence({engine::DelayTime(0.05f), engine::CallFunc([&] { ++siblingSteps; })})));
   child->runAction(engine::CallFunc([parent] { parent->removeFromParent(); }));
   step(0.1f);
   EXPECT_EQ(root_->childrenCount(), 0u);

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <limits>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "Sine_Wav.h"
 #include "engine/FileUtils.h"
@@ -81,8 +81,8 @@ TEST_F(AudioTest, VolumesAreClampedAndReachTheMixer) {
     float kept;
     int mixer;
   } cases[] = {
-      {0.5f, 0.5f, 64}, {1.f, 1.f, 128}, {0.f, 0.f, 0}, {2.f, 1.f, 128},
-      {-1.f, 0.f, 0},   {std::numeric_limits<float>::quiet_NaN(), 0.f, 0},
+      {0.5f, 0.5f, 64}, {1.f, 1.f, 128}, {0.f, 0.f, 0},
+      {2.f, 1.f, 128},  {-1.f, 0.f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0.f, 0},
   };
   for (const auto& c : cases) {
     audio.setEffectsVolume(c.given);

@@ -44,9 +44,8 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 class HttpServer {
  public:
   HttpServer() {
-    server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("hello body", "text/plain");
-    });
+    server_.Get("/hello",
+                [](const httplib::Request&, httplib::Response& res) { res.set_content("hello body", "text/plain"); });
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("not here", "text/plain");
@@ -184,8 +183,8 @@ TEST_F(HttpClientTest, FailuresReportAnErrorWithoutAnAnswer) {
 
 TEST_F(HttpClientTest, FailureLogHoldsNoUserInfoQueryOrFragment) {
   Log_Capture log;
-  const std::string url = "http://alice:s3cret-pw@127.0.0.1:" + std::to_string(server_.port()) +
-                          "/missing?token=t0ken#frag";
+  const std::string url =
+      "http://alice:s3cret-pw@127.0.0.1:" + std::to_string(server_.port()) + "/missing?token=t0ken#frag";
   auto r = fetch(url, "secret-url");
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->status, 404);
@@ -242,7 +241,8 @@ TEST_F(HttpClientTest, CallbackOfAnExpiredOwnerIsDropped) {
   // The held request keeps the worker busy so the others are still queued.
   http.get(server_.url("/hold"), "held", diesWhileWaiting, [&](const engine::HttpResponse&) { ran.push_back("held"); });
   ASSERT_TRUE(server_.waitHolding(1));
-  http.get(server_.url("/count"), "queued", diesBeforeSent, [&](const engine::HttpResponse&) { ran.push_back("queued"); });
+  http.get(server_.url("/count"), "queued", diesBeforeSent,
+           [&](const engine::HttpResponse&) { ran.push_back("queued"); });
   http.get(server_.url("/hello"), "alive", lives, [&](const engine::HttpResponse&) { ran.push_back("alive"); });
   diesWhileWaiting.reset();
   diesBeforeSent.reset();
@@ -260,9 +260,11 @@ TEST_F(HttpClientTest, CallbackBoundToADestroyedNodeIsDropped) {
   auto panel = std::make_unique<engine::Node>();
   auto kept = std::make_unique<engine::Node>();
   std::vector<std::string> ran;
-  http.get(server_.url("/hold"), "profile", panel->lifeToken(), [&](const engine::HttpResponse&) { ran.push_back("profile"); });
+  http.get(server_.url("/hold"), "profile", panel->lifeToken(),
+           [&](const engine::HttpResponse&) { ran.push_back("profile"); });
   ASSERT_TRUE(server_.waitHolding(1));
-  http.get(server_.url("/hello"), "other", kept->lifeToken(), [&](const engine::HttpResponse&) { ran.push_back("other"); });
+  http.get(server_.url("/hello"), "other", kept->lifeToken(),
+           [&](const engine::HttpResponse&) { ran.push_back("other"); });
   panel.reset();
   server_.release();
   ASSERT_TRUE(pumpUntil([&] { return !ran.empty(); }));
@@ -273,7 +275,8 @@ TEST_F(HttpClientTest, ShutdownWithRequestsPendingReturnsAndRunsNoCallback) {
   auto& http = engine::HttpClient::instance();
   int ran = 0;
   http.get(server_.url("/hold"), "held", {}, [&](const engine::HttpResponse&) { ++ran; });
-  for (int i = 0; i < 5; ++i) http.get(server_.url("/count"), "queued", {}, [&](const engine::HttpResponse&) { ++ran; });
+  for (int i = 0; i < 5; ++i)
+    http.get(server_.url("/count"), "queued", {}, [&](const engine::HttpResponse&) { ++ran; });
   ASSERT_TRUE(server_.waitHolding(1));
 
   http.shutdown();  // aborts the held transfer; the server is still holding

@@ -13,7 +13,6 @@
 #include "base/Game_Log.h"
 #include "support/Temp_Dir.h"
 
-
 namespace {
 
 std::string slurp(const std::string& path) {
@@ -25,12 +24,8 @@ std::string slurp(const std::string& path) {
 
 class LogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-  }
-  void TearDown() override {
-    engine::Log::shutdown();
-  }
+  void SetUp() override { ASSERT_TRUE(dir_.ok()); }
+  void TearDown() override { engine::Log::shutdown(); }
   Temp_Dir dir_;
   std::string root_ = dir_.path();
 };

@@ -133,8 +133,24 @@ TEST_F(NodeTest, OpacityAndColourCascadeIntoTheRenderState) {
   };
   const std::vector<Case> cases = {
       {"defaults", 255, 255, {255, 255, 255}, {255, 255, 255}, true, true, 1.f, {255, 255, 255}},
-      {"fading parent fades the child", 128, 255, {255, 255, 255}, {255, 255, 255}, true, true, 128 / 255.f, {255, 255, 255}},
-      {"both halved", 128, 128, {255, 255, 255}, {255, 255, 255}, true, true, (128 / 255.f) * (128 / 255.f), {255, 255, 255}},
+      {"fading parent fades the child",
+       128,
+       255,
+       {255, 255, 255},
+       {255, 255, 255},
+       true,
+       true,
+       128 / 255.f,
+       {255, 255, 255}},
+      {"both halved",
+       128,
+       128,
+       {255, 255, 255},
+       {255, 255, 255},
+       true,
+       true,
+       (128 / 255.f) * (128 / 255.f),
+       {255, 255, 255}},
       {"transparent parent", 0, 255, {255, 255, 255}, {255, 255, 255}, true, true, 0.f, {255, 255, 255}},
       {"tints multiply", 255, 255, {255, 128, 0}, {128, 255, 255}, true, true, 1.f, {128, 128, 0}},
       {"opacity cascade off", 128, 64, {255, 0, 0}, {255, 255, 255}, false, true, 64 / 255.f, {255, 0, 0}},
@@ -194,7 +210,10 @@ struct BoxCase {
 TEST_F(NodeTest, WorldBoundingBoxFollowsAnchorScaleRotationAndCamera) {
   const std::vector<BoxCase> cases = {
       {"plain child at the parent's origin",
-       [](Node&, Node& c) { c.setContentSize(Size{10, 20}); }, Rect{{0, 0}, {10, 20}}},
+       [](Node&, Node& c) {
+         c.setContentSize(Size{10, 20});
+       },
+       Rect{{0, 0}, {10, 20}}},
       {"anchored at its centre",
        [](Node&, Node& c) {
          c.setContentSize(Size{10, 20});
@@ -574,7 +593,10 @@ class RandomEdits {
       case 7:
         if (n != &root_) n->removeAllChildren();
         break;
-      case 8: n->runAction(engine::RepeatForever(engine::Sequence({engine::DelayTime(0.02f), engine::CallFunc([this] { edit(); })}))); break;
+      case 8:
+        n->runAction(
+            engine::RepeatForever(engine::Sequence({engine::DelayTime(0.02f), engine::CallFunc([this] { edit(); })})));
+        break;
     }
     // Still valid memory within this call-back, even when it was removed.
     n->setOpacity(static_cast<uint8_t>(n->opacity() ^ 1));

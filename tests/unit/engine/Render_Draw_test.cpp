@@ -12,8 +12,8 @@
 #include "engine/LabelAtlas.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/TextureCache.h"
 #include "engine/Text_Renderer.h"
+#include "engine/TextureCache.h"
 
 namespace {
 

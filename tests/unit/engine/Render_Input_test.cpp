@@ -60,8 +60,8 @@ class InputTest : public ::testing::Test {
     engine::EventDispatcher::instance().forgetAllTouches();
     scene_ = render_test::freshScene();
     layer_ = scene_->add(std::make_unique<RecordingLayer>());
-    auto menu = Menu::create(boxItem(Vec2{100, 100}, 80, 40, &fired_, "A"),
-                             boxItem(Vec2{300, 100}, 80, 40, &fired_, "B"));
+    auto menu =
+        Menu::create(boxItem(Vec2{100, 100}, 80, 40, &fired_, "A"), boxItem(Vec2{300, 100}, 80, 40, &fired_, "B"));
     menu_ = layer_->add(std::move(menu), 5);
     a_ = static_cast<MenuItem*>(menu_->getChildByName("A"));
     b_ = static_cast<MenuItem*>(menu_->getChildByName("B"));
@@ -157,8 +157,7 @@ TEST_F(InputTest, TwoFingersAreDispatchedSeparately) {
   d().injectTouch(TouchPhase::Ended, 3, Vec2{300, 100});
   d().injectTouch(TouchPhase::Ended, 1, Vec2{105, 100});
   EXPECT_EQ(fired_, (std::vector<std::string>{"A"}));
-  EXPECT_EQ(layer_->log,
-            (std::vector<std::string>{"began:2", "began:3", "moved:2", "ended:2", "ended:3"}));
+  EXPECT_EQ(layer_->log, (std::vector<std::string>{"began:2", "began:3", "moved:2", "ended:2", "ended:3"}));
   ASSERT_GE(layer_->touches.size(), 3u);
   EXPECT_EQ(layer_->touches[2].previous, (Vec2{240, 600}));
   EXPECT_EQ(layer_->touches[2].start, (Vec2{240, 600}));
@@ -170,10 +169,16 @@ TEST_F(InputTest, LowerPriorityNumberClaimsFirst) {
   auto* node = scene_->add(std::make_unique<engine::Node>());
   engine::EventDispatcher& ed = engine::EventDispatcher::instance();
   engine::TouchListener late;
-  late.onBegan = [&](const engine::Touch&) { order.push_back("-200"); return false; };
+  late.onBegan = [&](const engine::Touch&) {
+    order.push_back("-200");
+    return false;
+  };
   ed.addClaimedTouchListener(node, -200, late);
   engine::TouchListener claim;
-  claim.onBegan = [&](const engine::Touch&) { order.push_back("-300"); return true; };
+  claim.onBegan = [&](const engine::Touch&) {
+    order.push_back("-300");
+    return true;
+  };
   claim.onEnded = [&](const engine::Touch&) { order.push_back("-300 ended"); };
   ed.addClaimedTouchListener(node, -300, claim);
   tap(Vec2{100, 100});
@@ -187,7 +192,10 @@ TEST_F(InputTest, ListenersGoWithTheirNode) {
   int began = 0, ended = 0;
   auto* owner = scene_->add(std::make_unique<engine::Node>());
   engine::TouchListener l;
-  l.onBegan = [&](const engine::Touch&) { ++began; return true; };
+  l.onBegan = [&](const engine::Touch&) {
+    ++began;
+    return true;
+  };
   l.onEnded = [&](const engine::Touch&) { ++ended; };
   ed.addClaimedTouchListener(owner, -500, l);
   const size_t withOwner = ed.listenerCount();

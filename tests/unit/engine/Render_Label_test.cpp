@@ -67,8 +67,8 @@ TEST_F(LabelTest, TextIsAlignedInsideItsBox) {
     TextAlignH h;
     TextAlignV v;
   } cases[] = {
-      {TextAlignH::Left, TextAlignV::Top},       {TextAlignH::Center, TextAlignV::Center},
-      {TextAlignH::Right, TextAlignV::Bottom},   {TextAlignH::Left, TextAlignV::Bottom},
+      {TextAlignH::Left, TextAlignV::Top},     {TextAlignH::Center, TextAlignV::Center},
+      {TextAlignH::Right, TextAlignV::Bottom}, {TextAlignH::Left, TextAlignV::Bottom},
       {TextAlignH::Right, TextAlignV::Top},
   };
   const Size box{300, 120};
@@ -118,9 +118,9 @@ TEST_F(LabelTest, TextIsAlignedInsideItsBox) {
 TEST_F(LabelTest, TextIsRenderedOncePerChangeNeverPerFrame) {
   auto* label = scene_->add(LabelTTF::create("Skor: 0", "Arial", 20));
   label->setPosition(Vec2{240, 400});
-  label->runAction(engine::RepeatForever(engine::Sequence({engine::MoveBy(0.1f, Vec2{10, 0}),
-                                                           engine::FadeTo(0.1f, 100), engine::FadeTo(0.1f, 255),
-                                                           engine::MoveBy(0.1f, Vec2{-10, 0})})));
+  label->runAction(
+      engine::RepeatForever(engine::Sequence({engine::MoveBy(0.1f, Vec2{10, 0}), engine::FadeTo(0.1f, 100),
+                                              engine::FadeTo(0.1f, 255), engine::MoveBy(0.1f, Vec2{-10, 0})})));
   d().step(0.016f);
   const uint64_t base = LabelTTF::renderCount();
   struct Step {
@@ -130,11 +130,27 @@ TEST_F(LabelTest, TextIsRenderedOncePerChangeNeverPerFrame) {
   } steps[] = {
       {"idle frame", [](LabelTTF*) {}, 0},
       {"same text again", [](LabelTTF* l) { l->setString("Skor: 0"); }, 0},
-      {"colour and opacity", [](LabelTTF* l) { l->setColor({255, 0, 0}); l->setOpacity(10); }, 0},
+      {"colour and opacity",
+       [](LabelTTF* l) {
+         l->setColor({255, 0, 0});
+         l->setOpacity(10);
+       },
+       0},
       {"new text", [](LabelTTF* l) { l->setString("Skor: 10"); }, 1},
       {"idle again", [](LabelTTF*) {}, 1},
-      {"three changes in one frame", [](LabelTTF* l) { l->setString("a"); l->setString("b"); l->setFontSize(30); }, 2},
-      {"hidden label changed", [](LabelTTF* l) { l->setVisible(false); l->setString("c"); }, 2},
+      {"three changes in one frame",
+       [](LabelTTF* l) {
+         l->setString("a");
+         l->setString("b");
+         l->setFontSize(30);
+       },
+       2},
+      {"hidden label changed",
+       [](LabelTTF* l) {
+         l->setVisible(false);
+         l->setString("c");
+       },
+       2},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

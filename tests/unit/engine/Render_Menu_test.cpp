@@ -65,9 +65,15 @@ TEST_F(MenuImageTest, EachStateShowsItsPicture) {
     int fired;
   } steps[] = {
       {"normal", [](engine::Director&, MenuItemImage*) {}, 255, 0, 0, 0},
-      {"pressed", [](engine::Director& d, MenuItemImage*) { d.injectTouch(TouchPhase::Began, 0, Vec2{240, 400}); },
+      {"pressed",
+       [](engine::Director& d, MenuItemImage*) {
+         d.injectTouch(TouchPhase::Began, 0, Vec2{240, 400});
+       },
        0, 255, 0, 0},
-      {"released", [](engine::Director& d, MenuItemImage*) { d.injectTouch(TouchPhase::Ended, 0, Vec2{240, 400}); },
+      {"released",
+       [](engine::Director& d, MenuItemImage*) {
+         d.injectTouch(TouchPhase::Ended, 0, Vec2{240, 400});
+       },
        255, 0, 0, 1},
       {"disabled", [](engine::Director&, MenuItemImage* b) { b->setEnabled(false); }, 0, 0, 255, 1},
       {"disabled and tapped",

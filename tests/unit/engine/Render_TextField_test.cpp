@@ -26,8 +26,7 @@ class TextFieldTest : public ::testing::Test {
 // Records every hook and refuses or rewrites on request.
 struct Recorder : engine::TextFieldDelegate {
   std::vector<std::string> log;
-  bool refuseAttach = false, refuseDetach = false, refuseInsert = false, refuseNewline = false,
-       refuseDelete = false;
+  bool refuseAttach = false, refuseDetach = false, refuseInsert = false, refuseNewline = false, refuseDelete = false;
   std::string rewriteTo;
   bool onTextFieldAttachWithIME(TextFieldTTF*) override {
     log.push_back("attach");
@@ -79,7 +78,7 @@ TEST_F(TextFieldTest, DeleteBackwardRemovesOneWholeCharacter) {
     int count;
   } cases[] = {
       {"ab", "a", 1},
-      {"a\xED\x95\x9C", "a", 1},        // Hangul syllable: three bytes, one character
+      {"a\xED\x95\x9C", "a", 1},              // Hangul syllable: three bytes, one character
       {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t", 2},  // accented letters: two bytes each
       {"x", "", 0},
       {"", "", 0},

@@ -52,7 +52,10 @@ TEST_F(SchedulerTest, IntervalSchedulesCatchUpOnLongFramesWithTheIntervalAsDt) {
   const std::vector<Case> cases = {
       {"0.35 s frame then 0.05", 0.1f, {0.35f, 0.05f}, {3, 1}},
       {"tenths exactly", 0.1f, {0.1f, 0.1f, 0.1f}, {1, 1, 1}},
-      {"sixtieths", 0.1f, {1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f}, {0, 0, 0, 0, 0, 1, 0}},
+      {"sixtieths",
+       0.1f,
+       {1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f},
+       {0, 0, 0, 0, 0, 1, 0}},
       {"uneven, hundredths", 0.01f, {0.016f, 0.05f, 0.3f, 0.001f, 0.003f}, {1, 5, 30, 0, 1}},
       {"uneven, tenths", 0.1f, {0.016f, 0.05f, 0.3f, 0.001f, 0.033f}, {0, 0, 3, 0, 1}},
       {"short frames add up", 0.1f, {0.03f, 0.03f, 0.03f, 0.01f}, {0, 0, 0, 1}},
@@ -385,7 +388,8 @@ TEST_F(SchedulerTest, AnIdleFrameDoesNotAllocate) {
   }
   screen->runAction(engine::RepeatForever(
       engine::Sequence({engine::ScaleTo(0.5f, 1.01f), engine::ScaleTo(0.8f, 0.99f), engine::DelayTime(0.3f)})));
-  screen->runAction(engine::RepeatForever(engine::Sequence({engine::DelayTime(0.05f), engine::CallFunc([&] { ++calls; })})));
+  screen->runAction(
+      engine::RepeatForever(engine::Sequence({engine::DelayTime(0.05f), engine::CallFunc([&] { ++calls; })})));
   engine::Renderer renderer(nullptr, engine::Size{480, 800});
   // One frame first: the actions begin, and first-use set-up (the release
   // list) happens once per process.

@@ -246,7 +246,8 @@ TEST_F(TextRendererTest, RenderedSurfaceMatchesMetricsAndColour) {
   ASSERT_NE(faint, nullptr);
   SDL_LockSurface(faint);
   Uint8 maxAlpha = 0;
-  for (int i = 0; i < faint->h * faint->pitch; i += 4) maxAlpha = std::max(maxAlpha, static_cast<const Uint8*>(faint->pixels)[i + 3]);
+  for (int i = 0; i < faint->h * faint->pitch; i += 4)
+    maxAlpha = std::max(maxAlpha, static_cast<const Uint8*>(faint->pixels)[i + 3]);
   SDL_UnlockSurface(faint);
   EXPECT_EQ(maxAlpha, 100);
   SDL_FreeSurface(faint);
@@ -261,8 +262,8 @@ TEST_F(TextRendererTest, AlignsInsideTheBox) {
     float inkX;  // expected ink centre as a fraction of the box
     float inkY;
   } cases[] = {
-      {H::Left, V::Top, 0.0f, 0.0f},     {H::Center, V::Top, 0.5f, 0.0f},   {H::Right, V::Top, 1.0f, 0.0f},
-      {H::Left, V::Center, 0.0f, 0.5f},  {H::Center, V::Center, 0.5f, 0.5f}, {H::Right, V::Bottom, 1.0f, 1.0f},
+      {H::Left, V::Top, 0.0f, 0.0f},    {H::Center, V::Top, 0.5f, 0.0f},    {H::Right, V::Top, 1.0f, 0.0f},
+      {H::Left, V::Center, 0.0f, 0.5f}, {H::Center, V::Center, 0.5f, 0.5f}, {H::Right, V::Bottom, 1.0f, 1.0f},
   };
   for (const auto& c : cases) {
     engine::TextStyle style;

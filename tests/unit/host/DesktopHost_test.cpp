@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "data/ACCOUNT_INFO.h"
+#include "data/Game_State.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
-#include "data/Game_State.h"
 #include "engine/MainThread.h"
 #include "host/Host_Entries.h"
 #include "support/Data_Dir.h"
@@ -76,8 +76,8 @@ TEST_F(DesktopHost_Test, OpenURLPassesTheLinkAsOneArgumentWithoutAShell) {
   DesktopHost host(config);
   // Each piece would create a file in the test directory if a shell saw it.
   const std::string d = dir.path();
-  const std::string url = "http://example.net/a b;touch " + d + "/pwned;$(touch " + d + "/pwned2)`touch " + d +
-                          "/pwned3`&x='1'|\"q\"";
+  const std::string url =
+      "http://example.net/a b;touch " + d + "/pwned;$(touch " + d + "/pwned2)`touch " + d + "/pwned3`&x='1'|\"q\"";
   host.OpenURL(url);
   EXPECT_EQ(Argv_Of_Last_Open(host), "argc=1\n[" + url + "]\n");
   EXPECT_FALSE(dir.exists("pwned"));
@@ -266,7 +266,8 @@ TEST_P(DesktopHost_Bad_Purchase, FailsThePurchaseWithoutAReceipt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopHost_Bad_Purchase,
     ::testing::Values(Bad_Purchase_Case{"NoKey", 0, ""}, Bad_Purchase_Case{"ShortKey", 0, "00112233"},
-                      Bad_Purchase_Case{"NotHex", 0, "zz0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"},
+                      Bad_Purchase_Case{"NotHex", 0,
+                                        "zz0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"},
                       Bad_Purchase_Case{"PackMinus1", -1, k_Store_Key}, Bad_Purchase_Case{"Pack6", 6, k_Store_Key}),
     [](const ::testing::TestParamInfo<Bad_Purchase_Case>& info) { return std::string(info.param.name); });
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "data/ACCOUNT_INFO.h"
+#include "data/Game_State.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
-#include "data/Game_State.h"
 #include "support/Data_Dir.h"
 
 namespace {
@@ -93,13 +93,13 @@ TEST_P(Ad_Flag_Entry, SetsOnlyTheMatchingFlagToZeroOrOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, Ad_Flag_Entry,
-    ::testing::Values(Ad_Case{AD_FLAG_CHANNEL, 1, true, 1}, Ad_Case{AD_FLAG_ROOM_LIST, 1, true, 1},
-                      Ad_Case{AD_FLAG_BANNER, 1, true, 1}, Ad_Case{AD_FLAG_MEDIUM, 1, true, 1},
-                      Ad_Case{AD_FLAG_MIDDLE, 1, true, 1}, Ad_Case{AD_FLAG_BANNER, 0, true, 0},
-                      Ad_Case{AD_FLAG_MEDIUM, 255, true, 1}, Ad_Case{AD_FLAG_CHANNEL, -1, true, 1},
-                      Ad_Case{-1, 1, false, 0}, Ad_Case{AD_FLAG_COUNT, 1, false, 0}, Ad_Case{1000, 1, false, 0}));
+INSTANTIATE_TEST_SUITE_P(Flags, Ad_Flag_Entry,
+                         ::testing::Values(Ad_Case{AD_FLAG_CHANNEL, 1, true, 1}, Ad_Case{AD_FLAG_ROOM_LIST, 1, true, 1},
+                                           Ad_Case{AD_FLAG_BANNER, 1, true, 1}, Ad_Case{AD_FLAG_MEDIUM, 1, true, 1},
+                                           Ad_Case{AD_FLAG_MIDDLE, 1, true, 1}, Ad_Case{AD_FLAG_BANNER, 0, true, 0},
+                                           Ad_Case{AD_FLAG_MEDIUM, 255, true, 1}, Ad_Case{AD_FLAG_CHANNEL, -1, true, 1},
+                                           Ad_Case{-1, 1, false, 0}, Ad_Case{AD_FLAG_COUNT, 1, false, 0},
+                                           Ad_Case{1000, 1, false, 0}));
 
 struct Login_Case {
   int type;

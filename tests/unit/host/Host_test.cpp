@@ -69,9 +69,9 @@ TEST(Host, InstalledHostGetsTheCallsUntilItIsRemoved) {
   EXPECT_EQ(host.get_update(), 1);
 
   const std::vector<std::string> want = {
-      "OpenURL(http://x)", "textInputLength(1,12)", "textInputIndex(2)", "purchaseItem(0,a)",
-      "purchaseItem(5,)",  "hook(memo_start)",      "hook(quiz_end_session)", "adKitInit(id,key)",
-      "openQuizIntroduce(42)", "cashTree()", "google_getId()", "facebook_getId()", "get_update()"};
+      "OpenURL(http://x)", "textInputLength(1,12)",  "textInputIndex(2)", "purchaseItem(0,a)",     "purchaseItem(5,)",
+      "hook(memo_start)",  "hook(quiz_end_session)", "adKitInit(id,key)", "openQuizIntroduce(42)", "cashTree()",
+      "google_getId()",    "facebook_getId()",       "get_update()"};
   EXPECT_EQ(recording.Calls(), want);
   EXPECT_TRUE(recording.Called("hook(memo_start)"));
   EXPECT_EQ(recording.Count_Prefix("hook("), 2);

@@ -12,18 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "base/File_Path.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Account_Files.h"
-#include "base/File_Path.h"
+#include "data/Game_State.h"
 #include "data/Global_Keys.h"
 #include "data/PUSH_INFO.h"
 #include "data/Player_Info.h"
-#include "data/Game_State.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "net/NT_Socket.h"
 #include "net/Packet_Types.h"
-#include "support/TestPeer.h"
 #include "support/Temp_Dir.h"
+#include "support/TestPeer.h"
 
 namespace {
 
@@ -43,7 +43,10 @@ PN_Packet Received(unsigned short type, const std::vector<unsigned char>& payloa
 // Little builder for payload bytes in wire order.
 struct Bytes {
   std::vector<unsigned char> b;
-  Bytes& u8(unsigned v) { b.push_back(static_cast<unsigned char>(v)); return *this; }
+  Bytes& u8(unsigned v) {
+    b.push_back(static_cast<unsigned char>(v));
+    return *this;
+  }
   Bytes& i32(int v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(static_cast<unsigned>(v) >> (8 * i)));
     return *this;
@@ -58,8 +61,15 @@ struct Bytes {
     b.push_back(0);
     return *this;
   }
-  Bytes& raw(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); return *this; }
-  Bytes cut(size_t n) const { Bytes c; c.b.assign(b.begin(), b.begin() + std::min(n, b.size())); return c; }
+  Bytes& raw(const std::string& s) {
+    b.insert(b.end(), s.begin(), s.end());
+    return *this;
+  }
+  Bytes cut(size_t n) const {
+    Bytes c;
+    c.b.assign(b.begin(), b.begin() + std::min(n, b.size()));
+    return c;
+  }
 };
 
 // The payload of a whole message as its codec writes it (to send or to cut).
@@ -146,13 +156,17 @@ TEST_F(CommonMessages, KeyMessageWithoutAWholeSeedGivesNoSeed) {
   for (int i = 0; i < KEY_SEED_SIZE; ++i) seed[i] = static_cast<uint8_t>(i);
   const Bytes full = Key_Message(1, seed);
   // A message cut short is refused whole: no seed and no flag either.
-  struct Case { Bytes m; int flag; bool seed; } cases[] = {
-      {Key_Message(0), 0, false},                   // key flag 0: stays unscrambled
-      {Key_Message(2), 2, false},                   // any flag but 1
+  struct Case {
+    Bytes m;
+    int flag;
+    bool seed;
+  } cases[] = {
+      {Key_Message(0), 0, false},  // key flag 0: stays unscrambled
+      {Key_Message(2), 2, false},  // any flag but 1
       {Bytes().u8(0).i32(0).raw(std::string(32, 's')), 0, false},
-      {full.cut(5 + 31), 0, false},                 // one seed byte short
+      {full.cut(5 + 31), 0, false},  // one seed byte short
       {full.cut(5), 0, false},
-      {full.cut(3), 0, false},                      // flag itself cut short
+      {full.cut(3), 0, false},  // flag itself cut short
       {Bytes(), 0, false},
       {full, 1, true},
   };
@@ -239,7 +253,10 @@ TEST_F(CommonMessages, StateChangeStoresTheOnlineByte) {
 TEST_F(CommonMessages, UpdatesThatDoNotApplyChangeNothing) {
   ASSERT_EQ(Update(Friend_Add(5, "a")), Friend_Update_Result::Added);
   const Friend_List before = list;
-  struct Case { Bytes m; Friend_Update_Result r; } cases[] = {
+  struct Case {
+    Bytes m;
+    Friend_Update_Result r;
+  } cases[] = {
       {Payload(Friend_Update(FRIEND_UPDATE_REMOVE, 99)), Friend_Update_Result::Not_In_List},
       {Payload(Friend_Update(FRIEND_UPDATE_REMOVE, -1)), Friend_Update_Result::Not_In_List},
       {State(99, 1), Friend_Update_Result::Not_In_List},
@@ -289,8 +306,10 @@ TEST_F(CommonMessages, HeartTimerThatIsNotANumberIsIgnored) {
 TEST_F(CommonMessages, KeyOnlyMessagesCarryTheKeyByte) {
   g_byKey = 0x5c;
   const auto key_of = [](auto m, PN_Packet& p) { return m.Decode(p) ? m.m_Key : -1; };
-  struct Case { void (*build)(PN_Packet&); unsigned short type; } cases[] = {
-      {g_Build_Alive, PT_CS_ALIVE}, {g_Build_Heart_Time, PT_CS_HEART_TIME}};
+  struct Case {
+    void (*build)(PN_Packet&);
+    unsigned short type;
+  } cases[] = {{g_Build_Alive, PT_CS_ALIVE}, {g_Build_Heart_Time, PT_CS_HEART_TIME}};
   for (const auto& c : cases) {
     PN_Packet p;
     p << 12345;  // leftovers of an earlier use are cleared

@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "net/messages/All_Codecs.h"
 #include "support/Wire_Check.h"
 #include "unit/net/codec_samples/Account_Samples.h"
 #include "unit/net/codec_samples/Common_Samples.h"
@@ -16,7 +17,6 @@
 #include "unit/net/codec_samples/Post_Samples.h"
 #include "unit/net/codec_samples/Profile_Samples.h"
 #include "unit/net/codec_samples/Shop_Samples.h"
-#include "net/messages/All_Codecs.h"
 
 namespace {
 

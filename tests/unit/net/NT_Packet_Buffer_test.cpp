@@ -104,14 +104,20 @@ TEST_F(NT_Packet_Buffer_Test, ClearAndDeleteRightEmptyOrKeepOnlyTheHead) {
     int (*act)(NT_Packet_Buffer&);
   } cases[] = {
       {"clear", 0, [](NT_Packet_Buffer& b) { return b.Operation(NT_Packet_Buffer::OP_CLEAR, nullptr) ? 0 : 1; }},
-      {"delete right all", 0, [](NT_Packet_Buffer& b) { b.Delete_Right(); return 0; }},
-      {"delete right keeps first", 4 + 4, [](NT_Packet_Buffer& b) {
+      {"delete right all", 0,
+       [](NT_Packet_Buffer& b) {
+         b.Delete_Right();
+         return 0;
+       }},
+      {"delete right keeps first", 4 + 4,
+       [](NT_Packet_Buffer& b) {
          auto head = std::make_unique<PN_Packet>();
          head->CopyToBuffer(b.Get_Buffer_Current(), b.Get_Buffer_PacketSize_Current());
          b.Delete_Right(*head);
          return 0;
        }},
-      {"delete right with a wrong packet keeps the whole head", 4 + 4, [](NT_Packet_Buffer& b) {
+      {"delete right with a wrong packet keeps the whole head", 4 + 4,
+       [](NT_Packet_Buffer& b) {
          auto other = Frame(1, 100);
          b.Delete_Right(*other);
          return 0;

@@ -11,15 +11,14 @@
 #include <string>
 #include <thread>
 
-#include "net/messages/Common_Codecs.h"
 #include "net/NT_Packet_Buffer.h"
 #include "net/NT_Receiver.h"
 #include "net/NT_Scramble.h"
 #include "net/NT_Socket.h"
 #include "net/PN_Packet.h"
+#include "net/messages/Common_Codecs.h"
 #include "support/Counting_New.h"
 #include "support/TestPeer.h"
-
 
 namespace {
 
@@ -84,7 +83,8 @@ TEST(NT_Receive_Alloc, TheReceivePathAllocatesNothingPerMessage) {
     }
   };
   for (std::size_t at = 0; at < wire.size() && !stream_error;) {
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(rx.Get_Free_Size()), std::min<std::size_t>(777, wire.size() - at));
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(rx.Get_Free_Size()),
+                                                std::min<std::size_t>(777, wire.size() - at));
     std::memcpy(rx.Get_Free(), wire.data() + at, n);
     at += n;
     NT_Receiver::Status st = rx.Commit(static_cast<int>(n));

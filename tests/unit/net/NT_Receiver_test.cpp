@@ -103,7 +103,8 @@ TEST(NT_Receiver, AFrameLargerThanAWholeSmallQueueIsRefusedInsteadOfWaitingForev
 
 TEST_F(Rx_Fixture, FramesThatDoNotFitTheQueueWaitAndArriveLaterInOrder) {
   std::vector<std::string> sent;
-  for (int i = 0; i < 6; ++i) sent.push_back(Frame_Bytes(static_cast<unsigned short>(50 + i), std::string(2000, 'a' + i)));
+  for (int i = 0; i < 6; ++i)
+    sent.push_back(Frame_Bytes(static_cast<unsigned short>(50 + i), std::string(2000, 'a' + i)));
   std::vector<std::string> got;
   std::size_t next = 0;
   for (int rounds = 0; rounds < 100 && got.size() < sent.size(); ++rounds) {

@@ -98,8 +98,8 @@ TEST(NT_Socket, ConnectFailsWithOneForBadAddressesAndRefusedPorts) {
     const char* address;
     int port;
   } cases[] = {
-      {"127.0.0.1", closed}, {"not an address", 40000}, {"256.0.0.1", 40000}, {"", 40000},
-      {"127.0.0.1:40000", 40000}, {nullptr, 40000}, {"127.0.0.1", -1}, {"127.0.0.1", 70000},
+      {"127.0.0.1", closed},      {"not an address", 40000}, {"256.0.0.1", 40000}, {"", 40000},
+      {"127.0.0.1:40000", 40000}, {nullptr, 40000},          {"127.0.0.1", -1},    {"127.0.0.1", 70000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address != nullptr ? c.address : "(null)");
@@ -186,8 +186,8 @@ TEST(NT_Socket, PairFlagsFollowTheTableOrder) {
   const struct {
     int type;
     int flag;
-  } cases[] = {{3, 0}, {4, 0}, {9, 1}, {18, 2}, {27, 6}, {52, 10}, {69, 17}, {75, 19}, {93, 27},
-               {40, 28}, {43, 29}, {51, 32}, {95, 33}, {97, 34}, {5, -1}, {13, -1}, {72, -1}, {131, -1}};
+  } cases[] = {{3, 0},   {4, 0},   {9, 1},   {18, 2},  {27, 6},  {52, 10}, {69, 17}, {75, 19}, {93, 27},
+               {40, 28}, {43, 29}, {51, 32}, {95, 33}, {97, 34}, {5, -1},  {13, -1}, {72, -1}, {131, -1}};
   for (const auto& c : cases) EXPECT_EQ(NT_Socket::Pair_Flag(c.type), c.flag) << c.type;
 }
 
@@ -230,7 +230,8 @@ TEST_F(Connected, AfterTheSeedTheFirstFrameUsesTheSeedAndTheSecondTheRolledKey) 
     }
   }
   ASSERT_TRUE(peer.waitReceived(2));
-  EXPECT_EQ(peer.received(), (std::vector<std::string>{Socket_Frame_Bytes(17, payloads[0]), Socket_Frame_Bytes(17, payloads[1])}));
+  EXPECT_EQ(peer.received(),
+            (std::vector<std::string>{Socket_Frame_Bytes(17, payloads[0]), Socket_Frame_Bytes(17, payloads[1])}));
 
   // The other direction rolls its own key from the same seed.
   for (int i = 0; i < 3; ++i) {
@@ -408,7 +409,8 @@ TEST_F(Connected, LargeFramesAreWrittenWholeAndInOrder) {
   const auto frames = peer.received();
   for (int i = 0; i < kFrames; ++i) {
     PN_Packet p;
-    p.CopyToBuffer(frames[static_cast<std::size_t>(i)].data(), static_cast<int>(frames[static_cast<std::size_t>(i)].size()));
+    p.CopyToBuffer(frames[static_cast<std::size_t>(i)].data(),
+                   static_cast<int>(frames[static_cast<std::size_t>(i)].size()));
     int n = -1;
     p >> n;
     ASSERT_EQ(n, i);

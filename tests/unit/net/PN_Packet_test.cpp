@@ -13,9 +13,7 @@ namespace {
 // Packets are 8 KiB; the heap keeps the test frames small.
 std::unique_ptr<PN_Packet> New_Packet(unsigned short type = 0) { return std::make_unique<PN_Packet>(type); }
 
-std::string Payload(const PN_Packet& p) {
-  return std::string(p.Get_Buffer() + PN_Packet::kHeaderSize, p.Get_Length());
-}
+std::string Payload(const PN_Packet& p) { return std::string(p.Get_Buffer() + PN_Packet::kHeaderSize, p.Get_Length()); }
 
 TEST(PN_Packet, FreshPacketIsEmptyWithCursorsAtPayloadStart) {
   auto p = New_Packet();
@@ -408,12 +406,14 @@ TEST(PN_Packet, RawWritesThroughTheBufferSurviveCopiesAndAreZeroedByClear) {
   };
   const std::vector<Case> cases = {
       {"copy", [](const PN_Packet& src) { return std::make_unique<PN_Packet>(src); }},
-      {"assign to fresh", [](const PN_Packet& src) {
+      {"assign to fresh",
+       [](const PN_Packet& src) {
          auto p = New_Packet();
          *p = src;
          return p;
        }},
-      {"assign over a longer packet", [](const PN_Packet& src) {
+      {"assign over a longer packet",
+       [](const PN_Packet& src) {
          auto p = New_Packet(3);
          std::vector<char> fill(300, 'z');
          p->WriteData(fill.data(), 300);

@@ -42,7 +42,11 @@ TEST(PacketTypes, UnusedNumbersAreUnknown) {
 }
 
 TEST(PacketTypes, ConstantsMatchTheirNumbers) {
-  struct Case { unsigned short constant; unsigned short number; const char* name; } cases[] = {
+  struct Case {
+    unsigned short constant;
+    unsigned short number;
+    const char* name;
+  } cases[] = {
       {PT_CS_CONNECT, 3, "PT_CS_CONNECT"},
       {PT_SC_CONNECT, 4, "PT_SC_CONNECT"},
       {PT_CS_LOGIN, 9, "PT_CS_LOGIN"},
@@ -93,7 +97,10 @@ TEST(PacketTypes, EveryPairIsARequestFollowedByItsResponse) {
 
 TEST(PacketTypes, PairFlagOrderIsTheConnectionsOrder) {
   // Flags 28 to 32 come after 27 although their numbers are lower.
-  struct Case { int pair; unsigned short request; } cases[] = {
+  struct Case {
+    int pair;
+    unsigned short request;
+  } cases[] = {
       {0, 3}, {1, 9}, {10, 52}, {18, 70}, {19, 74}, {27, 92}, {28, 40}, {32, 50}, {33, 94}, {34, 96},
   };
   for (const auto& c : cases) {
@@ -109,10 +116,16 @@ TEST(PacketTypes, TypesOutsideThePairsAreUntrackedOrIgnored) {
     if (t.m_Tracking >= 0) ++in_pairs;
   }
   EXPECT_EQ(in_pairs, 2 * PT_TRACKING_PAIR_COUNT);
-  struct Case { unsigned short type; int tracking; } cases[] = {
-      {PT_CS_ACCOUNT_CHK, TRACK_NONE}, {PT_SC_FRIEND_UPDATE, TRACK_NONE},
-      {PT_CS_HEART_TIME, TRACK_NONE},  {PT_SC_LOGOUT, TRACK_IGNORED},
-      {PT_SC_ROOM_LIST, 2},            {PT_SC_COUPON, 34},
+  struct Case {
+    unsigned short type;
+    int tracking;
+  } cases[] = {
+      {PT_CS_ACCOUNT_CHK, TRACK_NONE},
+      {PT_SC_FRIEND_UPDATE, TRACK_NONE},
+      {PT_CS_HEART_TIME, TRACK_NONE},
+      {PT_SC_LOGOUT, TRACK_IGNORED},
+      {PT_SC_ROOM_LIST, 2},
+      {PT_SC_COUPON, 34},
   };
   for (const auto& c : cases) EXPECT_EQ(g_Find_Packet_Type(c.type)->m_Tracking, c.tracking);
 }

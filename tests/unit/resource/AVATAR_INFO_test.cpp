@@ -19,7 +19,6 @@
 
 #include "data/CResource.h"
 #include "data/Info.h"
-#include "widgets/Random_Source.h"
 #include "engine/Director.h"
 #include "engine/MainThread.h"
 #include "engine/Scene.h"
@@ -27,6 +26,7 @@
 #include "engine/TextureCache.h"
 #include "support/Data_Dir.h"
 #include "unit/engine/Render_Env.h"
+#include "widgets/Random_Source.h"
 
 namespace {
 
@@ -44,12 +44,12 @@ struct Picture {
   SDL_Color color;
 };
 const Picture PICTURES[] = {
-    {45, "body_f.png", 512, 512, {250, 190, 200, 255}}, {77, "body_m.png", 512, 512, {190, 200, 250, 255}},
-    {61, "shadow.png", 84, 84, {40, 40, 40, 160}},      {86, "column.png", 512, 512, {255, 250, 150, 255}},
-    {87, "glow.png", 512, 512, {255, 200, 90, 255}},    {100, "effect.png", 512, 256, {120, 255, 255, 200}},
-    {110, "pet.png", 252, 168, {200, 140, 60, 255}},    {170, "top.png", 512, 256, {60, 170, 80, 255}},
-    {171, "bottom.png", 512, 256, {50, 60, 160, 255}},  {172, "hair.png", 512, 256, {120, 70, 30, 255}},
-    {173, "hat.png", 512, 256, {220, 60, 60, 255}},     {174, "back.png", 512, 256, {240, 240, 240, 255}},
+    {45, "body_f.png", 512, 512, {250, 190, 200, 255}},  {77, "body_m.png", 512, 512, {190, 200, 250, 255}},
+    {61, "shadow.png", 84, 84, {40, 40, 40, 160}},       {86, "column.png", 512, 512, {255, 250, 150, 255}},
+    {87, "glow.png", 512, 512, {255, 200, 90, 255}},     {100, "effect.png", 512, 256, {120, 255, 255, 200}},
+    {110, "pet.png", 252, 168, {200, 140, 60, 255}},     {170, "top.png", 512, 256, {60, 170, 80, 255}},
+    {171, "bottom.png", 512, 256, {50, 60, 160, 255}},   {172, "hair.png", 512, 256, {120, 70, 30, 255}},
+    {173, "hat.png", 512, 256, {220, 60, 60, 255}},      {174, "back.png", 512, 256, {240, 240, 240, 255}},
     {177, "hair_back.png", 512, 256, {90, 50, 20, 255}},
 };
 
@@ -124,9 +124,9 @@ class AvatarTest : public ::testing::Test {
   }
 
   void Build_Pack(const std::string& res, const std::string& catalogue) {
-    const std::string sources[] = {dir_.Write("0.txt", res), dir_.Write("1.txt", catalogue),
-                                   dir_.Write("2.txt", catalogue), dir_.Write("3.txt", "GRADE\t1\nBADGE\t5\nt\tn\n0\t240\n"),
-                                   dir_.Write("4.txt", "a\tb\tc\n0\t0\t0\n")};
+    const std::string sources[] = {
+        dir_.Write("0.txt", res), dir_.Write("1.txt", catalogue), dir_.Write("2.txt", catalogue),
+        dir_.Write("3.txt", "GRADE\t1\nBADGE\t5\nt\tn\n0\t240\n"), dir_.Write("4.txt", "a\tb\tc\n0\t0\t0\n")};
     std::string cmd = quoted(TRIVIORA_PACK_EXE) + " build -o " + quoted(dir_.File("Quiz.Pac"));
     for (const std::string& s : sources) cmd += " " + quoted(s);
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -276,10 +276,9 @@ TEST_F(AvatarTest, PartsTakeTheirItemPictureAndKeepItOutOfRange) {
     engine::Rect rect;
   };
   const Case cases[] = {
-      {1, 1, 1, R(128, 0, 128, 256)}, {1, 2, 1, R(128, 0, 128, 256)},   // 2 is past the list: unchanged
-      {2, 1, 4, R(128, 0, 128, 256)}, {3, 1, 6, R(128, 0, 128, 256)},
-      {3, 255, 6, R(128, 0, 128, 256)}, {4, 1, 0, R(128, 0, 128, 256)},
-      {4, 0, 0, R(0, 0, 128, 256)},
+      {1, 1, 1, R(128, 0, 128, 256)}, {1, 2, 1, R(128, 0, 128, 256)},  // 2 is past the list: unchanged
+      {2, 1, 4, R(128, 0, 128, 256)}, {3, 1, 6, R(128, 0, 128, 256)}, {3, 255, 6, R(128, 0, 128, 256)},
+      {4, 1, 0, R(128, 0, 128, 256)}, {4, 0, 0, R(0, 0, 128, 256)},
   };
   for (const Case& c : cases) {
     a.Set_Avatar(c.part, c.item);
@@ -540,7 +539,7 @@ TEST_F(AvatarTest, TouchBoxIsPartZeroOnScreenEdgesIncluded) {
     bool in;
   };
   const Case cases[] = {
-      {{240, 330}, true},   {{208, 300}, true},  {{272, 364}, true},  {{208, 364}, true},
+      {{240, 330}, true},     {{208, 300}, true},     {{272, 364}, true},     {{208, 364}, true},
       {{207.9f, 330}, false}, {{272.1f, 330}, false}, {{240, 299.9f}, false}, {{240, 364.1f}, false},
   };
   for (int frame = 0; frame < 2; ++frame) {
@@ -684,7 +683,8 @@ bool Use_Rendered_Art(Temp_Data_Dir& dir) {
     if (ec) return false;
   }
   std::string cmd = quoted(TRIVIORA_PACK_EXE) + " build -o " + quoted(dir.File("Quiz.Pac"));
-  for (const char* s : {"0_resources.txt", "1_male_items.txt", "2_female_items.txt", "3_grades.txt", "4_settings.txt"}) {
+  for (const char* s :
+       {"0_resources.txt", "1_male_items.txt", "2_female_items.txt", "3_grades.txt", "4_settings.txt"}) {
     cmd += " " + quoted((pack / s).string());
   }
   return std::system(cmd.c_str()) == 0;

@@ -121,9 +121,8 @@ TEST_F(CResourceTest, NumbersWithoutAPictureGiveNoTexture) {
     const char* what;
     int index;
   };
-  for (const Case& c : {Case{"NONE line", 1}, Case{"file missing", 2}, Case{"past the list", 4},
-                        Case{"last slot", 199}, Case{"no slot", 200}, Case{"negative", -1},
-                        Case{"far past", 100000}}) {
+  for (const Case& c : {Case{"NONE line", 1}, Case{"file missing", 2}, Case{"past the list", 4}, Case{"last slot", 199},
+                        Case{"no slot", 200}, Case{"negative", -1}, Case{"far past", 100000}}) {
     EXPECT_EQ(g_Resource.Get_Texture(c.index), nullptr) << c.what;
   }
   // A picture that arrives later (with a patch) is found on the next ask.

@@ -53,8 +53,7 @@ TEST_F(PackToolTest, BuildStoresSourcesInOrderWithCrLf) {
   const std::string pack = Build({"COUNT\t1\n0\tbg.png\n", "a\r\nb\r\n", "", "# not a comment\nx"});
   SH_Packing reader;
   ASSERT_EQ(reader.InitGetPacking(pack), 4);
-  const std::vector<std::string> expected = {"COUNT\t1\r\n0\tbg.png\r\n", "a\r\nb\r\n", "",
-                                             "# not a comment\r\nx"};
+  const std::vector<std::string> expected = {"COUNT\t1\r\n0\tbg.png\r\n", "a\r\nb\r\n", "", "# not a comment\r\nx"};
   std::vector<char> text;
   for (unsigned short i = 0; i < 4; ++i) {
     ASSERT_EQ(reader.Read_Entry(i, text), Pack_Entry_Status::OK);
@@ -99,7 +98,8 @@ TEST_F(PackToolTest, BadInputFailsWithoutOutput) {
       {"unknown command", "pack x"},
       {"build without output", "build " + Pack_Quoted(dir_.file("src0.txt"))},
       {"build without sources", "build -o " + Pack_Quoted(dir_.file("x.Pac"))},
-      {"build from a missing source", "build -o " + Pack_Quoted(dir_.file("x.Pac")) + " " + Pack_Quoted(dir_.file("none.txt"))},
+      {"build from a missing source",
+       "build -o " + Pack_Quoted(dir_.file("x.Pac")) + " " + Pack_Quoted(dir_.file("none.txt"))},
       {"build into a missing directory",
        "build -o " + Pack_Quoted(dir_.file("no/dir/x.Pac")) + " " + Pack_Quoted(dir_.file("src0.txt"))},
       {"list a missing pack", "list " + Pack_Quoted(dir_.file("none.Pac"))},

@@ -27,10 +27,10 @@ TEST(TitleLoading, TablesReachTheLiveOnesOnlyOnTheMainThread) {
   dir.Write("Banned_Word.txt", "WORD\t1\r\n0\tjelek\r\n");
   std::string items;
   for (int part = 0; part < 7; ++part) items += "PART\t0\nheading\n";
-  ASSERT_TRUE(g_Write_Pack(dir.File("Quiz.Pac"),
-                           {g_Pack_Entry_Text("COUNT\t1\n0\tbg.png\n"), g_Pack_Entry_Text(items),
-                            g_Pack_Entry_Text(items), g_Pack_Entry_Text("GRADE\t1\nBADGE\t1\nh\n5\t500\n"),
-                            g_Pack_Entry_Text("h\n0\t1\t0\n")}));
+  ASSERT_TRUE(
+      g_Write_Pack(dir.File("Quiz.Pac"),
+                   {g_Pack_Entry_Text("COUNT\t1\n0\tbg.png\n"), g_Pack_Entry_Text(items), g_Pack_Entry_Text(items),
+                    g_Pack_Entry_Text("GRADE\t1\nBADGE\t1\nh\n5\t500\n"), g_Pack_Entry_Text("h\n0\t1\t0\n")}));
   const std::string text_before = g_TEXT.Get_Text(7);
   g_BANNED_WORD.Clear();
   g_Info.Restore_Initial();

@@ -64,7 +64,8 @@ class Raw_Client {
     out.clear();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (out.size() < n) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       pollfd pfd{m_Fd, POLLIN, 0};
       if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -99,7 +100,7 @@ class Raw_Client {
   }
   // A message of the codecs, encoded and sent.
   template <class M>
-    requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
+  requires requires(const M& m, PN_Packet& p) { m.Encode(p); }
   bool Send(const M& m) {
     PN_Packet p;
     return m.Encode(p) && Send(p);
@@ -120,7 +121,8 @@ class Raw_Client {
   bool Closed_By_Server(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       pollfd pfd{m_Fd, POLLIN, 0};
       if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;

@@ -117,7 +117,7 @@ inline Decoded_Login g_Decode_Login(PN_Packet& p) {
   d.answer_time = m.m_Shop.m_OX_Answer_Seconds;
   for (int i = 0; i < 6; ++i) {
     const Wire_Shop_Pack& w = m.m_Shop.m_Pack[i];
-    d.shop[i] = {w.m_Money_Amount, w.m_Money_Price, w.m_Heart_Amount, w.m_Heart_Price,
+    d.shop[i] = {w.m_Money_Amount, w.m_Money_Price,  w.m_Heart_Amount, w.m_Heart_Price,
                  w.m_Unused_Word,  w.m_Unused_Float, w.m_Jewel_Amount, w.m_Jewel_Price};
   }
   d.notice_count = static_cast<int>(m.m_Notices.size());
@@ -177,8 +177,8 @@ inline void Server_Fixture::Start(const Server_Config& r) {
   ASSERT_TRUE(server.start(o));
 }
 
-inline int Server_Fixture::Create(Client_Peer& c, const std::string& id, const std::string& pw,
-                                  const std::string& nick, int* index, int login_type) {
+inline int Server_Fixture::Create(Client_Peer& c, const std::string& id, const std::string& pw, const std::string& nick,
+                                  int* index, int login_type) {
   Msg_CS_Account_Create m;
   m.m_ID = id;
   m.m_PW = pw;

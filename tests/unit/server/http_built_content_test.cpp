@@ -76,10 +76,9 @@ TEST(HttpBuiltContent, PackListsFiveEntriesWithThePackTool) {
                                  "4_settings.txt"};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(sources[i]);
-    ASSERT_EQ(run(quoted(TRIVIORA_PACK_EXE) + " extract " + quoted(PATCH_DIR + "/Quiz.Pac") + " " +
-                      std::to_string(i),
-                  out),
-              0);
+    ASSERT_EQ(
+        run(quoted(TRIVIORA_PACK_EXE) + " extract " + quoted(PATCH_DIR + "/Quiz.Pac") + " " + std::to_string(i), out),
+        0);
     std::string expected;
     for (char c : read_file(fs::path(g_Http_Default_Content_Dir()) / "pack" / sources[i])) {
       if (c == '\n') expected += '\r';
@@ -96,9 +95,8 @@ TEST(HttpBuiltContent, PackLoadsCleanlyThroughTheClientCatalogue) {
   auto info = std::make_unique<Info>();
   Resource_Catalogue catalogue;
   std::vector<std::string> problems;
-  catalogue.Load(PATCH_DIR + "/Quiz.Pac", *info, [&](const std::string& title, const std::string& text) {
-    problems.push_back(title + ": " + text);
-  });
+  catalogue.Load(PATCH_DIR + "/Quiz.Pac", *info,
+                 [&](const std::string& title, const std::string& text) { problems.push_back(title + ": " + text); });
   EXPECT_TRUE(problems.empty()) << problems.front();
 
   EXPECT_EQ(catalogue.Get_Resource_Count(), RESOURCE_SLOT_COUNT);

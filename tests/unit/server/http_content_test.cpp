@@ -574,14 +574,11 @@ TEST_F(HttpContentTest, BuiltInChannelsWhenNoneAreConfigured) {
 
 TEST_F(HttpContentTest, ChannelRowsTheClientCannotStoreAreFixedOrLeftOut) {
   const std::string long_name = "Saluran Ramai Sekali Untuk Semua Pemain";  // 39 bytes
-  const std::string accented = "Kanal \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+  const std::string accented =
+      "Kanal \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
   config.channels = {
-      {1, "Tab\tin\r\nname", 50, true},
-      {0, long_name, 50, true},
-      {150, "Out of range", 50, true},
-      {-1, "Negative", 50, true},
-      {1, "Repeated", 50, true},
-      {2, accented, -5, true},
+      {1, "Tab\tin\r\nname", 50, true}, {0, long_name, 50, true},  {150, "Out of range", 50, true},
+      {-1, "Negative", 50, true},       {1, "Repeated", 50, true}, {2, accented, -5, true},
   };
   Log_Capture log;
   Start();
@@ -612,23 +609,29 @@ struct Report_Case {
 TEST_F(HttpContentTest, PushCallsAreAnsweredAndReportedWithTheirParameters) {
   Start();
   const Report_Case cases[] = {
-      {"/gcm/gcm_send_quiz.php?Send_Player_Index=12&Player_Index=7", "/gcm/gcm_send_quiz.php",
+      {"/gcm/gcm_send_quiz.php?Send_Player_Index=12&Player_Index=7",
+       "/gcm/gcm_send_quiz.php",
        {{"Send_Player_Index", "12"}, {"Player_Index", "7"}}},
-      {"/gcm/gcm_send_quiz_heart.php?Send_Player_Index=3&Player_Index=4", "/gcm/gcm_send_quiz_heart.php",
+      {"/gcm/gcm_send_quiz_heart.php?Send_Player_Index=3&Player_Index=4",
+       "/gcm/gcm_send_quiz_heart.php",
        {{"Send_Player_Index", "3"}, {"Player_Index", "4"}}},
-      {"/gcm/gcm_send_quiz_jewel.php?Send_Player_Index=5&Player_Index=6", "/gcm/gcm_send_quiz_jewel.php",
+      {"/gcm/gcm_send_quiz_jewel.php?Send_Player_Index=5&Player_Index=6",
+       "/gcm/gcm_send_quiz_jewel.php",
        {{"Send_Player_Index", "5"}, {"Player_Index", "6"}}},
       {"/http/memo_grade.php?Player_Index=9", "/http/memo_grade.php", {{"Player_Index", "9"}}},
       {"/http/memo_iq.php?Player_Index=9", "/http/memo_iq.php", {{"Player_Index", "9"}}},
       // The OX room's IQ report starts with two slashes.
       {"//http/memo_iq.php?Player_Index=10", "//http/memo_iq.php", {{"Player_Index", "10"}}},
-      {"/gcm/gcm_banner.php?Player_Index=11&Banner=3", "/gcm/gcm_banner.php",
+      {"/gcm/gcm_banner.php?Player_Index=11&Banner=3",
+       "/gcm/gcm_banner.php",
        {{"Player_Index", "11"}, {"Banner", "3"}}},
       // Values are passed on as text, whatever they hold.
-      {"/gcm/gcm_banner.php?Player_Index=abc&Banner=%33%20x", "/gcm/gcm_banner.php",
+      {"/gcm/gcm_banner.php?Player_Index=abc&Banner=%33%20x",
+       "/gcm/gcm_banner.php",
        {{"Player_Index", "abc"}, {"Banner", "3 x"}}},
       {"/http/memo_grade.php", "/http/memo_grade.php", {}},
-      {"/http/memo_grade.php?Player_Index=-1&Player_Index=2&flag", "/http/memo_grade.php",
+      {"/http/memo_grade.php?Player_Index=-1&Player_Index=2&flag",
+       "/http/memo_grade.php",
        {{"Player_Index", "-1"}, {"Player_Index", "2"}, {"flag", ""}}},
   };
   for (const Report_Case& c : cases) {
@@ -648,9 +651,16 @@ TEST_F(HttpContentTest, PushCallsAreAnsweredAndReportedWithTheirParameters) {
 TEST_F(HttpContentTest, UnknownPathsAreNotFoundAndNotReported) {
   Start();
   const char* const paths[] = {
-      "/", "/Quiz", "/channel/index.php", "/channel/index_real.php/x", "/gcm/gcm_other.php?Player_Index=1",
-      "/http/memo_iq.php.bak?Player_Index=1", "///http/memo_iq.php?Player_Index=1", "/gcm/gcm_banner.phpx",
-      "/member/agree.php/../../etc/passwd", "/http/image_return.php/x",
+      "/",
+      "/Quiz",
+      "/channel/index.php",
+      "/channel/index_real.php/x",
+      "/gcm/gcm_other.php?Player_Index=1",
+      "/http/memo_iq.php.bak?Player_Index=1",
+      "///http/memo_iq.php?Player_Index=1",
+      "/gcm/gcm_banner.phpx",
+      "/member/agree.php/../../etc/passwd",
+      "/http/image_return.php/x",
   };
   for (const char* path : paths) EXPECT_EQ(Status(path), 404) << path;
   auto post = client->Post("/gcm/gcm_banner.php?Player_Index=1&Banner=3", "", "text/plain");
@@ -695,9 +705,18 @@ TEST_F(HttpContentTest, ProfilePictureIsChosenByPlayerIndexModCount) {
     int picture;
   };
   const Case cases[] = {
-      {"vp_mb_id=0", 0},  {"vp_mb_id=1", 1},  {"vp_mb_id=2", 2},     {"vp_mb_id=3", 0},
-      {"vp_mb_id=31", 1}, {"vp_mb_id=-1", 2}, {"vp_mb_id=-3", 0},    {"vp_mb_id=9223372036854775807", 1},
-      {"vp_mb_id=abc", 0}, {"vp_mb_id=", 0},  {"vp_mb_id=1e3", 0},   {"other=2", 0},
+      {"vp_mb_id=0", 0},
+      {"vp_mb_id=1", 1},
+      {"vp_mb_id=2", 2},
+      {"vp_mb_id=3", 0},
+      {"vp_mb_id=31", 1},
+      {"vp_mb_id=-1", 2},
+      {"vp_mb_id=-3", 0},
+      {"vp_mb_id=9223372036854775807", 1},
+      {"vp_mb_id=abc", 0},
+      {"vp_mb_id=", 0},
+      {"vp_mb_id=1e3", 0},
+      {"other=2", 0},
       {"vp_mb_id=99999999999999999999999", 0},
   };
   for (const Case& c : cases) {

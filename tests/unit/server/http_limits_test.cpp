@@ -104,9 +104,9 @@ class Http_Limits_Test : public ::testing::Test {
 
 struct Head_Case {
   const char* name;
-  int lines;        // header lines after the request line
-  int line_bytes;   // each, with its CRLF
-  bool answered;    // 200, or refused and closed
+  int lines;       // header lines after the request line
+  int line_bytes;  // each, with its CRLF
+  bool answered;   // 200, or refused and closed
 };
 
 TEST_F(Http_Limits_Test, RequestHeadsAreBoundedInCountAndBytes) {

@@ -7,17 +7,17 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cmath>
 #include <thread>
-#include <cstring>
 
 #include "Raw_Client.h"
 #include "Server_Fixture.h"
-#include "support/Data_Dir.h"
 #include "net/messages/Lobby_Codecs.h"
+#include "support/Data_Dir.h"
 #include "support/Peer_Messages.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "Admin_Command.h"
@@ -69,7 +69,7 @@ TEST_F(Admin_Test, GrantReachesTheOnlinePlayer) {
   EXPECT_EQ(after[2], before[2] + 2);
 
   req.target = std::to_string(Index_Of("Ani"));  // by index works too
-  req.money = -100000;                            // never below zero
+  req.money = -100000;                           // never below zero
   EXPECT_TRUE(g_Run_Admin_Command(req, rules, message));
   ASSERT_TRUE(Balances(*ani, after));
   EXPECT_EQ(after[1], 0);
@@ -151,8 +151,8 @@ TEST_F(Admin_Test, CommandsApplyWithoutARunningServer) {
 TEST_F(Admin_Test, TheProgramsAdminCommandLogsAPlayerOut) {
   Start();
   auto ani = Player("Ani");
-  const std::string cmd = std::string(TRIVIORA_SERVER_EXE) + " admin --data '" + dir.path() +
-                          "/server' logout Ani 2>/dev/null";
+  const std::string cmd =
+      std::string(TRIVIORA_SERVER_EXE) + " admin --data '" + dir.path() + "/server' logout Ani 2>/dev/null";
   FILE* out = ::popen(cmd.c_str(), "r");
   ASSERT_NE(out, nullptr);
   char line[256] = {};

@@ -38,7 +38,7 @@ idle_close_seconds = 3
 [mystery]
 key = 1
 )",
-                                      c, error))
+                                    c, error))
       << error;
   EXPECT_EQ(c.start_money, 42);
   EXPECT_DOUBLE_EQ(c.heart_refill_seconds, 0.5);
@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad_Config{"ZeroRefill", "[player]\nheart_refill_seconds = 0\n", "heart_refill_seconds"},
                       Bad_Config{"ShortShopColumn", "[shop]\nmoney_amount = [1, 2]\n", "shop.money_amount"},
                       Bad_Config{"LongNotice", kLongNotice.c_str(), "login.notices"},
-                      Bad_Config{"MarkerTooLong", "[login]\ngoogle_password_marker = \"0123456789012345678901234567890123\"\n",
+                      Bad_Config{"MarkerTooLong",
+                                 "[login]\ngoogle_password_marker = \"0123456789012345678901234567890123\"\n",
                                  "google_password_marker"},
                       Bad_Config{"IdleNotAfterCheck", "[network]\nalive_check_seconds = 5\nidle_close_seconds = 4\n",
                                  "idle_close_seconds"},

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <random>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -23,8 +23,8 @@
 #include "net/NT_Scramble.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
-#include "support/Peer_Messages.h"
 #include "support/Codec_Frames.h"
+#include "support/Peer_Messages.h"
 
 namespace {
 
@@ -132,8 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_Case{"UnusedType", Frame(200, std::string("\0", 1)), false},
         Bad_Case{"TypeOne", Frame(1, std::string("\0", 1)), false},
         Bad_Case{"ServerOnlyType", Frame(PT_SC_LOGIN, std::string("\0", 1)), false},
-        Bad_Case{"LoginTextWithoutTerminator", Frame(PT_CS_LOGIN, std::string("\x02\x03" "abc", 5)), false},
-        Bad_Case{"CreateCutShort", Frame(PT_CS_ACCOUNT_CREATE, std::string("a@b.c\0pw12345\0Nick\0\x01\x14", 22)), false},
+        Bad_Case{"LoginTextWithoutTerminator",
+                 Frame(PT_CS_LOGIN, std::string("\x02\x03"
+                                                "abc",
+                                                5)),
+                 false},
+        Bad_Case{"CreateCutShort", Frame(PT_CS_ACCOUNT_CREATE, std::string("a@b.c\0pw12345\0Nick\0\x01\x14", 22)),
+                 false},
         Bad_Case{"NicknamePastItsField", Frame(PT_CS_FIND_EMAIL, std::string(64, 'n') + std::string("\0", 1)), false},
         Bad_Case{"EmailPastItsField", Frame(PT_CS_ACCOUNT_DUP, std::string(128, 'e') + std::string("\0", 1)), false},
         Bad_Case{"KeepAliveWithoutKey", Frame(PT_CS_ALIVE, ""), false}),
@@ -402,8 +407,7 @@ TEST(Server_Process, StartsPrintsItsPortsServesAndStopsOnSigterm) {
   }
   ::close(out[0]);
   int http_port = 0, game_port = 0;
-  EXPECT_EQ(std::sscanf(line.c_str(), "triviora-server http_port=%d game_port=%d", &http_port, &game_port), 2)
-      << line;
+  EXPECT_EQ(std::sscanf(line.c_str(), "triviora-server http_port=%d game_port=%d", &http_port, &game_port), 2) << line;
   EXPECT_GT(http_port, 0);
   EXPECT_GT(game_port, 0);
   if (game_port > 0) {

@@ -42,8 +42,8 @@ TEST_F(Data_Dir_Test, AnOpenDirectoryFromAnEarlierRunIsTightened) {
   const std::string d = dir.path() + "/server";
   fs::permissions(d, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                          fs::perms::others_exec);
-  fs::permissions(d + "/triviora.db", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                          fs::perms::others_read);
+  fs::permissions(d + "/triviora.db",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   Start();
   auto again = Player("Baru");
   Expect_Private();

@@ -41,8 +41,8 @@ Server_Config Real_Hash_Rules() {
 
 struct Flood_Case {
   const char* name;
-  bool hang_up;      // the attackers close right after sending
-  bool unlimited;    // no rationing: only dropping the hung-up ones helps
+  bool hang_up;    // the attackers close right after sending
+  bool unlimited;  // no rationing: only dropping the hung-up ones helps
 };
 
 class Hash_Flood_Cases : public Hash_Flood_Test, public ::testing::WithParamInterface<Flood_Case> {};

@@ -11,13 +11,13 @@
 #include <thread>
 
 #include "Server_Fixture.h"
+#include "data/Player_Info.h"
+#include "net/Common_Messages.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
 #include "support/Data_Dir.h"
 #include "support/Peer_Messages.h"
-#include "data/Player_Info.h"
-#include "net/Common_Messages.h"
 
 namespace {
 
@@ -207,7 +207,8 @@ TEST_F(Lobby_Test, FriendsOnlineStateArrivesWhenAFriendLogsIn) {
   auto bayu = Player("Bayu");
   Make_Friends(*ani, "Ani", *bayu, "Bayu");
   Update u;
-  while (ani->Got(PT_SC_FRIEND_UPDATE, 50ms)) {}
+  while (ani->Got(PT_SC_FRIEND_UPDATE, 50ms)) {
+  }
   bayu.reset();
   ASSERT_TRUE(Next_Update(*ani, u));
   EXPECT_EQ(u.code, 30);
@@ -270,7 +271,8 @@ TEST_F(Lobby_Test, FriendRemovalAnswersAndPushesTheRemoveToTheOther) {
   auto ani = Player("Ani");
   auto bayu = Player("Bayu");
   Make_Friends(*ani, "Ani", *bayu, "Bayu");
-  while (bayu->Got(PT_SC_FRIEND_UPDATE, 50ms)) {}
+  while (bayu->Got(PT_SC_FRIEND_UPDATE, 50ms)) {
+  }
 
   Msg_CS_Friend_Del del;
   del.m_Player_Index = Index_Of("Bayu");
@@ -326,8 +328,8 @@ TEST_F(Lobby_Test, AHundredFriendsIsTheLimitBothWays) {
   ASSERT_EQ(sqlite3_open((dir.path() + "/server/triviora.db").c_str(), &db), SQLITE_OK);
   sqlite3_busy_timeout(db, 5000);
   for (int i = 0; i < 100; ++i) {
-    const std::string sql = "INSERT INTO friends VALUES (" + std::to_string(Index_Of("Ani")) + ", " +
-                            std::to_string(100000 + i) + ")";
+    const std::string sql =
+        "INSERT INTO friends VALUES (" + std::to_string(Index_Of("Ani")) + ", " + std::to_string(100000 + i) + ")";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   }
   sqlite3_close(db);
@@ -590,9 +592,11 @@ TEST_F(Lobby_Test, PostsOlderThanKeepDaysAreGoneFromTheList) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir.path() + "/server/triviora.db").c_str(), &db), SQLITE_OK);
   sqlite3_busy_timeout(db, 5000);
-  const std::string sql = "INSERT INTO posts (recipient, kind, attachment, amount, sender, sender_nick, text, title,"
-                          " created) VALUES (" + std::to_string(Index_Of("Ani")) +
-                          ", 5, 0, 0, 0, 'Triviora', 'lama', 'NULL', (julianday('now') - 2440587.5) * 86400.0 - 8 * 86400)";
+  const std::string sql =
+      "INSERT INTO posts (recipient, kind, attachment, amount, sender, sender_nick, text, title,"
+      " created) VALUES (" +
+      std::to_string(Index_Of("Ani")) +
+      ", 5, 0, 0, 0, 'Triviora', 'lama', 'NULL', (julianday('now') - 2440587.5) * 86400.0 - 8 * 86400)";
   ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   const auto posts = Posts(*ani);
@@ -650,8 +654,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Malformed_Lobby_Case{"FriendDelCutInItsIndex",
                              [](unsigned char key) { return Cut(Msg_CS_Friend_Del{}, key, 2); }, "PT_CS_FRIEND_DEL"},
-        Malformed_Lobby_Case{"ProfileWithTheKeyOnly",
-                             [](unsigned char key) { return Cut(Msg_CS_Profile{}, key, 5); }, "PT_CS_PROFILE"},
+        Malformed_Lobby_Case{"ProfileWithTheKeyOnly", [](unsigned char key) { return Cut(Msg_CS_Profile{}, key, 5); },
+                             "PT_CS_PROFILE"},
         Malformed_Lobby_Case{"PostWriteCutBeforeItsText",
                              [](unsigned char key) {
                                Msg_CS_Post_Write m;

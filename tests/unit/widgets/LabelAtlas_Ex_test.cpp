@@ -44,9 +44,18 @@ TEST(LabelAtlasExGrouping, GroupsOfThreeFromTheRight) {
     const char* text;
     const char* shown;
   } cases[] = {
-      {"", ""},           {"1", "1"},         {"12", "12"},           {"123", "123"},
-      {"1234", "1,234"},  {"12345", "12,345"}, {"123456", "123,456"}, {"1234567", "1,234,567"},
-      {"100000", "100,000"}, {"abcd", "a,bcd"}, {"-1234", "-1,234"},  {"-12", "-12"},
+      {"", ""},
+      {"1", "1"},
+      {"12", "12"},
+      {"123", "123"},
+      {"1234", "1,234"},
+      {"12345", "12,345"},
+      {"123456", "123,456"},
+      {"1234567", "1,234,567"},
+      {"100000", "100,000"},
+      {"abcd", "a,bcd"},
+      {"-1234", "-1,234"},
+      {"-12", "-12"},
   };
   for (const Case& c : cases) EXPECT_EQ(LabelAtlas_Ex::Group_Thousands(c.text), c.shown) << c.text;
 }
@@ -100,13 +109,12 @@ TEST_F(LabelAtlasExTest, CountingStepsOnePerUpdate) {
     double step;
     std::vector<std::string> frames;
   } cases[] = {
-      {"small distance counts by one", 0, 10, 1,
-       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "10"}},
+      {"small distance counts by one", 0, 10, 1, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "10"}},
       {"down by one", 3, 0, -1, {"2", "1", "0", "0"}},
       {"same value stops at once", 5, 5, 1, {"5"}},
-      {"fractional step shows whole values", 0, 25, 1.25,
-       {"1", "2", "3", "5", "6", "7", "8", "10", "11", "12", "13", "15", "16", "17", "18", "20", "21", "22", "23",
-        "25", "25"}},
+      {"fractional step shows whole values", 0, 25, 1.25, {"1",  "2",  "3",  "5",  "6",  "7",  "8",
+                                                           "10", "11", "12", "13", "15", "16", "17",
+                                                           "18", "20", "21", "22", "23", "25", "25"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -64,13 +64,25 @@ TEST_F(LabelExTest, CharacterStepsFollowTheLeadBytes) {
     std::vector<std::string> shown;
   } cases[] = {
       {"latin", "ab", {"a", "ab"}},
-      {"hangul between latin", "a\xED\x95\x9C" "b", {"a", "a\xED\x95\x9C", "a\xED\x95\x9C" "b"}},
+      {"hangul between latin",
+       "a\xED\x95\x9C"
+       "b",
+       {"a", "a\xED\x95\x9C",
+        "a\xED\x95\x9C"
+        "b"}},
       {"two-byte latin e-acute", "\xC3\xA9!", {"\xC3\xA9", "\xC3\xA9!"}},
       {"double-byte korean pair", "\xB0\xA1x", {"\xB0\xA1", "\xB0\xA1x"}},
       // A-grave's second byte is below 0xA1, so it is revealed a byte at a time.
       {"two-byte latin A-grave", "\xC3\x80", {"\xC3", "\xC3\x80"}},
       // A lead byte 0xE0-0xEF without two continuation bytes is one byte.
-      {"three-byte lead before ascii", "\xE0" "ab", {"\xE0", "\xE0" "a", "\xE0" "ab"}},
+      {"three-byte lead before ascii",
+       "\xE0"
+       "ab",
+       {"\xE0",
+        "\xE0"
+        "a",
+        "\xE0"
+        "ab"}},
       {"hangul cut short at the end", "\xED\x95", {"\xED", "\xED\x95"}},
       {"double-byte lead last", "x\xB0", {"x", "x\xB0"}},
   };

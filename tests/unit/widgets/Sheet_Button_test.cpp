@@ -44,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Sheets, Sheet_Button_Cells, ::testing::ValuesIn(kCells)
 
 TEST(Sheet_Button, IsNamedTaggedAndCallsBackWithItself) {
   engine::MenuItem* seen = nullptr;
-  auto button = g_Sheet_Button(art::kBtn_Common_S, Pressed_Right({0, 1}), "Callback_Channel_Reflesh",
-                               [&seen](engine::MenuItem* sender) { seen = sender; }, 7);
+  auto button = g_Sheet_Button(
+      art::kBtn_Common_S, Pressed_Right({0, 1}), "Callback_Channel_Reflesh",
+      [&seen](engine::MenuItem* sender) { seen = sender; }, 7);
   EXPECT_EQ(button->name(), "Callback_Channel_Reflesh");
   EXPECT_EQ(button->tag(), 7);
   button->activate();

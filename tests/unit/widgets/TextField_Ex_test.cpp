@@ -100,7 +100,10 @@ TEST(TextFieldExCount, CountsBytesThatAreNotContinuationBytes) {
   } cases[] = {
       {"empty", "", 0},
       {"latin", "abc", 3},
-      {"hangul syllable then latin", "\xED\x95\x9C" "a", 2},
+      {"hangul syllable then latin",
+       "\xED\x95\x9C"
+       "a",
+       2},
       {"accented latin", "\xC3\xA9", 1},
       {"three kanji", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 3},
       {"four-byte emoji", "\xF0\x9F\x98\x80", 1},
@@ -124,7 +127,8 @@ TEST_F(TextFieldExTest, LimitAndIndexGoToTheHostKeyboard) {
   field_->Set_CHAR_Count_Max(1, 12);
   field_->Set_CHAR_Count_Index(0);
   field_->Set_CHAR_Count_Index(2);
-  EXPECT_EQ(host_.Calls(), (std::vector<std::string>{"textInputLength(1,12)", "textInputIndex(0)", "textInputIndex(2)"}));
+  EXPECT_EQ(host_.Calls(),
+            (std::vector<std::string>{"textInputLength(1,12)", "textInputIndex(0)", "textInputIndex(2)"}));
   EXPECT_EQ(field_->Get_CHAR_Count_Max(), 12);
   EXPECT_EQ(field_->Get_CHAR_Count_Index(), 2);
 }
@@ -149,7 +153,12 @@ TEST_F(TextFieldExTest, InsertionFollowsTheMaximumAndNewlinesEndInputOnce) {
       {"newline alone ends input once", "ab", "\n", "ab", 1, false},
       {"text before the newline is inserted, the rest dropped", "", "hi\nthere", "hi", 1, false},
       {"two newlines end input once", "", "ok\n\n", "ok", 1, false},
-      {"hangul and latin count as characters", "", "\xED\x95\x9C" "a", "\xED\x95\x9C" "a", 0, true},
+      {"hangul and latin count as characters", "",
+       "\xED\x95\x9C"
+       "a",
+       "\xED\x95\x9C"
+       "a",
+       0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -108,7 +108,8 @@ inline Msg_SC_Login Login_Sample() {
     f.m_Wear[6] = static_cast<uint8_t>(i + 1);
     m.m_Friends.push_back(f);
   }
-  for (int i = 0; i < WIRE_AVATAR_PARTS; ++i) m.m_Shop.m_Avatar[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i + 2)};
+  for (int i = 0; i < WIRE_AVATAR_PARTS; ++i)
+    m.m_Shop.m_Avatar[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i + 2)};
   m.m_Shop.m_OX_Question_Seconds = 10;
   m.m_Shop.m_OX_Answer_Seconds = 5;
   for (int r = 0; r < WIRE_SHOP_PACKS; ++r) {

@@ -2,8 +2,8 @@
 // message, covering each variant (flags, sub-codes, empty and full lists).
 #pragma once
 
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "net/messages/Common_Codecs.h"
