@@ -15,6 +15,8 @@
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
+#include "engine/MainThread.h"
+#include "host/Host_Entries.h"
 #include "net/messages/Account_Codecs.h"
 #include "net/messages/Common_Codecs.h"
 #include "net/messages/Lobby_Codecs.h"
@@ -145,6 +147,34 @@ TEST_F(Alarm_Test, EmptyTextKeepsTheLabelAndTheConnectFailureText) {
   screen->Call_Alarm_Box(ALARM_TYPE_SCOKET_CONNECT_FAIL, "", 22);
   EXPECT_EQ(label->string(), g_TEXT.Get_Text(Text_Id::Cannot_Connect_Server));
   Step_Until([&] { return !screen->Is_Connecting(); });
+}
+
+TEST_F(Alarm_Test, ALinkTheHostCouldNotOpenShowsItsAddressWithOneOkButton) {
+  g_Host_Entries_Restore_Initial();
+  const std::string url = "https://example.net/fan";
+  // As the desktop host reports it: posted to the main thread.
+  engine::runOnMainThread([url] { g_Host_Link_Failed(url); });
+  director().step(0.25f);
+  ASSERT_TRUE(screen->Is_Alarm_Box());
+  EXPECT_EQ(screen->Get_Alarm_Type(), ALARM_TYPE_CHK);
+  EXPECT_NE(screen->Get_Alarm_Label()->string().find(url), std::string::npos) << screen->Get_Alarm_Label()->string();
+  director().step(0.25f);
+  EXPECT_EQ(Shown_Buttons(screen), (std::vector<std::pair<std::string, float>>{{kOk, 0.5f * kW}}));
+
+  // Another alarm in front: the failure waits for it to close, then shows.
+  Tap(Centre(screen->Get_Alarm_Button(ALARM_BUTTON_OK)));
+  for (int i = 0; i < 10; ++i) director().step(0.06f);  // pressed, shrunk, hidden
+  ASSERT_FALSE(screen->Is_Alarm_Box());
+  screen->Call_Alarm_Box(ALARM_TYPE_QUIT_NO, "other", 22);
+  g_Host_Link_Failed("http://example.net/second");
+  director().step(0.25f);
+  EXPECT_EQ(screen->Get_Alarm_Label()->string(), "other");
+  Tap(Centre(screen->Get_Alarm_Button(ALARM_BUTTON_NO)));
+  for (int i = 0; i < 10; ++i) director().step(0.06f);
+  ASSERT_TRUE(screen->Is_Alarm_Box());
+  EXPECT_NE(screen->Get_Alarm_Label()->string().find("http://example.net/second"), std::string::npos);
+  std::string left;
+  EXPECT_FALSE(g_Host_Take_Link_Failure(left)) << "shown once";
 }
 
 TEST_F(Alarm_Test, TheBoxGrowsInAFifthOfASecondOverTheDimLayer) {
