@@ -664,6 +664,38 @@ TEST_F(Lobby_Test, ModeChoiceWithoutHeartsGivesMenusBackAndAsksToShop) {
   EXPECT_EQ(Count_Sent(PT_CS_QUIZ_ENTER), 0);
 }
 
+// ---- layout ----
+
+TEST_F(Lobby_Test, TheThreeCountersShareOneBaselineAndOneFontSize) {
+  g_PLAYER_INFO.s_Heart = 3;
+  g_PLAYER_INFO.m_Heart_Time = 599.f;
+  Enter();
+  for (int i = 0; i < 3; ++i) director().step(0.1f);
+  auto* heart = dynamic_cast<engine::LabelTTF*>(Node("m_pLabel_Heart"));
+  auto* timer = dynamic_cast<engine::LabelTTF*>(Node("m_pLabel_Heart_Timer"));
+  ASSERT_NE(heart, nullptr);
+  ASSERT_NE(timer, nullptr);
+  ASSERT_TRUE(timer->isVisible());
+  EXPECT_EQ(timer->string().rfind("09:5", 0), 0u) << timer->string();  // the widest minutes a refill shows
+  const engine::Rect heart_box = heart->worldBoundingBox();
+  for (const char* name : {"m_pLabel_Jewel", "m_pLabel_Money"}) {
+    SCOPED_TRACE(name);
+    auto* other = dynamic_cast<engine::LabelTTF*>(Node(name));
+    ASSERT_NE(other, nullptr);
+    EXPECT_FLOAT_EQ(heart->fontSize(), other->fontSize());
+    const engine::Rect box = other->worldBoundingBox();
+    EXPECT_FLOAT_EQ(heart_box.origin.y, box.origin.y) << "baseline";
+    EXPECT_FLOAT_EQ(heart_box.size.height, box.size.height);
+  }
+  // The timer beside the count on the same plate, never over it.
+  const engine::Rect timer_box = timer->worldBoundingBox();
+  EXPECT_LE(timer_box.origin.x + timer_box.size.width, heart_box.origin.x);
+  const engine::Rect plate = Node("Callback_Menu_Heart")->worldBoundingBox();
+  EXPECT_GE(timer_box.origin.y, plate.origin.y);
+  EXPECT_LE(timer_box.origin.y + timer_box.size.height, plate.origin.y + plate.size.height);
+  EXPECT_GE(timer_box.origin.x, plate.origin.x);
+}
+
 // ---- screenshots ----
 
 TEST_F(Lobby_Test, ScreenshotsOfThePlayAndFriendsTabs) {
