@@ -62,6 +62,7 @@ void Scene_Main::Build_Friend_Strip() {
                              [this] { Callback_Menu_Friend_Find(); });
   find->setPosition(kFindButtonX * m_Sx, kFindButtonY * m_Sy);
   find->setScale(m_Sx, m_Sy);
+  m_pButton_Friend_Find = find.get();
   m_pMenu_Friends->addChild(std::move(find));
 }
 
@@ -246,6 +247,8 @@ void Scene_Main::Callback_Menu_Friend_Find() {
   Play_Click_Sound();
   if (m_Profile.Isvisible() || Is_Alarm_Box()) return;
   m_pField_Find->setString("");
+  // The button reaches past the popup's right edge; it would show beside it.
+  m_pButton_Friend_Find->setVisible(false);
   m_Find_Popup.Open();
   CHK_Touch_Able(false);
 }
@@ -261,6 +264,7 @@ void Scene_Main::Callback_Friend_Find_Input() {
 void Scene_Main::Callback_Friend_Find_Close() {
   Play_Click_Sound();
   m_Find_Popup.Hide();
+  m_pButton_Friend_Find->setVisible(true);
   CHK_Touch_Able(true);
   if (m_Find_Input) {
     m_pField_Find->detachWithIME();
@@ -275,6 +279,7 @@ void Scene_Main::Callback_Friend_Find_OK() {
     m_Find_Input = false;
   }
   m_Find_Popup.Hide();
+  m_pButton_Friend_Find->setVisible(true);
   m_Find_Nick = m_pField_Find->string();
   if (m_Find_Nick.empty()) {
     Show_Box(Text_Id::Id_Not_Found);

@@ -696,6 +696,38 @@ TEST_F(Lobby_Test, TheThreeCountersShareOneBaselineAndOneFontSize) {
   EXPECT_GE(timer_box.origin.x, plate.origin.x);
 }
 
+TEST_F(Lobby_Test, TheSearchButtonDoesNotShowBesideItsOpenPopup) {
+  Enter();
+  Open_Friends({Wire_Friend{700, "Budi"}});
+  engine::Node* button = Node("Callback_Menu_Friend_Find");
+  ASSERT_NE(button, nullptr);
+  for (const char* close : {"Callback_Friend_Find_Close", "Callback_Friend_Find_OK"}) {
+    SCOPED_TRACE(close);
+    ASSERT_TRUE(button->isVisible());
+    ASSERT_TRUE(Tap("Callback_Menu_Friend_Find"));
+    for (int i = 0; i < 5; ++i) director().step(0.05f);
+    ASSERT_TRUE(lobby->Get_Popup_Friend_Find()->isVisible());
+    // Hidden, or else entirely under the popup.
+    if (button->isVisible()) {
+      const engine::Rect popup = lobby->Get_Popup_Friend_Find()->worldBoundingBox();
+      const engine::Rect box = button->worldBoundingBox();
+      EXPECT_GE(box.origin.x, popup.origin.x);
+      EXPECT_LE(box.origin.x + box.size.width, popup.origin.x + popup.size.width);
+      EXPECT_GE(box.origin.y, popup.origin.y);
+      EXPECT_LE(box.origin.y + box.size.height, popup.origin.y + popup.size.height);
+    }
+    ASSERT_TRUE(Tap(close));
+    for (int i = 0; i < 5; ++i) director().step(0.05f);
+    EXPECT_FALSE(lobby->Get_Popup_Friend_Find()->isVisible());
+    EXPECT_TRUE(button->isVisible()) << "back once the popup closed";
+    for (int i = 0; i < 5; ++i) director().step(0.1f);  // any box the empty search showed
+    if (lobby->Is_Alarm_Box()) {
+      ASSERT_TRUE(Tap("Callback_Alarm_Box_Ok"));
+      for (int i = 0; i < 10; ++i) director().step(0.06f);
+    }
+  }
+}
+
 // ---- screenshots ----
 
 TEST_F(Lobby_Test, ScreenshotsOfThePlayAndFriendsTabs) {
