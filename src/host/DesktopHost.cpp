@@ -65,6 +65,11 @@ bool decode_store_key(const std::string& hex, unsigned char (&key)[crypto_auth_K
   return true;
 }
 
+// The screens learn of it on the main thread, as of every host result.
+void Report_Link_Failure(const std::string& url) {
+  engine::runOnMainThread([url] { g_Host_Link_Failed(url); });
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(Desktop_Host_Config config) : m_Config(std::move(config)) {
@@ -73,7 +78,11 @@ DesktopHost::DesktopHost(Desktop_Host_Config config) : m_Config(std::move(config
   g_Host_Store_Ready();
 }
 
-DesktopHost::~DesktopHost() { Reap_Children(); }
+DesktopHost::~DesktopHost() {
+  Reap_Children();
+  // A watcher holds nothing of the host: it may outlive it.
+  for (Open_Command& child : m_Children) child.watcher.detach();
+}
 
 std::string DesktopHost::Data_File(const char* name) const {
   std::string dir = m_Config.data_dir.empty() ? g_Get_Data_Dir() : m_Config.data_dir;
@@ -101,16 +110,17 @@ void DesktopHost::Log_Call(const char* call, const nlohmann::json& args) {
 }
 
 void DesktopHost::Reap_Children() {
-  m_Children.erase(std::remove_if(m_Children.begin(), m_Children.end(),
-                                  [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; }),
-                   m_Children.end());
+  std::erase_if(m_Children, [](Open_Command& child) {
+    if (!child.done->load(std::memory_order_acquire)) return false;
+    child.watcher.join();
+    return true;
+  });
 }
 
 int DesktopHost::Wait_For_Open_Commands() {
   int waited = 0;
-  for (pid_t pid : m_Children) {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+  for (Open_Command& child : m_Children) {
+    child.watcher.join();
     ++waited;
   }
   m_Children.clear();
@@ -158,9 +168,22 @@ void DesktopHost::OpenURL(const std::string& url) {
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {
     g_Log("OpenURL: cannot start \"%s\" (%s)", command.c_str(), std::strerror(error));
+    Report_Link_Failure(url);
     return;
   }
-  m_Children.push_back(pid);
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread watcher([pid, url, done] {
+    int status = 0;
+    pid_t waited = 0;
+    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (waited != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      g_Log("OpenURL: the open command failed (no browser?)");
+      Report_Link_Failure(url);
+    }
+    done->store(true, std::memory_order_release);
+  });
+  m_Children.push_back({std::move(watcher), std::move(done)});
 }
 
 std::string DesktopHost::Load_Or_Make_Push_Token() {

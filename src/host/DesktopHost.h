@@ -11,7 +11,10 @@
 //   opened (market: links have no desktop handler: logged and dropped; any
 //   other scheme is refused with a log line). The link is handed to the open
 //   command ("xdg-open") as one argument of a spawned process, never through
-//   a shell.
+//   a shell. A link that cannot open (the command is missing, or exits with
+//   a failure, as xdg-open does when the machine has no browser) is reported
+//   through Host_Entries (g_Host_Link_Failed, posted to the main thread), and
+//   the screen in front shows its address in an alarm box.
 // - Social logins: the configured identities. google_login/facebook_login
 //   report a finished login through Host_Entries, posted to the main thread
 //   so it happens after the call returned, as on the phone. With an empty
@@ -31,7 +34,10 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -91,7 +97,7 @@ class DesktopHost : public Host {
   bool Make_Receipt(int pack_index, std::string& receipt, std::string& signature) const;
 
   // Waits until every open command started so far has exited and returns how
-  // many there were (tests; the destructor only collects finished ones).
+  // many there were (tests; the destructor leaves the others' watchers to end on their own).
   int Wait_For_Open_Commands();
 
  private:
@@ -99,9 +105,16 @@ class DesktopHost : public Host {
   // The kept token, made and stored on first use; "" when none can be made.
   std::string Load_Or_Make_Push_Token();
   std::string Data_File(const char* name) const;
-  // Collects open commands that have finished, so none stays a zombie.
+  // Joins the watchers of open commands that have finished.
   void Reap_Children();
 
+  // One started open command: its watcher waits for the exit (so no process
+  // stays a zombie) and reports a failed one.
+  struct Open_Command {
+    std::thread watcher;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+
   Desktop_Host_Config m_Config;
-  std::vector<pid_t> m_Children;
+  std::vector<Open_Command> m_Children;
 };

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "base/Game_Log.h"
@@ -24,6 +25,10 @@ void store_text(char (&buffer)[HOST_RECEIPT_SIZE], std::string_view text) {
   std::memset(buffer, 0, sizeof buffer);
   std::memcpy(buffer, text.data(), text.size());
 }
+
+std::mutex g_link_failure_mutex;
+std::string g_link_failure;
+bool g_has_link_failure = false;
 
 void fail_purchase() {
   g_Info.m_iap_Result.store(-1, std::memory_order_release);
@@ -104,7 +109,27 @@ void g_Host_Profile_Refresh() {
   g_Log("g_PLAYER_INFO.s_My_Profile : %d", g_PLAYER_INFO.s_My_Profile.load());
 }
 
+void g_Host_Link_Failed(std::string_view url) {
+  std::lock_guard lock(g_link_failure_mutex);
+  g_link_failure.assign(url);
+  g_has_link_failure = true;
+}
+
+bool g_Host_Take_Link_Failure(std::string& url) {
+  std::lock_guard lock(g_link_failure_mutex);
+  if (!g_has_link_failure) return false;
+  url = std::move(g_link_failure);
+  g_link_failure.clear();
+  g_has_link_failure = false;
+  return true;
+}
+
 void g_Host_Entries_Restore_Initial() {
+  {
+    std::lock_guard lock(g_link_failure_mutex);
+    g_link_failure.clear();
+    g_has_link_failure = false;
+  }
   sodium_memzero(g_RECEIPT, sizeof g_RECEIPT);
   sodium_memzero(g_SIGNATURE, sizeof g_SIGNATURE);
 }

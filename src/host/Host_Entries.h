@@ -53,5 +53,12 @@ void g_Host_Purchase_Cancelled();
 // The player's own profile changed on the host's side: s_My_Profile 1.
 void g_Host_Profile_Refresh();
 
-// Test helper: empties g_RECEIPT and g_SIGNATURE.
+// A link the host could not open (no browser): kept until a screen takes it
+// to tell the player. A later failure replaces an untaken one. Thread-safe.
+void g_Host_Link_Failed(std::string_view url);
+// The address of the last link that could not be opened, once; false when
+// there is none.
+bool g_Host_Take_Link_Failure(std::string& url);
+
+// Test helper: empties g_RECEIPT and g_SIGNATURE and forgets a failed link.
 void g_Host_Entries_Restore_Initial();

@@ -45,6 +45,7 @@ constexpr const char* kModePopupPicture = art::kPopup_Mode.picture;
 // effect starts at the heart corner.
 constexpr float kCounterY = 776.f;
 constexpr float kHeartX = 100.f, kJewelX = 250.f, kMoneyX = 400.f;
+constexpr float kHeartCountShift = 8.f, kHeartTimerShift = -30.f;  // along the heart plate
 constexpr float kTopButtonY = 718.f, kTopButtonX0 = 44.f, kTopButtonDX = 65.f;
 constexpr float kAvatarX = 0.5f, kAvatarY = 0.55f;
 constexpr float kFeelX = 60.f, kTodayX = 420.f, kSideButtonY = 520.f;
@@ -194,8 +195,10 @@ void Scene_Main::Build_Top_Bar() {
     l->setColor(kWhite);
     return l;
   };
-  m_pLabel_Heart = counter_label("m_pLabel_Heart", kHeartX, kCounterY + 6.f, 18);
-  m_pLabel_Heart_Timer = counter_label("m_pLabel_Heart_Timer", kHeartX, kCounterY - 11.f, 12);
+  // The plate holds one line: the heart count on the jewel and money counts'
+  // baseline at their size, the refill timer between it and the heart icon.
+  m_pLabel_Heart = counter_label("m_pLabel_Heart", kHeartX + kHeartCountShift, kCounterY, 20);
+  m_pLabel_Heart_Timer = counter_label("m_pLabel_Heart_Timer", kHeartX + kHeartTimerShift, kCounterY, 14);
   m_pLabel_Heart_Timer->setString("00:00");
   m_pLabel_Jewel = counter_label("m_pLabel_Jewel", kJewelX, kCounterY, 20);
   m_pLabel_Money = counter_label("m_pLabel_Money", kMoneyX, kCounterY, 20);

@@ -257,6 +257,7 @@ class Scene_Main : public Scene_Base {
   Menu_Ex* m_pMenu_Top = nullptr;
   Menu_Ex* m_pMenu_Play = nullptr;
   Menu_Ex* m_pMenu_Friends = nullptr;
+  engine::MenuItem* m_pButton_Friend_Find = nullptr;  // hidden while its popup shows
   Menu_Ex* m_pMenu_Fashion = nullptr;
   Menu_Ex* m_pMenu_Mode = nullptr;
   Menu_Ex* m_pMenu_Find = nullptr;

@@ -36,7 +36,9 @@ constexpr const char* kFindPopupPicture = art::kPopup_Friend_Find.picture;
 constexpr float kFindButtonX = 405.f, kFindButtonY = 455.f;
 constexpr float kTodayFieldY = 0.75f;
 constexpr float kStatusY = 410.f;  // under the avatar's feet
-constexpr float kCardAvatarScale = 0.75f;
+// The whole figure, hair included, stands inside the card's window (y 61-229 of
+// the card, feet at 72): 256 * 0.6 = 154 of the 157 points above the feet.
+constexpr float kCardAvatarScale = 0.6f;
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
 
@@ -62,6 +64,7 @@ void Scene_Main::Build_Friend_Strip() {
                              [this] { Callback_Menu_Friend_Find(); });
   find->setPosition(kFindButtonX * m_Sx, kFindButtonY * m_Sy);
   find->setScale(m_Sx, m_Sy);
+  m_pButton_Friend_Find = find.get();
   m_pMenu_Friends->addChild(std::move(find));
 }
 
@@ -246,6 +249,8 @@ void Scene_Main::Callback_Menu_Friend_Find() {
   Play_Click_Sound();
   if (m_Profile.Isvisible() || Is_Alarm_Box()) return;
   m_pField_Find->setString("");
+  // The button reaches past the popup's right edge; it would show beside it.
+  m_pButton_Friend_Find->setVisible(false);
   m_Find_Popup.Open();
   CHK_Touch_Able(false);
 }
@@ -261,6 +266,7 @@ void Scene_Main::Callback_Friend_Find_Input() {
 void Scene_Main::Callback_Friend_Find_Close() {
   Play_Click_Sound();
   m_Find_Popup.Hide();
+  m_pButton_Friend_Find->setVisible(true);
   CHK_Touch_Able(true);
   if (m_Find_Input) {
     m_pField_Find->detachWithIME();
@@ -275,6 +281,7 @@ void Scene_Main::Callback_Friend_Find_OK() {
     m_Find_Input = false;
   }
   m_Find_Popup.Hide();
+  m_pButton_Friend_Find->setVisible(true);
   m_Find_Nick = m_pField_Find->string();
   if (m_Find_Nick.empty()) {
     Show_Box(Text_Id::Id_Not_Found);

@@ -76,6 +76,7 @@ void Scene_Base::Init_Scene() {
   }
 
   schedule([this](float dt) { updateTime_Process(dt); }, kTickSeconds, "updateTime_Process");
+  schedule([this](float) { Show_Link_Failure(); }, 0.f, "Show_Link_Failure");
 
   if (g_List_Scene_ID != 0 && g_PUSH_INFO.m_State.load() == PUSH_STATE_NONE && gp_NT_Socket != nullptr &&
       gp_NT_Socket->Is_Connected() != 0 && g_PLAYER_INFO.m_Player_Index >= 0) {

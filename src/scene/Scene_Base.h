@@ -182,6 +182,9 @@ class Scene_Base : public engine::Layer {
   // ---- alarm box ----
   // Shows the box of `type`; an empty (or null) text keeps the label's text.
   void Call_Alarm_Box(int type, const char* text, int font_size);
+  // A link the host could not open: its address in an OK box, once no other
+  // alarm shows (polled every frame).
+  void Show_Link_Failure();
   void Callback_Alarm_Box_Yes();
   void Callback_Alarm_Box_No();
   void Callback_Alarm_Box_Reconnect();

@@ -14,6 +14,7 @@
 #include "data/Text_Id.h"
 #include "engine/Director.h"
 #include "host/Host.h"
+#include "host/Host_Entries.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Account_Codecs.h"
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr const char* kUpdateStoreLink = "market://details?id=com.norvel.Triviora";
+// Shown, followed by the address, when the host could not open a link.
+constexpr const char* kLinkFailureText = "Tautan tidak dapat dibuka di perangkat ini.\nBuka alamat ini di peramban:\n";
 
 bool Valid_Pack(int index) { return index >= 0 && index < SHOP_PACK_COUNT; }
 
@@ -77,6 +80,14 @@ void Scene_Base::Call_Alarm_Box(int type, const char* text, int font_size) {
   m_Alarm_Box.Place_Buttons(type);  // any other type keeps the previous buttons
   CHK_Touch_Able(false);
   m_Alarm_Box.Open(type);
+}
+
+void Scene_Base::Show_Link_Failure() {
+  if (!m_Alarm_Box.Is_Created() || m_Alarm_Box.Is_Shown()) return;
+  std::string url;
+  if (!g_Host_Take_Link_Failure(url)) return;
+  const std::string text = std::string(kLinkFailureText) + url;
+  Call_Alarm_Box(ALARM_TYPE_CHK, text.c_str(), kAlarmFontSize);
 }
 
 // ---- pressing ----

@@ -15,6 +15,8 @@
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "data/Text_Id.h"
 #include "engine/LabelTTF.h"
+#include "engine/MainThread.h"
+#include "host/Host_Entries.h"
 #include "net/messages/Account_Codecs.h"
 #include "net/messages/Common_Codecs.h"
 #include "net/messages/Lobby_Codecs.h"
@@ -78,7 +80,7 @@ TEST_F(Alarm_Test, EachTypeShowsItsButtonsAtTheirPlaces) {
       {8, {{kNo, 0.25f}, {kYes, 0.75f}}},
       {9, {{kNo, 0.25f}, {kYes, 0.75f}}},
       {10, {{kOk, 0.5f}}},
-      {11, {{kYes, 0.25f}, {kNo, 0.75f}}},
+      {11, {{kNo, 0.25f}, {kYes, 0.75f}}},
       {12, {{kOk, 0.5f}}},
       {13, {{kNo, 0.25f}, {kYes, 0.75f}}},
       {14, {{kNo, 0.25f}, {kYes, 0.75f}}},
@@ -94,9 +96,10 @@ TEST_F(Alarm_Test, EachTypeShowsItsButtonsAtTheirPlaces) {
       {24, {{kYes, 0.5f}}},
       {25, {{kNo, 0.25f}, {kYes, 0.75f}}},
       {26, {{kNo, 0.5f}}},
-      {27, {{kYes, 0.25f}, {kNo, 0.75f}}},
+      {27, {{kNo, 0.25f}, {kYes, 0.75f}}},
   };
   ASSERT_EQ(cases.size(), static_cast<size_t>(ALARM_TYPE_COUNT));
+  std::optional<float> yes_no_yes_x;
   for (const Layout_Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type));
     screen->Call_Alarm_Box(c.type, "text", 22);
@@ -110,6 +113,15 @@ TEST_F(Alarm_Test, EachTypeShowsItsButtonsAtTheirPlaces) {
       // The button's centre (its cell is 54 high) on the button row of the box.
       EXPECT_FLOAT_EQ(item->convertToWorldSpace({0, 0}).y + 27.f,
                       0.41f * kH + (c.type == ALARM_TYPE_QUIT ? 0.25f * kH : 0.f));
+    }
+    // Every box that asks yes or no has its Yes at one place.
+    const auto shown = Shown_Buttons(screen);
+    const bool asks = std::count_if(shown.begin(), shown.end(), [](const auto& b) { return b.first == kNo; }) == 1 &&
+                      std::count_if(shown.begin(), shown.end(), [](const auto& b) { return b.first == kYes; }) == 1;
+    if (asks) {
+      const float yes_x = shown[0].first == kYes ? shown[0].second : shown[1].second;
+      if (!yes_no_yes_x) yes_no_yes_x = yes_x;
+      EXPECT_FLOAT_EQ(yes_x, *yes_no_yes_x) << "Yes moved in a yes/no box";
     }
     // The box itself: centred, raised by a quarter of the height for the quit box.
     const engine::Rect box = screen->Get_Alarm_Box()->worldBoundingBox();
@@ -145,6 +157,34 @@ TEST_F(Alarm_Test, EmptyTextKeepsTheLabelAndTheConnectFailureText) {
   screen->Call_Alarm_Box(ALARM_TYPE_SCOKET_CONNECT_FAIL, "", 22);
   EXPECT_EQ(label->string(), g_TEXT.Get_Text(Text_Id::Cannot_Connect_Server));
   Step_Until([&] { return !screen->Is_Connecting(); });
+}
+
+TEST_F(Alarm_Test, ALinkTheHostCouldNotOpenShowsItsAddressWithOneOkButton) {
+  g_Host_Entries_Restore_Initial();
+  const std::string url = "https://example.net/fan";
+  // As the desktop host reports it: posted to the main thread.
+  engine::runOnMainThread([url] { g_Host_Link_Failed(url); });
+  director().step(0.25f);
+  ASSERT_TRUE(screen->Is_Alarm_Box());
+  EXPECT_EQ(screen->Get_Alarm_Type(), ALARM_TYPE_CHK);
+  EXPECT_NE(screen->Get_Alarm_Label()->string().find(url), std::string::npos) << screen->Get_Alarm_Label()->string();
+  director().step(0.25f);
+  EXPECT_EQ(Shown_Buttons(screen), (std::vector<std::pair<std::string, float>>{{kOk, 0.5f * kW}}));
+
+  // Another alarm in front: the failure waits for it to close, then shows.
+  Tap(Centre(screen->Get_Alarm_Button(ALARM_BUTTON_OK)));
+  for (int i = 0; i < 10; ++i) director().step(0.06f);  // pressed, shrunk, hidden
+  ASSERT_FALSE(screen->Is_Alarm_Box());
+  screen->Call_Alarm_Box(ALARM_TYPE_QUIT_NO, "other", 22);
+  g_Host_Link_Failed("http://example.net/second");
+  director().step(0.25f);
+  EXPECT_EQ(screen->Get_Alarm_Label()->string(), "other");
+  Tap(Centre(screen->Get_Alarm_Button(ALARM_BUTTON_NO)));
+  for (int i = 0; i < 10; ++i) director().step(0.06f);
+  ASSERT_TRUE(screen->Is_Alarm_Box());
+  EXPECT_NE(screen->Get_Alarm_Label()->string().find("http://example.net/second"), std::string::npos);
+  std::string left;
+  EXPECT_FALSE(g_Host_Take_Link_Failure(left)) << "shown once";
 }
 
 TEST_F(Alarm_Test, TheBoxGrowsInAFifthOfASecondOverTheDimLayer) {

@@ -664,6 +664,94 @@ TEST_F(Lobby_Test, ModeChoiceWithoutHeartsGivesMenusBackAndAsksToShop) {
   EXPECT_EQ(Count_Sent(PT_CS_QUIZ_ENTER), 0);
 }
 
+// ---- layout ----
+
+TEST_F(Lobby_Test, TheThreeCountersShareOneBaselineAndOneFontSize) {
+  g_PLAYER_INFO.s_Heart = 3;
+  g_PLAYER_INFO.m_Heart_Time = 599.f;
+  Enter();
+  for (int i = 0; i < 3; ++i) director().step(0.1f);
+  auto* heart = dynamic_cast<engine::LabelTTF*>(Node("m_pLabel_Heart"));
+  auto* timer = dynamic_cast<engine::LabelTTF*>(Node("m_pLabel_Heart_Timer"));
+  ASSERT_NE(heart, nullptr);
+  ASSERT_NE(timer, nullptr);
+  ASSERT_TRUE(timer->isVisible());
+  EXPECT_EQ(timer->string().rfind("09:5", 0), 0u) << timer->string();  // the widest minutes a refill shows
+  const engine::Rect heart_box = heart->worldBoundingBox();
+  for (const char* name : {"m_pLabel_Jewel", "m_pLabel_Money"}) {
+    SCOPED_TRACE(name);
+    auto* other = dynamic_cast<engine::LabelTTF*>(Node(name));
+    ASSERT_NE(other, nullptr);
+    EXPECT_FLOAT_EQ(heart->fontSize(), other->fontSize());
+    const engine::Rect box = other->worldBoundingBox();
+    EXPECT_FLOAT_EQ(heart_box.origin.y, box.origin.y) << "baseline";
+    EXPECT_FLOAT_EQ(heart_box.size.height, box.size.height);
+  }
+  // The timer beside the count on the same plate, never over it.
+  const engine::Rect timer_box = timer->worldBoundingBox();
+  EXPECT_LE(timer_box.origin.x + timer_box.size.width, heart_box.origin.x);
+  const engine::Rect plate = Node("Callback_Menu_Heart")->worldBoundingBox();
+  EXPECT_GE(timer_box.origin.y, plate.origin.y);
+  EXPECT_LE(timer_box.origin.y + timer_box.size.height, plate.origin.y + plate.size.height);
+  EXPECT_GE(timer_box.origin.x, plate.origin.x);
+}
+
+TEST_F(Lobby_Test, EachFriendsAvatarStandsInsideItsCardsWindow) {
+  Enter();
+  std::vector<Wire_Friend> friends = Friends(2);
+  friends[1].gender = 1;
+  Open_Friends(friends);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    engine::Sprite* card = lobby->Get_Friend_Card(i).card;
+    ASSERT_NE(card, nullptr);
+    engine::Node* body = Find_Node(card, "Avatar_Body");
+    ASSERT_NE(body, nullptr);
+    // The card picture's white window (150 x 240, y down): x 11-139, y 11-179.
+    const engine::Rect c = card->worldBoundingBox();
+    const float px = c.size.width / 150.f;
+    const float py = c.size.height / 240.f;
+    const engine::Rect b = body->worldBoundingBox();
+    ASSERT_GT(b.size.height, 0.f);
+    EXPECT_GE(b.origin.x, c.origin.x + 11.f * px);
+    EXPECT_LE(b.origin.x + b.size.width, c.origin.x + 139.f * px);
+    EXPECT_GE(b.origin.y, c.origin.y + (240.f - 179.f) * py);
+    EXPECT_LE(b.origin.y + b.size.height, c.origin.y + (240.f - 11.f) * py) << "the hair reaches the frame";
+  }
+}
+
+TEST_F(Lobby_Test, TheSearchButtonDoesNotShowBesideItsOpenPopup) {
+  Enter();
+  Open_Friends({Wire_Friend{700, "Budi"}});
+  engine::Node* button = Node("Callback_Menu_Friend_Find");
+  ASSERT_NE(button, nullptr);
+  for (const char* close : {"Callback_Friend_Find_Close", "Callback_Friend_Find_OK"}) {
+    SCOPED_TRACE(close);
+    ASSERT_TRUE(button->isVisible());
+    ASSERT_TRUE(Tap("Callback_Menu_Friend_Find"));
+    for (int i = 0; i < 5; ++i) director().step(0.05f);
+    ASSERT_TRUE(lobby->Get_Popup_Friend_Find()->isVisible());
+    // Hidden, or else entirely under the popup.
+    if (button->isVisible()) {
+      const engine::Rect popup = lobby->Get_Popup_Friend_Find()->worldBoundingBox();
+      const engine::Rect box = button->worldBoundingBox();
+      EXPECT_GE(box.origin.x, popup.origin.x);
+      EXPECT_LE(box.origin.x + box.size.width, popup.origin.x + popup.size.width);
+      EXPECT_GE(box.origin.y, popup.origin.y);
+      EXPECT_LE(box.origin.y + box.size.height, popup.origin.y + popup.size.height);
+    }
+    ASSERT_TRUE(Tap(close));
+    for (int i = 0; i < 5; ++i) director().step(0.05f);
+    EXPECT_FALSE(lobby->Get_Popup_Friend_Find()->isVisible());
+    EXPECT_TRUE(button->isVisible()) << "back once the popup closed";
+    for (int i = 0; i < 5; ++i) director().step(0.1f);  // any box the empty search showed
+    if (lobby->Is_Alarm_Box()) {
+      ASSERT_TRUE(Tap("Callback_Alarm_Box_Ok"));
+      for (int i = 0; i < 10; ++i) director().step(0.06f);
+    }
+  }
+}
+
 // ---- screenshots ----
 
 TEST_F(Lobby_Test, ScreenshotsOfThePlayAndFriendsTabs) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -115,6 +116,45 @@ TEST_F(DesktopHost_Test, MissingOpenCommandIsLoggedNotFatal) {
   Log_Capture log;
   host.OpenURL("http://example.net/");
   EXPECT_TRUE(log.Mentions("OpenURL: cannot start"));
+}
+
+// The default "xdg-open" looked up on a PATH that holds only what the case
+// puts there: nothing (no xdg-open on the machine) or a stub with an exit code
+// (xdg-open exits 3 or 4 when it finds no browser).
+struct Link_Failure_Case {
+  const char* name;
+  const char* stub;  // nullptr = no xdg-open on the PATH
+  bool reported;
+};
+
+TEST_F(DesktopHost_Test, ALinkThatCannotOpenIsReportedOnTheMainThread) {
+  const Link_Failure_Case cases[] = {
+      {"no xdg-open", nullptr, true},
+      {"no browser", "#!/bin/sh\nexit 3\n", true},
+      {"killed", "#!/bin/sh\nkill -9 $$\n", true},
+      {"opened", "#!/bin/sh\nexit 0\n", false},
+  };
+  const char* kept_path = std::getenv("PATH");
+  const std::string saved_path = kept_path != nullptr ? kept_path : "";
+  for (const Link_Failure_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Temp_Dir bin;
+    ASSERT_TRUE(bin.ok());
+    if (c.stub != nullptr) ::chmod(bin.write("xdg-open", c.stub).c_str(), 0700);
+    ::setenv("PATH", bin.path().c_str(), 1);
+    config.open_command = "xdg-open";
+    DesktopHost host(config);
+    const std::string url = "https://example.net/fan?page=1";
+    host.OpenURL(url);
+    host.Wait_For_Open_Commands();
+    std::string failed;
+    EXPECT_FALSE(g_Host_Take_Link_Failure(failed)) << "reported before the main thread ran";
+    engine::drainMainThreadQueue();
+    EXPECT_EQ(g_Host_Take_Link_Failure(failed), c.reported);
+    if (c.reported) EXPECT_EQ(failed, url);
+    EXPECT_FALSE(g_Host_Take_Link_Failure(failed)) << "reported once";
+  }
+  ::setenv("PATH", saved_path.c_str(), 1);
 }
 
 TEST_F(DesktopHost_Test, SocialLoginIsReportedAfterTheCallReturns) {
