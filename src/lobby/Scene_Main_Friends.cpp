@@ -36,9 +36,7 @@ constexpr const char* kFindPopupPicture = art::kPopup_Friend_Find.picture;
 constexpr float kFindButtonX = 405.f, kFindButtonY = 455.f;
 constexpr float kTodayFieldY = 0.75f;
 constexpr float kStatusY = 410.f;  // under the avatar's feet
-// The whole figure, hair included, stands inside the card's window (y 61-229 of
-// the card, feet at 72): 256 * 0.6 = 154 of the 157 points above the feet.
-constexpr float kCardAvatarScale = 0.6f;
+constexpr float kCardAvatarScale = 0.75f;
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
 

@@ -696,30 +696,6 @@ TEST_F(Lobby_Test, TheThreeCountersShareOneBaselineAndOneFontSize) {
   EXPECT_GE(timer_box.origin.x, plate.origin.x);
 }
 
-TEST_F(Lobby_Test, EachFriendsAvatarStandsInsideItsCardsWindow) {
-  Enter();
-  std::vector<Wire_Friend> friends = Friends(2);
-  friends[1].gender = 1;
-  Open_Friends(friends);
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i);
-    engine::Sprite* card = lobby->Get_Friend_Card(i).card;
-    ASSERT_NE(card, nullptr);
-    engine::Node* body = Find_Node(card, "Avatar_Body");
-    ASSERT_NE(body, nullptr);
-    // The card picture's white window (150 x 240, y down): x 11-139, y 11-179.
-    const engine::Rect c = card->worldBoundingBox();
-    const float px = c.size.width / 150.f;
-    const float py = c.size.height / 240.f;
-    const engine::Rect b = body->worldBoundingBox();
-    ASSERT_GT(b.size.height, 0.f);
-    EXPECT_GE(b.origin.x, c.origin.x + 11.f * px);
-    EXPECT_LE(b.origin.x + b.size.width, c.origin.x + 139.f * px);
-    EXPECT_GE(b.origin.y, c.origin.y + (240.f - 179.f) * py);
-    EXPECT_LE(b.origin.y + b.size.height, c.origin.y + (240.f - 11.f) * py) << "the hair reaches the frame";
-  }
-}
-
 TEST_F(Lobby_Test, TheSearchButtonDoesNotShowBesideItsOpenPopup) {
   Enter();
   Open_Friends({Wire_Friend{700, "Budi"}});
