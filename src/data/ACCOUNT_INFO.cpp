@@ -9,3 +9,9 @@ void ACCOUNT_INFO::Restore_Initial() {
   sodium_memzero(m_PW_Re, sizeof m_PW_Re);
   *this = ACCOUNT_INFO{};
 }
+
+void ACCOUNT_INFO::Forget_Refused_Credentials() {
+  sodium_memzero(m_ID, sizeof m_ID);
+  sodium_memzero(m_PW, sizeof m_PW);
+  sodium_memzero(m_PW_Re, sizeof m_PW_Re);
+}

@@ -37,6 +37,9 @@ struct ACCOUNT_INFO {
 
   // Everything back to the values at program start; the secrets are wiped.
   void Restore_Initial();
+  // The server refused m_ID and m_PW: wipe them, so that nothing sends them
+  // again and the title offers its login menu.
+  void Forget_Refused_Credentials();
 };
 
 // Part of the game state (data/Game_State.h), which owns and resets it.

@@ -93,12 +93,23 @@ std::string Scene_Post::Row_Title(const Post& post) {
   return g_Fill_Text(g_TEXT.Get_Text(Text_Id::Nick_In_Brackets), {post.m_Nick});
 }
 
-std::string Scene_Post::Row_Second(const Post& post) {
-  if (std::string(post.m_Title) != "NULL") return "";
+std::string Scene_Post::Kind_Line(const Post& post) {
   if (post.m_Kind > 5) return "";
   const int column = (post.m_Attach >= 1 && post.m_Attach <= 3) ? post.m_Attach - 1 : 3;
   const int text = kSecond_Text[post.m_Kind][column];
   return text == 0 ? std::string() : g_Fill_Text(g_TEXT.Get_Text(text), {post.m_Amount});
+}
+
+std::string Scene_Post::Row_Second(const Post& post) {
+  if (std::string(post.m_Title) != "NULL") return "";
+  return Kind_Line(post);
+}
+
+std::string Scene_Post::Detail_Text(const Post& post) {
+  // A player's present carries no words (a heart comes with the text "0"),
+  // and a friend request none at all: the detail says what the post is.
+  if (post.m_Kind == 2 || post.m_Text[0] == '\0') return Kind_Line(post);
+  return post.m_Text;
 }
 
 // ---- entering ----

@@ -172,6 +172,11 @@ class Scene_Post : public Scene_Base {
   // A row's two lines.
   static std::string Row_Title(const Post& post);
   static std::string Row_Second(const Post& post);
+  // The line of a post's kind and attachment, whatever its title.
+  static std::string Kind_Line(const Post& post);
+  // The detail's message area: the post's text, or its kind's line when it
+  // brings no words of its own.
+  static std::string Detail_Text(const Post& post);
   // ---- building (Scene_Post.cpp) ----
   void Build_Screen();
   void Build_Detail();

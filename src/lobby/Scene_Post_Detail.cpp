@@ -222,7 +222,7 @@ void Scene_Post::Post_Info(int position) {
   m_pLabel_Greeting->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Hi_Nick), {g_PLAYER_INFO.m_Nick}));
   m_pLabel_Name->setString(post.m_Nick);
   m_pLabel_Write_Name->setString(post.m_Nick);
-  m_pLabel_Text->setString(post.m_Text);
+  m_pLabel_Text->setString(Detail_Text(post));
   m_Reply_Target = m_Sender.m_Index;
   // 2. the sender's avatar, or the present box for the game's posts
   m_Avatar.Set_Gender(m_Sender.m_Gender);

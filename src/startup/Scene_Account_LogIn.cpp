@@ -97,6 +97,7 @@ bool Scene_Account_LogIn::Packet_Process_Reply(PN_Packet& p, unsigned short type
   if (reply.m_Result == 0) {
     m_Save_Pending = true;
   } else {
+    g_ACCOUNT_INFO.Forget_Refused_Credentials();
     Alarm_Text(Text_Id::Email_Or_Password_Wrong);
   }
   return true;

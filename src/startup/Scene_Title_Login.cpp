@@ -294,6 +294,7 @@ void Scene_Title::Packet_Process_Account_CHK(PN_Packet& p) {
     return;
   }
   if (type == LOGIN_TYPE_EMAIL) {
+    account.Forget_Refused_Credentials();
     Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Email_Or_Password_Wrong), kAlarmFontSize);
     return;
   }
@@ -386,6 +387,7 @@ void Scene_Title::Packet_Process_Login(PN_Packet& p) {
       return;
     case 2:
       g_Delete_Account_Files();
+      g_ACCOUNT_INFO.Forget_Refused_Credentials();
       Call_Alarm_Box(ALARM_TYPE_PACKET_ERROR, g_TEXT.Get_Text(Text_Id::Email_Or_Password_Wrong), kAlarmFontSize);
       return;
     case 240:

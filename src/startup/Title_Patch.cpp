@@ -10,6 +10,7 @@
 #include "base/Atomic_File.h"
 #include "base/File_Path.h"
 #include "base/Game_Log.h"
+#include "data/BANNED_WORD.h"
 #include "data/GAME_TEXT.h"
 #include "data/Patch_List.h"
 #include "data/Text_Id.h"
@@ -42,6 +43,15 @@ const Patch_File_Entry* Find_By_Name(const Patch_File_List& list, const std::str
   for (const Patch_File_Entry& e : list.files)
     if (e.name == name) return &e;
   return nullptr;
+}
+
+// The banned words on disk are in force from the end of the patch on: the
+// character form and the status line come before the title's loading. A list
+// that cannot be read keeps the words already in force.
+void Enforce_Banned_Words_On_Disk() {
+  BANNED_WORD on_disk;
+  on_disk.Init_Banned_Word();
+  if (on_disk.Get_Count() > 0) std::swap(g_BANNED_WORD, on_disk);
 }
 
 }  // namespace
@@ -135,6 +145,7 @@ void Title_Patch::Tick() {
     g_Log("dwVersion_Old:%d\n", static_cast<int>(old_version));
     g_Log("dwVersion_New:%d\n", static_cast<int>(new_version));
     if (old_version == new_version) {
+      Enforce_Banned_Words_On_Disk();
       m_Set_Title_State(2);
       return;
     }
@@ -167,6 +178,7 @@ void Title_Patch::Tick() {
       if (m_pLabel_Status != nullptr) m_pLabel_Status->setString(g_TEXT.Get_Text(Text_Id::Update_Files_Current));
       if (m_pLabel_Percent != nullptr) m_pLabel_Percent->setString(text);
       Show_Gauge(false);
+      Enforce_Banned_Words_On_Disk();
       m_Set_Title_State(2);
       break;
     }

@@ -35,7 +35,7 @@ void Message_Composer::Build(engine::Node& parent, int z, const Look& look, Scen
                                                       kFieldFontSize);
   field->setName(look.field_name);
   field->setPosition(kFieldAt);
-  if (look.ink) field->setColor(*look.ink);
+  field->setColor(look.ink);
   field->Set_Scene_Base(field_owner);
   if (look.limit_at_build) field->Set_CHAR_Count_Max(kFieldIndex, kMessageMax);
   m_pField = m_pPlate->add(std::move(field), 2);

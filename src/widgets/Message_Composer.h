@@ -16,7 +16,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "engine/Geometry.h"
@@ -53,10 +52,10 @@ class Message_Composer {
     const char* area_name = nullptr;  // the input well
     const char* field_name = nullptr;
     std::string placeholder;
-    std::optional<engine::Color3B> ink;  // the field's text colour (none: the field's own)
-    bool limit_at_build = false;         // tell the host keyboard the limit when built, too
-    const char* menu_name = nullptr;     // may be null
-    engine::Size menu_size;              // {0, 0}: the menu's own
+    engine::Color3B ink{0, 0, 0};     // the typed text's colour: dark, as the input well is light
+    bool limit_at_build = false;      // tell the host keyboard the limit when built, too
+    const char* menu_name = nullptr;  // may be null
+    engine::Size menu_size;           // {0, 0}: the menu's own
     Art_Sheet button_sheet{};
     Sheet_States cancel_states;
     Sheet_States send_states;

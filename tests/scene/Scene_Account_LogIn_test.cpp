@@ -218,6 +218,21 @@ TEST_F(Account_LogIn_Test, BackClosesTheKeyboardsFirstThenLeavesForTheTitle) {
   EXPECT_TRUE(Handed_Over_To(Scene_Kind::Title));
 }
 
+// The refused texts stay in the fields for another try, but nothing keeps
+// them for the title: closing the form after a refusal leaves no credentials.
+TEST_F(Account_LogIn_Test, RefusedCredentialsAreForgottenBeforeTheFormCloses) {
+  Log_In("a@b.c", "wrong1", 1);
+  ASSERT_TRUE(Step_Until([&] { return screen->Is_Alarm_Box(); }));
+  EXPECT_STREQ(g_ACCOUNT_INFO.m_ID, "");
+  EXPECT_STREQ(g_ACCOUNT_INFO.m_PW, "");
+  Close_Alarm();
+  ASSERT_TRUE(Tap("Callback_Menu_Quit"));
+  ASSERT_TRUE(Handed_Over_To(Scene_Kind::Title));
+  EXPECT_STREQ(g_ACCOUNT_INFO.m_ID, "");
+  EXPECT_STREQ(g_ACCOUNT_INFO.m_PW, "");
+  EXPECT_FALSE(data_dir.dir.exists("Setting.dat"));
+}
+
 TEST_F(Account_LogIn_Test, QuitGoesToTheTitle) {
   Type("Callback_Menu_PW", "abc");
   ASSERT_TRUE(Tap("Callback_Menu_Quit"));

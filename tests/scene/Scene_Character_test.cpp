@@ -6,15 +6,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "Patch_Test_Server.h"
+
 #include "data/Account_Files.h"
 #include "data/BANNED_WORD.h"
 #include "data/GAME_TEXT.h"
 #include "data/Text_Id.h"
+#include "data/Web_Services.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "net/messages/Account_Codecs.h"
 #include "scene/Alarm_Types.h"
 #include "scene/Scene_CHAR_Test_Env.h"
+#include "startup/Title_Patch.h"
 #include "support/Data_Dir.h"
 #include "widgets/Menu_Ex.h"
 #include "widgets/TextField_Ex.h"
@@ -331,6 +335,57 @@ TEST_P(Character_Check_Test, FirstFailingCheckRaisesItsAlarmAndNothingIsSent) {
 
 INSTANTIATE_TEST_SUITE_P(InOrder, Character_Check_Test, ::testing::ValuesIn(kChecks),
                          [](const ::testing::TestParamInfo<Check_Case>& info) { return std::string(info.param.name); });
+
+// A first install: the data directory is empty and the patch brings the
+// banned-word list. Its words are in force for the form at once, before any
+// login loads the tables; the filter matches the listed spellings anywhere
+// in the nickname.
+TEST_F(Character_Test, BannedWordsThePatchJustBroughtRefuseTheNickname) {
+  scene_test::Patch_Test_Server server;
+  ASSERT_TRUE(server.Ok());
+  Web_Services web;
+  web.patch_url = server.Url();
+  g_Set_Web_Services(web);
+  const std::string words = "Banned_Word\t2\r\n0\tbangsat\r\n1\tbAnGsAt\r\n";
+  server.Put("/Quiz/PatchList.txt", "1\n1\tfiles\nBanned_Word.txt\t1\t" + std::to_string(words.size()) + "\t0\t0\n");
+  server.Put("/Quiz/Banned_Word.txt", words);
+  ASSERT_FALSE(data_dir.dir.exists("Banned_Word.txt"));
+  ASSERT_EQ(g_BANNED_WORD.Get_Count(), 0);
+
+  Fill_Record(1, 20, 11, 0);
+  Scene_Character* form = Open_Connected_Form();
+  ASSERT_NE(form, nullptr);
+  std::vector<int> states;
+  {
+    Title_Patch patch(*form, [&](int s) { states.push_back(s); });
+    patch.Build(*form);
+    ASSERT_TRUE(Step_Until([&] {
+      patch.Tick();
+      return !states.empty() || form->Is_Alarm_Box();
+    }));
+    patch.Join();
+  }
+  ASSERT_EQ(states, std::vector<int>{2});
+  ASSERT_EQ(data_dir.dir.read("Banned_Word.txt"), words);
+
+  const struct {
+    const char* nick;
+    const char* masked;
+  } cases[] = {{"bangsat", "*"}, {"bAnGsAt", "*"}, {"sibangsatku", "si*ku"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nick);
+    form->Get_Nick_Field()->setString("");
+    Type_Nick(c.nick);
+    const size_t before = peer.receivedCount();
+    ASSERT_TRUE(Press("Callback_Menu_OK"));
+    ASSERT_TRUE(form->Is_Alarm_Box());
+    EXPECT_EQ(form->Get_Alarm_Text(), std::string("Ada kata yang tidak bisa digunakan\n") + c.masked);
+    scene_test::Ticks(3);
+    EXPECT_EQ(peer.receivedCount(), before) << "no account is created";
+    ASSERT_TRUE(Press_Alarm_Ok());
+  }
+  g_Set_Web_Services(Web_Services{});
+}
 
 TEST_F(Character_Test, AgeCheckLogsTheAgeLabelAgain) {
   Fill_Record(0, 0, 12, 3);

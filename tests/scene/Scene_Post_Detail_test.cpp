@@ -136,6 +136,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Kind_Case{"Notice", 5, 0, 0, {false, false, false, true, false, true}, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The message area shows the post's own words; a player's present (a heart
+// comes with the text "0") and a friend request bring none, so it names
+// what the post is, as its row in the list does.
+TEST_F(Post_Detail_Test, MessageAreaSaysWhatAPostWithoutWordsIs) {
+  const struct {
+    const char* what;
+    unsigned char kind, attach;
+    int amount;
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"heart from a player", 2, 3, 1, "0", "Sudah kirim 1 Heart"},
+      {"friend request", 3, 0, 0, "", "kirim permintaan teman"},
+      {"message", 4, 0, 0, "Apa kabar?", "Apa kabar?"},
+      {"present from the game", 1, 1, 5, "Hadiah harian", "Hadiah harian"},
+  };
+  int id = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Post_Spec s;
+    s.id = ++id;
+    s.kind = c.kind;
+    s.attach = c.attach;
+    s.amount = c.amount;
+    s.text = c.text;
+    ASSERT_TRUE(List({s}));
+    ASSERT_TRUE(Open(id));
+    EXPECT_EQ(post->Get_Text_Label()->string(), c.shown);
+    EXPECT_EQ(post->Get_Name_Label()->string(), "Budi");
+    post->Callback_Post_OK();
+    Finish_Popup();
+  }
+}
+
 TEST_F(Post_Detail_Test, InputStaysOffWhileTheDetailShows) {
   Log_Capture log;
   ASSERT_TRUE(List({Post_Spec{}}));

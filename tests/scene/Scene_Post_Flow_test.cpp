@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Ink_Contrast.h"
 #include "Scene_Post_Test_Env.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
@@ -293,6 +294,12 @@ TEST_F(Post_Reply_Test, ReplyShowsTheWritingPopupForTheSender) {
   EXPECT_EQ(post->Get_Field()->string(), "");
   EXPECT_FALSE(post->Is_Touch_Enable());
   EXPECT_FLOAT_EQ(post->Get_Writing()->scaleX(), post->Get_Scale_X());
+}
+
+TEST_F(Post_Reply_Test, TypedReplyIsReadableOnItsField) {
+  Open_Writing();
+  Type("Halo juga");
+  EXPECT_GE(g_Ink_Contrast(director(), *post->Get_Field()), 4.5);
 }
 
 TEST_F(Post_Reply_Test, TappingTheFieldAttachesTheKeyboardWithItsLimit) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Ink_Contrast.h"
 #include "Scene_Test_Env.h"
 #include "Sent_Message_Check.h"
 #include "data/BANNED_WORD.h"
@@ -391,6 +392,14 @@ TEST_F(Profile_Test, FieldTapOpensTheKeyboardOnlyWhileWriting) {
   EXPECT_EQ(panel->Get_Field()->Get_CHAR_Count_Max(), Scene_Profile::kMessageMax);
   panel->Touch_Began(engine::Vec2{5, 5});  // outside the field
   EXPECT_EQ(host.Count_Prefix("textInputIndex"), 1);
+}
+
+TEST_F(Profile_Test, TypedMessageIsReadableOnItsField) {
+  Open();
+  panel->Callback_Send_Post();
+  director().step(0.3f);  // popup at full size
+  panel->Get_Field()->setString("apa kabar");
+  EXPECT_GE(g_Ink_Contrast(director(), *panel->Get_Field()), 4.5);
 }
 
 TEST_F(Profile_Test, ReopeningReusesTheWidgets) {

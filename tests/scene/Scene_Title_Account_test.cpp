@@ -3,6 +3,7 @@
 // account-check reply, and the buttons of the login menu.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "data/ACCOUNT_INFO.h"
@@ -197,6 +198,39 @@ TEST_F(Title_Account, WrongEmailAtTheAccountCheckRaisesTheCheckAlarm) {
   EXPECT_EQ(title->Get_Alarm_Type(), ALARM_TYPE_CHK);
   EXPECT_EQ(title->Get_Alarm_Text(), "Email atau kata sandi salah");
   EXPECT_FALSE(g_Last_Requested_Scene().has_value());
+}
+
+// Credentials the server refused are wiped at once: the next title offers
+// the login menu instead of touch-to-start with them, whether they came from
+// the e-mail form (memory only) or from the stored file.
+TEST_F(Title_Account, RefusedEmailCredentialsAreForgottenAndTheNextTitleOffersTheLoginMenu) {
+  const struct {
+    const char* what;
+    bool stored;
+  } cases[] = {{"typed in the form", false}, {"stored", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPeer server;
+    Choose_Channel(server.port());
+    if (c.stored) {
+      ASSERT_TRUE(g_Write_Account_File(LOGIN_TYPE_EMAIL, "budi@example.com", "salah123"));
+    } else {
+      std::snprintf(g_ACCOUNT_INFO.m_ID, sizeof g_ACCOUNT_INFO.m_ID, "%s", "budi@example.com");
+      std::snprintf(g_ACCOUNT_INFO.m_PW, sizeof g_ACCOUNT_INFO.m_PW, "%s", "salah123");
+    }
+    Scene_Title* title = Checked();
+    ASSERT_EQ(title->Get_Step(), 5) << "touch to start with the credentials";
+    ASSERT_NE(Touch_To_Login(server), nullptr);
+    ASSERT_TRUE(Deliver(server, g_Reply_Frame<Msg_SC_Account_Chk>(1), [&] { return title->Is_Alarm_Box(); }));
+    EXPECT_STREQ(g_ACCOUNT_INFO.m_ID, "");
+    EXPECT_STREQ(g_ACCOUNT_INFO.m_PW, "");
+    Scene_Base::NT_DISCONNECT();
+    g_Delete_Account_Files();
+
+    Scene_Title* again = Checked();
+    EXPECT_NE(again->Get_Step(), 5);
+    EXPECT_TRUE(again->Get_Login_Menu()->isVisible());
+  }
 }
 
 // ---- the login menu ----

@@ -303,6 +303,10 @@ TEST_F(Title_Login, FailedResultsRaiseTheirAlarms) {
     }
     EXPECT_EQ(g_Account_File_Exists(LOGIN_TYPE_EMAIL), c.files_kept);
     EXPECT_EQ(g_Account_File_Exists(LOGIN_TYPE_GOOGLE), c.files_kept);
+    if (!c.files_kept) {
+      EXPECT_STREQ(g_ACCOUNT_INFO.m_ID, "") << "refused credentials are not kept in memory either";
+      EXPECT_STREQ(g_ACCOUNT_INFO.m_PW, "");
+    }
     EXPECT_EQ(g_SERVER_CHANNEL_Index, c.channel_after);
     if (c.result == 240) {
       EXPECT_EQ(g_ACCOUNT_INFO.m_Login_Step.load(), 0);
