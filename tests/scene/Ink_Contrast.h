@@ -21,21 +21,9 @@
 #include "engine/Node.h"
 #include "engine/Text_Renderer.h"
 #include "support/Temp_Dir.h"
+#include "unit/engine/Render_Env.h"
 
 namespace ink_contrast {
-
-inline SDL_Color Pixel_At(SDL_Surface* s, int x, int y) {
-  SDL_Color c{0, 0, 0, 0};
-  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return c;
-  SDL_LockSurface(s);
-  const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-  Uint32 px = 0;
-  const int bpp = s->format->BytesPerPixel;
-  std::memcpy(&px, row + x * bpp, static_cast<size_t>(bpp));
-  SDL_GetRGBA(px, s->format, &c.r, &c.g, &c.b, &c.a);
-  SDL_UnlockSurface(s);
-  return c;
-}
 
 inline double Luminance(SDL_Color c) {
   auto channel = [](Uint8 v) {
@@ -73,8 +61,8 @@ inline double g_Ink_Contrast(engine::Director& d, engine::Node& node) {
   double best = 1.0;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
-      const SDL_Color ink = ink_contrast::Pixel_At(a.get(), x, y);
-      const SDL_Color behind = ink_contrast::Pixel_At(b.get(), x, y);
+      const SDL_Color ink = render_test::pixelAt(a.get(), x, y);
+      const SDL_Color behind = render_test::pixelAt(b.get(), x, y);
       best = std::max(best, ink_contrast::Contrast(ink, behind));
     }
   }
