@@ -39,9 +39,8 @@ struct Alarm_Layout {
 constexpr Button_Place kOk{ALARM_BUTTON_OK, 0.5f};
 constexpr Button_Place kGoLogo{ALARM_BUTTON_GO_LOGO, 0.5f};
 constexpr Button_Place kNone{};
-// Every box that asks yes or no puts Yes on the right, so the player finds it
-// in one place.
 constexpr Alarm_Layout kNoYes{{ALARM_BUTTON_NO, 0.25f}, {ALARM_BUTTON_YES, 0.75f}};
+constexpr Alarm_Layout kYesNo{{ALARM_BUTTON_YES, 0.25f}, {ALARM_BUTTON_NO, 0.75f}};
 
 constexpr Alarm_Layout kAlarmLayouts[ALARM_TYPE_COUNT] = {
     /* 0 CHK */ {kOk, kNone},
@@ -55,7 +54,7 @@ constexpr Alarm_Layout kAlarmLayouts[ALARM_TYPE_COUNT] = {
     /* 8 NO_JEWEL */ kNoYes,
     /* 9 NO_HEART */ kNoYes,
     /* 10 GO_TITLE */ {kOk, kNone},
-    /* 11 QUIT */ kNoYes,
+    /* 11 QUIT */ kYesNo,
     /* 12 CHK_SERVER */ {kOk, kNone},
     /* 13 BUY_MONEY */ kNoYes,
     /* 14 BUY_JEWEL */ kNoYes,
@@ -71,7 +70,7 @@ constexpr Alarm_Layout kAlarmLayouts[ALARM_TYPE_COUNT] = {
     /* 24 UPDATE */ {{ALARM_BUTTON_YES, 0.5f}, kNone},
     /* 25 COUPLE_SEND */ kNoYes,
     /* 26 QUIT_NO */ {{ALARM_BUTTON_NO, 0.5f}, kNone},
-    /* 27 ROOM_REQUEST */ kNoYes,
+    /* 27 ROOM_REQUEST */ kYesNo,
 };
 
 }  // namespace
