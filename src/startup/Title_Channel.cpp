@@ -47,8 +47,7 @@ constexpr float kLabelFontSize = 18.f;
 constexpr engine::Vec2 kNameAt{46, 35};  // inside the row picture
 constexpr engine::Vec2 kStateAt{210, 35};
 constexpr engine::Vec2 kEnterAt{350, 35};
-// The header ribbon's right end, within the panel's body (x 17-463 of the picture).
-constexpr engine::Vec2 kRefreshAt{430, 605};  // inside the popup picture
+constexpr engine::Vec2 kRefreshAt{445, 605};  // inside the popup picture
 constexpr float kMenuBandLow = 0.22f;         // of the screen height
 constexpr float kMenuBandHigh = 0.82f;
 constexpr float kDragBandLow = 0.13f;

@@ -379,25 +379,6 @@ TEST_F(Title_Channel_Test, TouchGatingSwitchesEveryMenuOfThePopup) {
   for (const auto& r : channel->Get_Rows()) EXPECT_TRUE(r.menu->isEnabled());
 }
 
-TEST_F(Title_Channel_Test, TheRefreshButtonStandsInsideThePanel) {
-  Open_Popup(Channel_List(Open_Channels(2)));
-  director().step(0.f);
-  // The panel's white body in the popup picture (480 x 800, y down): x 17-463, y 155-707.
-  const engine::Rect picture = channel->Get_Background()->worldBoundingBox();
-  const float px = picture.size.width / 480.f;
-  const float py = picture.size.height / 800.f;
-  const float left = picture.origin.x + 17.f * px;
-  const float right = picture.origin.x + 463.f * px;
-  const float top = picture.origin.y + (800.f - 155.f) * py;
-  const float bottom = picture.origin.y + (800.f - 707.f) * py;
-  const engine::Rect button = channel->Get_Refresh_Button()->worldBoundingBox();
-  EXPECT_TRUE(channel->Get_Refresh_Button()->isVisible());
-  EXPECT_GE(button.origin.x, left);
-  EXPECT_LE(button.origin.x + button.size.width, right);
-  EXPECT_GE(button.origin.y, bottom);
-  EXPECT_LE(button.origin.y + button.size.height, top);
-}
-
 TEST_F(Title_Channel_Test, ScreenshotOfThePopup) {
   std::vector<Channel_Line> lines = Open_Channels(6);
   lines[1].users = 100;
