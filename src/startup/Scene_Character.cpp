@@ -50,8 +50,7 @@ constexpr float kTitleX = 0.5f, kTitleY = 0.93f;
 constexpr float kQuitX = 0.89f, kQuitY = 0.93f;
 constexpr float kOkX = 0.5f, kOkY = 0.23f;
 constexpr float kGenderY = 0.72f;
-// Far enough apart that "Perempuan" ends before the other radio button.
-constexpr float kWomanX = 0.2f, kManX = 0.62f;
+constexpr float kWomanX = 0.22f, kManX = 0.59f;
 constexpr float kNickY = 0.63f;
 constexpr float kYearY = 0.53f, kArea0Y = 0.43f, kArea1Y = 0.33f;
 
