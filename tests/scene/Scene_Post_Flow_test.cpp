@@ -451,8 +451,11 @@ TEST_P(Post_Ask_Test, FriendAskAnswerStoresMoneyThenTellsTheResult) {
   ASSERT_TRUE(Deliver(g_Frame_Of(m)));
   EXPECT_EQ(g_PLAYER_INFO.m_Money, 4321);
   EXPECT_EQ(post->Is_Alarm_Box(), c.text != nullptr);
-  if (c.text) EXPECT_EQ(Alarm_Text(), c.text);
-  else EXPECT_TRUE(post->Is_Touch_Enable());
+  if (c.text) {
+    EXPECT_EQ(Alarm_Text(), c.text);
+  } else {
+    EXPECT_TRUE(post->Is_Touch_Enable());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

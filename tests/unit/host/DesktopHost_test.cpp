@@ -151,7 +151,9 @@ TEST_F(DesktopHost_Test, ALinkThatCannotOpenIsReportedOnTheMainThread) {
     EXPECT_FALSE(g_Host_Take_Link_Failure(failed)) << "reported before the main thread ran";
     engine::drainMainThreadQueue();
     EXPECT_EQ(g_Host_Take_Link_Failure(failed), c.reported);
-    if (c.reported) EXPECT_EQ(failed, url);
+    if (c.reported) {
+      EXPECT_EQ(failed, url);
+    }
     EXPECT_FALSE(g_Host_Take_Link_Failure(failed)) << "reported once";
   }
   ::setenv("PATH", saved_path.c_str(), 1);
