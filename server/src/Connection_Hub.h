@@ -4,8 +4,8 @@
 // sockets. Everything here runs on the loop's thread.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 

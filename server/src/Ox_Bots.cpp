@@ -13,11 +13,10 @@ constexpr int kBotIndexBase = 1000000000;  // bot player indexes: never an accou
 constexpr int kBotChatPercent = 15;        // chance of a chat line after an answer
 constexpr int kBotContinueFrom = 3;        // a bot pays to keep a streak of at least this
 
-const char* const kBotNames[] = {"Rina", "Dodi", "Sari", "Agus", "Wulan", "Bayu",
-                                 "Putri", "Eko", "Lestari", "Joko", "Indah", "Fajar"};
-const char* const kBotLines[] = {"Halo semua!",       "Ayo semangat!",    "Wah, susah juga ya",
-                                 "Aku yakin benar",   "Hampir saja!",     "AVATAR_FEEL_HAPPY",
-                                 "AVATAR_FEEL_SAD",   "AVATAR_FEEL_ANGRY"};
+const char* const kBotNames[] = {"Rina",  "Dodi", "Sari",    "Agus", "Wulan", "Bayu",
+                                 "Putri", "Eko",  "Lestari", "Joko", "Indah", "Fajar"};
+const char* const kBotLines[] = {"Halo semua!",  "Ayo semangat!",     "Wah, susah juga ya", "Aku yakin benar",
+                                 "Hampir saja!", "AVATAR_FEEL_HAPPY", "AVATAR_FEEL_SAD",    "AVATAR_FEEL_ANGRY"};
 
 }  // namespace
 

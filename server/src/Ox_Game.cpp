@@ -16,14 +16,14 @@
 #endif
 
 namespace {
-constexpr double kEmptyRoomSeconds = 30;     // a created room nobody entered is closed after this
-constexpr double kInvitationSeconds = 30;    // an invitation can be accepted this long
-constexpr int kRandomInvites = 20;           // rows of the online-players invite list
+constexpr double kEmptyRoomSeconds = 30;   // a created room nobody entered is closed after this
+constexpr double kInvitationSeconds = 30;  // an invitation can be accepted this long
+constexpr int kRandomInvites = 20;         // rows of the online-players invite list
 constexpr uint8_t kKindNormal = 1, kKindSecret = 2;
 }  // namespace
 
-Ox_Game::Ox_Game(const Server_Config& cfg, Game_Database& db, Connection_Hub& hub, const Game_Logic& logic,
-                 Clock clock, uint32_t seed)
+Ox_Game::Ox_Game(const Server_Config& cfg, Game_Database& db, Connection_Hub& hub, const Game_Logic& logic, Clock clock,
+                 uint32_t seed)
     : m_Config(cfg), m_Db(db), m_Hub(hub), m_Logic(logic), m_Clock(std::move(clock)), m_Rng(seed) {}
 
 bool Ox_Game::Load_Questions() {

@@ -151,7 +151,8 @@ void Ox_Game::End_Game(Ox_Room& r) {
   for (std::size_t i = 0; i < r.seats.size(); ++i) {
     Ox_Seat& s = r.seats[i];
     if (!s.used) continue;
-    if (!Collect(r, static_cast<int>(i))) g_Log("ox: room %d: gold of seat %zu not paid, the database failed", r.number, i);
+    if (!Collect(r, static_cast<int>(i)))
+      g_Log("ox: room %d: gold of seat %zu not paid, the database failed", r.number, i);
     s.streak = s.lost_streak = 0;
     s.asked = false;
   }

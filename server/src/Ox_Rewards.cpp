@@ -15,8 +15,8 @@ int g_Ox_Continue_Price(const Server_Config& cfg, int steps) {
 }
 
 int g_Ox_Exp_Needed(const Server_Config& cfg, int level) {
-  return static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(cfg.start_exp_needed) *
-                                                           std::max(1, level)));
+  return static_cast<int>(
+      std::min<long long>(INT_MAX, static_cast<long long>(cfg.start_exp_needed) * std::max(1, level)));
 }
 
 int g_Ox_Add_Exp(const Server_Config& cfg, int& level, int& exp, int& needed, int gain) {

@@ -28,11 +28,11 @@ struct Ox_Seat {
   uint8_t wear[7] = {};
 
   // The challenge.
-  bool asked = false;    // heard the current question (a seat taken during it sits it out)
-  int streak = 0;        // right answers in a row
-  int lost_streak = 0;   // the streak a wrong answer just ended; kept by a continue until the next question
-  int bot_jewels = 0;    // what a bot may still spend on continues this game
-  int bot_stop_at = 0;   // a bot stops once its streak reaches this
+  bool asked = false;       // heard the current question (a seat taken during it sits it out)
+  int streak = 0;           // right answers in a row
+  int lost_streak = 0;      // the streak a wrong answer just ended; kept by a continue until the next question
+  int bot_jewels = 0;       // what a bot may still spend on continues this game
+  int bot_stop_at = 0;      // a bot stops once its streak reaches this
   double bot_move_at = -1;  // when the bot walks this question (-1: done)
   bool bot_right = false;   // the bot walks to the right side this question
 };
@@ -45,9 +45,9 @@ struct Ox_Room {
   int host = -1;               // seat of the host, -1 none
 
   Ox_Phase phase = Ox_Phase::Waiting;
-  double phase_end = 0;  // room clock
-  int question = -1;     // bank index of the current question
-  int asked = 0;         // questions asked this game
+  double phase_end = 0;    // room clock
+  int question = -1;       // bank index of the current question
+  int asked = 0;           // questions asked this game
   std::vector<bool> used;  // bank questions asked this game
 
   bool Secret() const { return kind == 2; }

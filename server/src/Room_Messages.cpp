@@ -42,8 +42,7 @@ bool Game_Logic::Is_Room_Message(unsigned short type) {
 Handle_Result Game_Logic::On_Room_Message(Game_Connection& c, const PN_Packet& frame) {
   Ox_Game& ox = *m_Ox;
   switch (frame.Get_Type()) {
-    case PT_CS_ROOM_LIST:
-      return room_message<Msg_CS_Room_List>(c, frame, [&](const auto&) { return ox.Room_List(c); });
+    case PT_CS_ROOM_LIST: return room_message<Msg_CS_Room_List>(c, frame, [&](const auto&) { return ox.Room_List(c); });
     case PT_CS_ROOM_CREATE:
       return room_message<Msg_CS_Room_Create>(c, frame, [&](const auto& m) { return ox.Room_Create(c, m); });
     case PT_CS_ROOM_ENTER:
@@ -57,8 +56,7 @@ Handle_Result Game_Logic::On_Room_Message(Game_Connection& c, const PN_Packet& f
       return room_message<Msg_CS_Grade_Stop>(c, frame, [&](const auto&) { return ox.Grade_Stop(c); });
     case PT_CS_GRADE_CONTINUE:
       return room_message<Msg_CS_Grade_Continue>(c, frame, [&](const auto&) { return ox.Grade_Continue(c); });
-    case PT_CS_MC_START:
-      return room_message<Msg_CS_MC_Start>(c, frame, [&](const auto& m) { return ox.Start(c, m); });
+    case PT_CS_MC_START: return room_message<Msg_CS_MC_Start>(c, frame, [&](const auto& m) { return ox.Start(c, m); });
     case PT_CS_INVITE_LIST:
       return room_message<Msg_CS_Invite_List>(c, frame, [&](const auto& m) { return ox.Invite_List(c, m); });
     case PT_CS_ROOM_REQUEST:

@@ -27,8 +27,7 @@ using Peer = std::unique_ptr<Client_Peer>;
 
 // Five questions with known answers; the games below read the answer from
 // the question message and walk to the side they want.
-constexpr const char* kSmallBank =
-    "0|O|Satu\n1|X|Dua\n2|O|Tiga\n3|X|Empat\n4|O|Lima\n";
+constexpr const char* kSmallBank = "0|O|Satu\n1|X|Dua\n2|O|Tiga\n3|X|Empat\n4|O|Lima\n";
 
 class Ox_Room_Test : public Server_Fixture {
  protected:
@@ -110,6 +109,11 @@ TEST_F(Ox_Room_Test, RoomListHidesSecretRoomsAndShowsFullOnesWhichRefuseEntry) {
   EXPECT_EQ(list->m_Rooms[1].m_Players, 2);
   EXPECT_EQ(list->m_Rooms[1].m_Kind, full.m_Kind);
   EXPECT_NE(secret.m_Kind, normal.m_Kind);
+
+  ASSERT_TRUE(g_Send_Message(*e, Msg_CS_Main_Info{}));
+  const auto counters = g_Expect_Message<Msg_SC_Main_Info>(*e);
+  ASSERT_TRUE(counters);
+  EXPECT_EQ(counters->m_Lobby_Count[1], 3) << "the lobby's OX room count";
 
   EXPECT_EQ(Enter_Result(*e, full.m_Kind, full.m_Room), 1) << "full";
   EXPECT_EQ(Enter_Result(*e, normal.m_Kind, 99999), 3) << "no such room";
