@@ -30,7 +30,10 @@ Game_Logic::Game_Logic(const Server_Config& config, Game_Database& db, Connectio
 
 Game_Logic::~Game_Logic() = default;
 
-void Game_Logic::Tick() { m_Ox->Tick(); }
+void Game_Logic::Tick() {
+  const Ox_Game::Batch batch(*m_Ox);
+  m_Ox->Tick();
+}
 
 double Game_Logic::Steady_Seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -50,7 +50,7 @@ Ox_Room* Ox_Game::Room(int number) {
 }
 
 Game_Connection* Ox_Game::Connection_Of(const Ox_Seat& s) {
-  if (!s.used || s.bot) return nullptr;
+  if (!s.used || s.bot || s.gone) return nullptr;
   Game_Connection* c = m_Hub.Online(s.player_index);
   return c != nullptr && c->id == s.connection ? c : nullptr;
 }
@@ -283,9 +283,28 @@ Handle_Result Ox_Game::Room_Out(Game_Connection& c) {
 }
 
 void Ox_Game::Leave(Game_Connection& c) {
-  const Where w = Find(c);
-  if (w.room != nullptr) Free_Seat(*w.room, w.seat, "disconnected");
   m_Invitations.erase(c.player_index);
+  const Where w = Find(c);
+  if (w.room == nullptr) return;
+  if (m_Depth > 0) {
+    w.room->seats[static_cast<std::size_t>(w.seat)].gone = true;
+    m_Leaving.push_back(c.id);
+    return;
+  }
+  Free_Seat(*w.room, w.seat, "disconnected");
+}
+
+void Ox_Game::Flush_Leaves() {
+  while (!m_Leaving.empty()) {
+    const uint64_t id = m_Leaving.back();
+    m_Leaving.pop_back();
+    auto it = m_Seat_Of.find(id);
+    if (it == m_Seat_Of.end()) continue;
+    Ox_Room* r = Room(it->second.first);
+    if (r == nullptr) continue;
+    Batch batch(*this);  // a leave this one causes is taken after it
+    Free_Seat(*r, it->second.second, "disconnected");
+  }
 }
 
 // ---- chat ----

@@ -29,6 +29,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Connection_Hub.h"
 #include "Game_Connection.h"
@@ -71,8 +72,23 @@ class Ox_Game {
   Handle_Result Invite_List(Game_Connection& c, const Msg_CS_Invite_List& m);
   Handle_Result Room_Request(Game_Connection& c, const Msg_CS_Room_Request& m);
   Handle_Result Room_Confirm(Game_Connection& c, const Msg_CS_Room_Confirm& m);
-  // The connection ends: its seat is given up as by PT_CS_ROOM_OUT.
+  // The connection ends: its seat is given up as by PT_CS_ROOM_OUT. Inside a
+  // Batch the seat only stops hearing the room and is freed when the batch
+  // ends: a send that closes a connection (its output overflowed) must not
+  // change the seats a loop of the room is walking.
   void Leave(Game_Connection& c);
+  class Batch {
+   public:
+    explicit Batch(Ox_Game& g) : m_Game(g) { ++m_Game.m_Depth; }
+    ~Batch() {
+      if (--m_Game.m_Depth == 0) m_Game.Flush_Leaves();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Ox_Game& m_Game;
+  };
   void Tick();
 
   int Room_Count() const { return static_cast<int>(m_Rooms.size()); }
@@ -88,6 +104,7 @@ class Ox_Game {
     double at = 0;
   };
 
+  void Flush_Leaves();
   Where Find(const Game_Connection& c);
   Ox_Room* Room(int number);
   Game_Connection* Connection_Of(const Ox_Seat& s);
@@ -131,6 +148,8 @@ class Ox_Game {
   std::map<int, std::unique_ptr<Ox_Room>> m_Rooms;
   std::map<uint64_t, std::pair<int, int>> m_Seat_Of;  // connection id -> room number, seat
   std::map<int, Invitation> m_Invitations;            // invited player -> the latest invitation
+  int m_Depth = 0;                                    // open Batches
+  std::vector<uint64_t> m_Leaving;                    // connections whose seats are freed when the batch ends
   int m_Next_Room = 1;
   int m_Next_Bot = 0;
 };

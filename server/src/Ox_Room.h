@@ -19,6 +19,7 @@ struct Ox_Seat {
   bool bot = false;
   int player_index = -1;
   uint64_t connection = 0;  // the seat's connection id (0 for a bot)
+  bool gone = false;        // the connection ended; the seat is freed at the end of the batch
   std::string name;
   int exp = 0;
   int level = 1;

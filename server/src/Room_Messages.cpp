@@ -41,6 +41,7 @@ bool Game_Logic::Is_Room_Message(unsigned short type) {
 
 Handle_Result Game_Logic::On_Room_Message(Game_Connection& c, const PN_Packet& frame) {
   Ox_Game& ox = *m_Ox;
+  const Ox_Game::Batch batch(ox);
   switch (frame.Get_Type()) {
     case PT_CS_ROOM_LIST: return room_message<Msg_CS_Room_List>(c, frame, [&](const auto&) { return ox.Room_List(c); });
     case PT_CS_ROOM_CREATE:
