@@ -8,7 +8,7 @@
 namespace {
 
 // Well-formed UTF-8 without control bytes (tabs excepted).
-bool clean_utf8(std::string_view s) {
+bool question_text_is_clean(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -31,25 +31,25 @@ bool clean_utf8(std::string_view s) {
   return true;
 }
 
-std::string_view trim(std::string_view s) {
+std::string_view trim_question_blanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
   return s;
 }
 
 // Why a line is not a question, or nullptr with `q` filled.
-const char* parse_line(std::string_view line, Ox_Question& q) {
+const char* parse_question_line(std::string_view line, Ox_Question& q) {
   const std::size_t a = line.find('|');
   const std::size_t b = a == std::string_view::npos ? a : line.find('|', a + 1);
   if (b == std::string_view::npos) return "not 'category|O or X|text'";
-  const std::string_view cat = trim(line.substr(0, a));
-  const std::string_view ans = trim(line.substr(a + 1, b - a - 1));
-  const std::string_view text = trim(line.substr(b + 1));
+  const std::string_view cat = trim_question_blanks(line.substr(0, a));
+  const std::string_view ans = trim_question_blanks(line.substr(a + 1, b - a - 1));
+  const std::string_view text = trim_question_blanks(line.substr(b + 1));
   if (cat.size() != 1 || cat[0] < '0' || cat[0] >= '0' + OX_CATEGORIES) return "category is not 0 to 5";
   if (ans != "O" && ans != "X") return "answer is not O or X";
   if (text.empty()) return "empty text";
   if (text.size() > Question_Bank::kMaxTextBytes) return "text longer than 511 bytes";
-  if (!clean_utf8(text)) return "text with control bytes or invalid UTF-8";
+  if (!question_text_is_clean(text)) return "text with control bytes or invalid UTF-8";
   q.category = static_cast<uint8_t>(cat[0] - '0');
   q.answer_o = ans == "O";
   q.text = std::string(text);
@@ -88,14 +88,14 @@ bool Question_Bank::Load_Text(std::string_view text, const std::string& source) 
     const std::string_view raw = text.substr(pos, end - pos);
     pos = end + 1;
     ++line_no;
-    const std::string_view line = trim(raw);
+    const std::string_view line = trim_question_blanks(raw);
     if (line.empty() || line.front() == '#') continue;
     if (out.size() >= kMaxQuestions) {
       g_Log("ox questions: %s: more than %zu questions; the rest is not read", source.c_str(), kMaxQuestions);
       break;
     }
     Ox_Question q;
-    if (const char* why = parse_line(line, q)) {
+    if (const char* why = parse_question_line(line, q)) {
       g_Log_Limited("ox questions: %s line %d skipped: %s", source.c_str(), line_no, why);
       ++skipped;
       continue;

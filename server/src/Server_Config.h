@@ -65,7 +65,7 @@ struct Server_Config {
   int ox_answer_seconds = 5;
   int ox_room_capacity = 10;
   int ox_entry_hearts = 1;         // hearts a player pays to enter a room
-  int ox_questions_per_game = 20;  // a game ends after this many (or when the bank runs out)
+  int ox_questions_per_game = 65;  // a game ends after this many (or when the bank runs out): 65 right is the top grade
   int ox_gold_per_step = 100;      // a streak of n right answers is worth gold_per_step * n(n+1)/2
   int ox_continue_jewels = 1;      // continuing costs this per started 5 steps of the streak kept
   int ox_exp_per_right = 10;       // experience for a right answer
