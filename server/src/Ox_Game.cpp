@@ -286,12 +286,13 @@ void Ox_Game::Leave(Game_Connection& c) {
   m_Invitations.erase(c.player_index);
   const Where w = Find(c);
   if (w.room == nullptr) return;
-  if (m_Depth > 0) {
-    w.room->seats[static_cast<std::size_t>(w.seat)].gone = true;
-    m_Leaving.push_back(c.id);
-    return;
+  w.room->seats[static_cast<std::size_t>(w.seat)].gone = true;
+  m_Leaving.push_back(c.id);
+  // Outside a batch the seat is freed now, inside one of its own: the room
+  // out it sends may close another connection, whose leave must wait too.
+  if (m_Depth == 0) {
+    const Batch now(*this);
   }
-  Free_Seat(*w.room, w.seat, "disconnected");
 }
 
 void Ox_Game::Flush_Leaves() {

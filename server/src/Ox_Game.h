@@ -74,8 +74,8 @@ class Ox_Game {
   Handle_Result Room_Confirm(Game_Connection& c, const Msg_CS_Room_Confirm& m);
   // The connection ends: its seat is given up as by PT_CS_ROOM_OUT. Inside a
   // Batch the seat only stops hearing the room and is freed when the batch
-  // ends: a send that closes a connection (its output overflowed) must not
-  // change the seats a loop of the room is walking.
+  // ends: a send that closes a connection (its output overflowed, or the
+  // peer is gone) must not change the seats a loop of the room is walking.
   void Leave(Game_Connection& c);
   class Batch {
    public:

@@ -144,4 +144,20 @@ TEST_F(Ox_Batch_Test, APlayerClosedWhileTheAnswersGoOutIsFreedAfterThem) {
   EXPECT_EQ(logic->Rooms().Room_Count(), 0);
 }
 
+TEST_F(Ox_Batch_Test, APlayerLeavingWhoseRoomOutClosesTheLastOtherLeavesNoRoomBehind) {
+  auto a = Player("Ana"), b = Player("Bima");
+  rules.ox_bots_until_players = 0;
+  Seat(*a);
+  Msg_CS_Room_Enter enter;
+  enter.m_Kind = 1;
+  enter.m_Room = 1;
+  Handle(*b, enter);
+  Handle(*b, Msg_CS_Room_In{});
+  hub.victim = b.get();  // b's connection breaks on the room out of a's leaving
+  hub.close_on = PT_SC_ROOM_OUT;
+  logic->On_Disconnect(*a);
+  EXPECT_EQ(hub.Count(b->id, PT_SC_ROOM_OUT), 1);
+  EXPECT_EQ(logic->Rooms().Room_Count(), 0);
+}
+
 }  // namespace
