@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Game_Log.h"
@@ -438,6 +440,57 @@ int alignedY(const Layout& layout, TextAlignV align) {
   return 0;
 }
 
+// Layouts recently made, so a label's measure and its render (and a text
+// shown again) lay out once. Keyed by everything that shapes the lines (not
+// the alignment); dropped whole when full or when the font library was
+// cleared (the layouts hold its fonts).
+class LayoutCache {
+ public:
+  const Layout* find(std::string_view utf8, const TextStyle& style) {
+    sync();
+    makeKey(utf8, style);
+    auto it = entries_.find(key_);
+    return it == entries_.end() ? nullptr : &it->second;
+  }
+
+  // Call right after a find() that missed, with the same text and style.
+  const Layout* store(Layout layout) {
+    if (entries_.size() >= kEntries) entries_.clear();
+    return &entries_.insert_or_assign(key_, std::move(layout)).first->second;
+  }
+
+ private:
+  static constexpr size_t kEntries = 256;
+
+  void sync() {
+    const unsigned generation = FontLibrary::instance().generation();
+    if (generation != generation_) entries_.clear();
+    generation_ = generation;
+  }
+
+  void makeKey(std::string_view utf8, const TextStyle& style) {
+    char head[96];
+    const int n = std::snprintf(head, sizeof head, "%a|%a|%a|%a|%d|%d|", style.size, style.wrapWidth, style.box.width,
+                                style.box.height, style.maxLines, style.showEnd ? 1 : 0);
+    key_.assign(head, n > 0 ? static_cast<size_t>(n) : 0);
+    key_ += style.font;
+    key_ += '\0';
+    key_ += utf8;
+  }
+
+  std::unordered_map<std::string, Layout> entries_;
+  std::string key_;
+  unsigned generation_ = 0;
+};
+
+const Layout* cachedLayout(std::string_view utf8, const TextStyle& style) {
+  static LayoutCache cache;
+  if (const Layout* known = cache.find(utf8, style)) return known;
+  Layout layout;
+  if (!layoutText(utf8, style, layout)) return nullptr;  // not kept: a font may be installed later
+  return cache.store(std::move(layout));
+}
+
 }  // namespace
 
 TextMetrics measureText(std::string_view utf8, const TextStyle& style) {
@@ -447,8 +500,9 @@ TextMetrics measureText(std::string_view utf8, const TextStyle& style) {
     m.height = clampSide(style.box.height);
     return m;
   }
-  Layout layout;
-  if (!layoutText(utf8, style, layout)) return m;
+  const Layout* found = cachedLayout(utf8, style);
+  if (found == nullptr) return m;
+  const Layout& layout = *found;
   m.width = layout.boxWidth;
   m.height = layout.boxHeight;
   m.lines = static_cast<int>(layout.lines.size());
@@ -458,8 +512,9 @@ TextMetrics measureText(std::string_view utf8, const TextStyle& style) {
 
 SDL_Surface* renderText(std::string_view utf8, const TextStyle& style, SDL_Color color) {
   if (utf8.empty()) return nullptr;
-  Layout layout;
-  if (!layoutText(utf8, style, layout)) return nullptr;
+  const Layout* found = cachedLayout(utf8, style);
+  if (found == nullptr) return nullptr;
+  const Layout& layout = *found;
   int w = std::max(1, layout.boxWidth), h = std::max(1, layout.boxHeight);
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (target == nullptr) {
