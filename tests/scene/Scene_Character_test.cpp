@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Ink_Bounds.h"
 #include "Patch_Test_Server.h"
 
 #include "data/Account_Files.h"
@@ -204,6 +205,25 @@ TEST_F(Character_Test, NickButtonOpensTheKeyboardForFieldZeroOfTwelveCharacters)
   EXPECT_EQ(form->Get_Nick_Field()->inputText(), "Budiman");
   EXPECT_FALSE(form->Get_Nick_Field()->isAttached());
   EXPECT_FALSE(form->Is_Nick_Active()) << "the end of input clears the flag";
+}
+
+TEST_F(Character_Test, ALongNicknameStaysOnOneLineInsideItsField) {
+  // A stored nickname may be longer than the keyboard's twelve characters.
+  const std::string nick = "WidyaningsihPuspitasariWW";
+  std::snprintf(g_ACCOUNT_INFO.m_Nick, sizeof g_ACCOUNT_INFO.m_Nick, "%s", nick.c_str());
+  Scene_Character* form = Open_Form();
+  ASSERT_NE(form, nullptr);
+  TextField_Ex* field = form->Get_Nick_Field();
+  ASSERT_EQ(field->inputText(), nick);
+  EXPECT_EQ(field->lineCount(), 1);
+  director().step(0.f);
+  const Ink_Bounds ink = g_Ink_Bounds(director(), *field);
+  ASSERT_TRUE(ink.any);
+  const engine::Rect box = field->worldBoundingBox();
+  EXPECT_TRUE(ink.Inside(box));
+  // The end of the name, where typing goes on, is in sight at the right.
+  EXPECT_GT(ink.right, box.origin.x + box.size.width - 6.f);
+  EXPECT_LE(ink.Height(), box.size.height);
 }
 
 struct Picker_Case {
