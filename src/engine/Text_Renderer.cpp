@@ -112,10 +112,12 @@ class FontSet {
  public:
   FontSet(TTF_Font* primary, int size) : primary_{primary, 1.f, false}, size_(size) {}
 
-  // Spaces and joining characters stay in the run they are in, so a Hangul
-  // phrase or an emoji sequence is one run.
+  // Joining characters stay in the run they are in, so an emoji sequence is
+  // one run; spaces too (a Hangul phrase is one run), except after a scaled
+  // emoji strike, whose space is an emoji wide.
   const FontFace& pick(char32_t cp, const FontFace* current) {
-    if (current && (isSpace(cp) || joinsPrevious(cp))) return *current;
+    if (current && joinsPrevious(cp)) return *current;
+    if (current && isSpace(cp) && current->scale == 1.f && !current->colour) return *current;
     if (TTF_GlyphIsProvided32(primary_.font, cp)) return primary_;
     for (const FontFace& face : chain()) {
       if (TTF_GlyphIsProvided32(face.font, cp)) return face;

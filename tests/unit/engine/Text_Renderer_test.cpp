@@ -347,8 +347,6 @@ TEST_F(TextRendererTest, OddInputGivesABoundedResult) {
   EXPECT_EQ(engine::renderText("", {}, SDL_Color{0, 0, 0, 255}), nullptr);
 }
 
-}  // namespace
-
 namespace text_fallback_test {
 
 // Whether a surface has ink whose colour is visibly not grey (colour emoji).
@@ -431,6 +429,9 @@ TEST_F(TextRendererTest, ColourEmojiKeepTheirColoursAtTheSizeAsked) {
     EXPECT_LE(m.width, static_cast<int>(size * 1.6f));
     EXPECT_GE(m.width, static_cast<int>(size * 0.8f));
     EXPECT_LE(drawn->h, lineHeightOf(sansAt(static_cast<int>(size))) * 3 / 2);
+    // A space after an emoji is the text font's space, not one an emoji wide.
+    EXPECT_EQ(engine::measureText("\xF0\x9F\x98\x80 a", style).width,
+              m.width + widthIn(sansAt(static_cast<int>(size)), " a"));
   }
 }
 
@@ -534,3 +535,5 @@ TEST_F(TextRendererTest, ShowEndKeepsOneLineWithItsEndInsideTheBox) {
   const Ink centred = inkOf(shortText.get());
   EXPECT_NEAR(centred.centreX(), 60.f, 4.f);
 }
+
+}  // namespace
