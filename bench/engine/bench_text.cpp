@@ -47,6 +47,23 @@ BENCHMARK_CAPTURE(BM_Label_Text_Change, emoji_and_hangul, "Halo \xF0\x9F\x98\x80
     ->Arg(0)
     ->Arg(1);
 
+// A text from the network may be one 2000-character word: it is broken
+// between characters, line by line.
+void BM_Long_Word_Wrapped(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::TextStyle style;
+  style.size = 18.f;
+  style.wrapWidth = 300.f;
+  style.box = engine::Size{300.f, 0};
+  long i = 0;
+  for (auto _ : state) {
+    const std::string text = std::string(2000, 'x') + std::to_string(i++);
+    const engine::TextMetrics m = engine::measureText(text, style);
+    benchmark::DoNotOptimize(m);
+  }
+}
+BENCHMARK(BM_Long_Word_Wrapped)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
