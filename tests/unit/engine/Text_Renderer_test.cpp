@@ -435,6 +435,29 @@ TEST_F(TextRendererTest, ColourEmojiKeepTheirColoursAtTheSizeAsked) {
   }
 }
 
+TEST_F(TextRendererTest, AnUnusableColourEmojiFontIsSkippedForSymbolaWithOneLogLine) {
+  if (engine::findSymbolFontFile().empty()) GTEST_SKIP() << "fonts-symbola is not installed";
+  // A shipped font wins over the system's: a broken one stands for a font
+  // that cannot be used.
+  std::ofstream(root_ + "/NotoColorEmoji.ttf") << "this is not a font";
+  engine::FileUtils::instance().addSearchPath(root_);
+  engine::FontLibrary::instance().clear();
+  int reports = 0;
+  g_Set_Log_Sink([&](std::string_view line) {
+    if (line.find("NotoColorEmoji") != std::string_view::npos) ++reports;
+  });
+  engine::TextStyle style;
+  style.size = 22.f;
+  for (int size : {18, 22, 30}) {
+    style.size = static_cast<float>(size);
+    engine::SurfacePtr drawn(engine::renderText("\xF0\x9F\x98\x80", style, SDL_Color{255, 255, 255, 255}));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(inkOf(drawn.get()).any());
+    EXPECT_FALSE(hasColour(drawn.get()));  // Symbola's glyph, in the text's colour
+  }
+  EXPECT_EQ(reports, 1);
+}
+
 TEST_F(TextRendererTest, TextThatDoesNotFitIsCutWithAnEllipsisAtItsOwnSize) {
   TTF_Font* f = sansAt(20);
   ASSERT_NE(f, nullptr);
