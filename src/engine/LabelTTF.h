@@ -16,6 +16,8 @@
 //
 // The text is drawn in white into the label's own texture and tinted by the
 // node colour, so colour and opacity changes (and TintTo/FadeTo) cost nothing.
+// Colour emoji are tinted with the rest: in a white label they keep their
+// colours, a black label draws them dark.
 // The texture is made again only when the text or style changed, on the next
 // draw: drawing a label that did not change never renders text (renderCount
 // proves it) and allocates nothing here. The anchor point starts at the centre.

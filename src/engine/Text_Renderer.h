@@ -31,7 +31,12 @@
 // Liberation Sans (or NanumGothic); when no font at all can be opened the
 // text measures 0 x 0 and renders no surface. Never throws, never crashes.
 //
-// Threads: call from the main thread only (the font cache is not locked).
+// The last few hundred layouts are kept (by text and every style field that
+// shapes lines), so a label's measure and its render, or a text shown again,
+// lay out once; clearing the font library drops them.
+//
+// Threads: call from the main thread only (the font and layout caches are not
+// locked).
 #pragma once
 
 #include <SDL.h>
