@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "base/Game_Log.h"
@@ -13,6 +14,11 @@ namespace engine {
 namespace {
 
 constexpr int kMaxFontSize = 512;
+// A fixed emoji strike is drawn as high as a text font's line at the size
+// asked (Liberation Sans and Nanum are about 1.15 em high).
+constexpr float kEmojiHeightPerEm = 1.15f;
+constexpr int kEmojiProbeSize = 16;
+constexpr const char* kEmojiProbe = "\xF0\x9F\x98\x80";  // U+1F600, a face every emoji font has
 
 bool isFile(const std::string& path) {
   struct stat st;
@@ -33,6 +39,27 @@ std::string findFont(const char* fileName, std::initializer_list<const char*> sy
     if (isFile(path)) return path;
   }
   return {};
+}
+
+// True when a rendered surface has a pixel that is visibly not grey.
+bool hasColouredInk(SDL_Surface* s) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (rgba == nullptr) return false;
+  bool coloured = false;
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h && !coloured; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const Uint8* p = row + x * 4;
+      if (p[3] > 128 && (std::abs(p[0] - p[1]) > 32 || std::abs(p[1] - p[2]) > 32)) {
+        coloured = true;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return coloured;
 }
 
 }  // namespace
@@ -56,6 +83,29 @@ std::string findHangulFontFile() {
                                          "/usr/share/fonts/TTF/",
                                          "/usr/local/share/fonts/",
                                      });
+}
+
+std::string findColourEmojiFontFile() {
+  return findFont("NotoColorEmoji.ttf", {
+                                            "/usr/share/fonts/truetype/noto/",
+                                            "/usr/share/fonts/noto/",
+                                            "/usr/share/fonts/google-noto-emoji/",
+                                            "/usr/share/fonts/TTF/",
+                                            "/usr/local/share/fonts/",
+                                        });
+}
+
+std::string findSymbolFontFile() {
+  for (const char* name : {"Symbola_hint.ttf", "Symbola.ttf"}) {
+    std::string path = findFont(name, {
+                                          "/usr/share/fonts/truetype/ancient-scripts/",
+                                          "/usr/share/fonts/gdouros-symbola/",
+                                          "/usr/share/fonts/TTF/",
+                                          "/usr/local/share/fonts/",
+                                      });
+    if (!path.empty()) return path;
+  }
+  return {};
 }
 
 FontLibrary& FontLibrary::instance() {
@@ -118,6 +168,59 @@ TTF_Font* FontLibrary::fallbackFont(int size) {
   return open(hangulPath_, size);
 }
 
+void FontLibrary::resolveEmoji() {
+  if (emojiResolved_) return;
+  emojiResolved_ = true;
+  const std::string colour = findColourEmojiFontFile();
+  if (colour.empty()) {
+    g_Log("FontLibrary: Noto Color Emoji is not installed");
+  } else if (TTF_Font* probe = open(colour, kEmojiProbeSize)) {
+    // A bitmap font answers every size with its one strike; the probe also
+    // proves this SDL_ttf draws the colour glyphs instead of nothing.
+    TTF_Font* other = open(colour, 48);
+    const bool fixed = other != nullptr && TTF_FontHeight(other) == TTF_FontHeight(probe);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(probe, kEmojiProbe, SDL_Color{255, 255, 255, 255});
+    const bool draws = drawn != nullptr && hasColouredInk(drawn);
+    if (drawn != nullptr) SDL_FreeSurface(drawn);
+    if (draws) {
+      emojiPath_ = colour;
+      emojiColour_ = true;
+      emojiStrikeHeight_ = fixed ? TTF_FontHeight(probe) : 0;
+      return;
+    }
+    g_Log("FontLibrary: colour emoji cannot be drawn here (SDL_ttf %d.%d.%d); using Symbola",
+          TTF_Linked_Version()->major, TTF_Linked_Version()->minor, TTF_Linked_Version()->patch);
+  }
+  emojiPath_ = findSymbolFontFile();
+  if (emojiPath_.empty()) g_Log("FontLibrary: Symbola is not installed; emoji show as boxes");
+}
+
+FontFace FontLibrary::emojiFace(int size) {
+  resolveEmoji();
+  FontFace face;
+  if (emojiPath_.empty()) return face;
+  size = std::clamp(size, 1, kMaxFontSize);
+  face.colour = emojiColour_;
+  if (emojiStrikeHeight_ > 0) {
+    face.font = open(emojiPath_, kEmojiProbeSize);  // one strike for every size, scaled when drawn
+    face.scale = std::min(1.f, kEmojiHeightPerEm * static_cast<float>(size) / static_cast<float>(emojiStrikeHeight_));
+  } else {
+    face.font = open(emojiPath_, size);
+  }
+  return face;
+}
+
+const std::vector<FontFace>& FontLibrary::fallbackChain(int size) {
+  size = std::clamp(size, 1, kMaxFontSize);
+  auto known = chains_.find(size);
+  if (known != chains_.end()) return known->second;
+  std::vector<FontFace> chain;
+  if (TTF_Font* hangul = fallbackFont(size)) chain.push_back(FontFace{hangul, 1.f, false});
+  FontFace emoji = emojiFace(size);
+  if (emoji.font != nullptr) chain.push_back(emoji);
+  return chains_.emplace(size, std::move(chain)).first->second;
+}
+
 TTF_Font* FontLibrary::open(const std::string& path, int size) {
   size = std::clamp(size, 1, kMaxFontSize);
   if (failed_.count(path) != 0) return nullptr;
@@ -142,6 +245,12 @@ void FontLibrary::clear() {
   unknown_.clear();
   failed_.clear();  // a font file fixed by a patch gets another chance
   hangulPath_.clear();
+  emojiResolved_ = false;
+  emojiPath_.clear();
+  emojiColour_ = false;
+  emojiStrikeHeight_ = 0;
+  chains_.clear();
+  ++generation_;
 }
 
 }  // namespace engine

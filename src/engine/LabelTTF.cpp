@@ -1,5 +1,7 @@
 #include "engine/LabelTTF.h"
 
+#include <algorithm>
+
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
@@ -77,6 +79,19 @@ void LabelTTF::setVerticalAlignment(TextAlignV a) {
   relayout();
 }
 
+void LabelTTF::setMaxLines(int lines) {
+  lines = std::max(0, lines);
+  if (lines == style_.maxLines) return;
+  style_.maxLines = lines;
+  relayout();
+}
+
+void LabelTTF::setShowEnd(bool on) {
+  if (on == style_.showEnd) return;
+  style_.showEnd = on;
+  relayout();
+}
+
 void LabelTTF::relayout() {
   // A width alone wraps at that width and makes the label that wide (lines
   // aligned across it); a height as well fixes the box the text sits in.
@@ -86,6 +101,7 @@ void LabelTTF::relayout() {
   style_.box = Size{w, h};
   const TextMetrics m = measureText(shown_, style_);
   lines_ = m.lines;
+  cut_ = m.cut;
   setContentSize(Size{static_cast<float>(m.width), static_cast<float>(m.height)});
   dirty_ = true;
 }

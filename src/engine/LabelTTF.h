@@ -7,12 +7,17 @@
 //
 // Dimensions: (0, 0) fits the text; a width alone wraps the text at that
 // width (the label is that wide, its height follows the lines); width and
-// height give a fixed box the text is aligned in (and clipped to). The content
+// height give a fixed box the text is aligned in. A text that does not fit is
+// never squeezed: the lines past setMaxLines (0: no limit) or past the box's
+// height are left out and the last one shown ends in "…" (one line with
+// setMaxLines(1): a long nickname stays on its line, cut). The content
 // size comes from the real font metrics at once when the text or style
 // changes, also in headless mode.
 //
 // The text is drawn in white into the label's own texture and tinted by the
 // node colour, so colour and opacity changes (and TintTo/FadeTo) cost nothing.
+// Colour emoji are tinted with the rest: in a white label they keep their
+// colours, a black label draws them dark.
 // The texture is made again only when the text or style changed, on the next
 // draw: drawing a label that did not change never renders text (renderCount
 // proves it) and allocates nothing here. The anchor point starts at the centre.
@@ -60,8 +65,14 @@ class LabelTTF : public Node {
   void setVerticalAlignment(TextAlignV a);
   TextAlignV verticalAlignment() const { return style_.alignV; }
 
-  // Lines of the current layout (0 for an empty text).
+  // At most this many lines (0: as many as the text and box give); the last
+  // one shown ends in "…" when text was left out.
+  void setMaxLines(int lines);
+  int maxLines() const { return style_.maxLines; }
+
+  // Lines of the current layout (0 for an empty text); whether text was cut.
   int lineCount() const { return lines_; }
+  bool isCut() const { return cut_; }
 
   void draw(Renderer& r, const RenderState& s) override;
 
@@ -72,6 +83,8 @@ class LabelTTF : public Node {
   // What is drawn and in which colour (text fields show a placeholder).
   void setDisplayed(std::string_view shown, SDL_Color fill);
   const std::string& displayed() const { return shown_; }
+  // One line that shows its end when wider than the box (text fields).
+  void setShowEnd(bool on);
 
  private:
   void relayout();
@@ -83,6 +96,7 @@ class LabelTTF : public Node {
   TextStyle style_;
   Size dimensions_{0, 0};
   int lines_ = 0;
+  bool cut_ = false;
   bool dirty_ = true;
   std::shared_ptr<Texture> texture_;
 };

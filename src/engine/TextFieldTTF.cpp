@@ -15,6 +15,7 @@ int utf8CharCount(std::string_view text) {
 TextFieldTTF::TextFieldTTF(std::string_view placeholder, Size dimensions, TextAlignH alignH, const std::string& font,
                            float fontSize)
     : LabelTTF("", font, fontSize, dimensions, alignH, TextAlignV::Center), placeholder_(placeholder) {
+  setShowEnd(true);
   refresh();
 }
 

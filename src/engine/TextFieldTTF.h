@@ -12,6 +12,10 @@
 // refuses, the field detaches (keyboard off). With no text the placeholder is
 // shown, in the placeholder colour.
 //
+// A field with dimensions draws inside its box only: the text (or the
+// placeholder) stays on one line and, when wider than the box, shows its end,
+// where typing goes on, scrolled sideways.
+//
 // Subclasses replace insertText/deleteBackward to add their own rules
 // (character limits) and call these versions for the actual edit.
 // Main thread only.

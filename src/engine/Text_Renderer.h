@@ -7,8 +7,11 @@
 //   SDL_Surface* s = engine::renderText("Halo", style, SDL_Color{0, 0, 0, 255});
 //   ... TextureCache::instance().addImage(key, s); SDL_FreeSurface(s);
 //
-// Fonts come from Font_Library: "Arial"/"arial" is Liberation Sans, and glyphs
-// the font lacks (Hangul) are drawn with NanumGothic, per run of text.
+// Fonts come from Font_Library: "Arial"/"arial" is Liberation Sans, and a
+// character the font has no glyph for is drawn with the first font of the
+// library's fallback chain that has one (NanumGothic for Hangul, then the
+// emoji font), per run of text. Colour emoji keep their colours; a fixed
+// bitmap strike is scaled down to the line.
 // Lines break at '\n' and, with a wrap width, between words (a word wider than
 // the width is broken between characters). A tab draws as a space, other
 // control characters (and '\r') draw nothing, malformed UTF-8 shows U+FFFD.
@@ -16,11 +19,24 @@
 // offscreen video driver; a line is max(line skip, font height) high over
 // every font the text uses, so Hangul and Latin share one baseline.
 //
+// Fitting a box: a text is never squeezed. With a wrap width it wraps; lines
+// past maxLines, or past what the box's height holds (at least one), are left
+// out and the last line kept shows as much of the rest as fits, then "…".
+// Without wrapping, maxLines > 0 and a box width cut a wider line the same
+// way. showEnd (text fields) keeps the text on one line ('\n' as a space)
+// and, when it is wider than the box, aligns its end with the box's right
+// edge so the caret end stays in sight; the surface clips the start.
+//
 // A font file that cannot be opened is logged once and the text is drawn in
 // Liberation Sans (or NanumGothic); when no font at all can be opened the
 // text measures 0 x 0 and renders no surface. Never throws, never crashes.
 //
-// Threads: call from the main thread only (the font cache is not locked).
+// The last few hundred layouts are kept (by text and every style field that
+// shapes lines), so a label's measure and its render, or a text shown again,
+// lay out once; clearing the font library drops them.
+//
+// Threads: call from the main thread only (the font and layout caches are not
+// locked).
 #pragma once
 
 #include <SDL.h>
@@ -42,13 +58,16 @@ struct TextStyle {
   float wrapWidth = 0.f;       // 0 = no wrapping
   TextAlignH alignH = TextAlignH::Left;
   TextAlignV alignV = TextAlignV::Top;
-  Size box{0, 0};  // the surface size, text aligned inside and clipped; a side of 0 fits the text
+  Size box{0, 0};        // the surface size, text aligned inside and clipped; a side of 0 fits the text
+  int maxLines = 0;      // 0 = no limit; see "Fitting a box" above
+  bool showEnd = false;  // one line, never wrapped; wider than the box it shows its end (text fields)
 };
 
 struct TextMetrics {
-  int width = 0;   // widest line in pixels (or the box width when a box is given)
-  int height = 0;  // lines x line skip (or the box height when a box is given)
-  int lines = 0;   // number of laid-out lines
+  int width = 0;     // widest line in pixels (or the box width when a box is given)
+  int height = 0;    // lines x line skip (or the box height when a box is given)
+  int lines = 0;     // number of laid-out lines
+  bool cut = false;  // lines were left out, the last one shown ends in "…"
 };
 
 // Size of the text as renderText would draw it. An empty text measures 0 x 0

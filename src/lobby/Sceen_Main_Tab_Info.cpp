@@ -18,6 +18,10 @@ constexpr float kIconCell = art::kMain_Tab_Info_Icon.cell.width;
 constexpr float kIconX = 0.08f, kLabelX = 0.13f, kLineY = 0.04f;
 constexpr float kLabelWidth = 400.f;
 constexpr float kFontSize = 16.f;
+// The plate holds two lines of the label's size: a longer text wraps there
+// at its own size (the end of a third line would be cut with an ellipsis).
+constexpr float kLabelHeight = art::kMain_Info_Line.cell.height;
+constexpr int kLabelLines = 2;
 
 constexpr int kFriend_Max = 100;
 
@@ -42,7 +46,10 @@ void Sceen_Main_Tab_Info::Init_Tab_Info(engine::Node* parent, engine::Size scree
   m_pIcon->setName("m_pTab_Info_Icon");
   m_pIcon->setPosition(kIconX * screen.width, kLineY * screen.height);
   m_pIcon->setScale(sx * 0.8f, sy * 0.8f);
-  m_pLabel = parent->add(engine::LabelTTF::create("", "Arial", kFontSize), 21);
+  m_pLabel = parent->add(engine::LabelTTF::create("", "Arial", kFontSize, engine::Size{kLabelWidth, kLabelHeight},
+                                                  engine::TextAlignH::Left, engine::TextAlignV::Center),
+                         21);
+  m_pLabel->setMaxLines(kLabelLines);
   m_pLabel->setName("m_pLabel_Tab_Info");
   m_pLabel->setAnchorPoint({0.f, 0.5f});
   m_pLabel->setPosition(kLabelX * screen.width, kLineY * screen.height);
@@ -52,13 +59,7 @@ void Sceen_Main_Tab_Info::Init_Tab_Info(engine::Node* parent, engine::Size scree
   m_Sy = sy;
 }
 
-void Sceen_Main_Tab_Info::Show(const std::string& text) {
-  m_pLabel->setString(text);
-  // One line on the plate: a longer text is shrunk to the label's width.
-  const float width = m_pLabel->contentSize().width;
-  const float shrink = width > kLabelWidth ? kLabelWidth / width : 1.f;
-  m_pLabel->setScale(m_Sx * shrink, m_Sy * shrink);
-}
+void Sceen_Main_Tab_Info::Show(const std::string& text) { m_pLabel->setString(text); }
 
 void Sceen_Main_Tab_Info::Set_Bonus(unsigned char part, int level) {
   const int bonus = level - 1;

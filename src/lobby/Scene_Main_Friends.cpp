@@ -34,6 +34,7 @@ constexpr const char* kFindPopupPicture = art::kPopup_Friend_Find.picture;
 
 // On the stage at the right: the cards fill the page below the tabs.
 constexpr float kFindButtonX = 405.f, kFindButtonY = 455.f;
+constexpr float kCard_Text_Width = 140.f;  // the card (150 wide) less its rim
 constexpr float kTodayFieldY = 0.75f;
 constexpr float kStatusY = 410.f;  // under the avatar's feet
 constexpr float kCardAvatarScale = 0.75f;
@@ -187,11 +188,15 @@ void Scene_Main::Build_Friend_Cards() {
     char iq[160];
     std::snprintf(iq, sizeof iq, "[IQ.%d/%s]", f.m_Level, g ? g_TEXT.Get_Text(g->m_Name_Text) : "");
     c.label_iq = c.card->add(engine::LabelTTF::create(iq, "Arial", 13), 3);
+    c.label_iq->setDimensions(engine::Size{kCard_Text_Width, 0});
+    c.label_iq->setMaxLines(1);
     c.label_iq->setPosition(75, 21);
     c.label_iq->setColor(kWhite);
     c.label_nick =
         c.card->add(engine::LabelTTF::create(std::string(f.m_Nick, strnlen(f.m_Nick, NICK_SIZE)), "Arial", 16), 3);
     c.label_nick->setPosition(75, 41);
+    c.label_nick->setDimensions(engine::Size{kCard_Text_Width, 0});  // a long nickname is cut on its line
+    c.label_nick->setMaxLines(1);
     c.label_nick->setColor(kWhite);
     ++pos;
   }

@@ -60,10 +60,12 @@ constexpr int kSecond_Text[6][4] = {
     {0, 0, 0, 0},  // other notice
 };
 
-// A long title is shrunk so it stays left of the open button.
+// One line left of the open button: a long title is cut there with an
+// ellipsis at its own size.
 void Fit_Width(engine::LabelTTF* label, float width) {
-  const float text_width = label->contentSize().width;
-  if (text_width > width) label->setScale(width / text_width);
+  label->setHorizontalAlignment(engine::TextAlignH::Left);
+  label->setDimensions(engine::Size{width, 0});
+  label->setMaxLines(1);
 }
 
 }  // namespace

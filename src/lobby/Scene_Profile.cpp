@@ -36,6 +36,9 @@
 
 namespace {
 
+constexpr float kProfile_Nick_Width = 210.f;    // inside the info plate's rows
+constexpr float kProfile_Status_Width = 190.f;  // inside the bubble's body (216 wide)
+
 // Which buttons each mode offers: heart, invite, delete, present, message.
 constexpr bool kShown[5][5] = {
     {true, true, false, false, true},     // OX room
@@ -84,6 +87,9 @@ void Scene_Profile::Create_Panel() {
     return l;
   };
   m_pNick = label(16, 300, 700);
+  // A long nickname stays on its line of the info plate, cut with an ellipsis.
+  m_pNick->setDimensions(engine::Size{kProfile_Nick_Width, 0});
+  m_pNick->setMaxLines(1);
   m_pAge = label(16, 300, 670);
   m_pArea = label(13, 300, 640);
   m_pIq = label(16, 300, 610);
@@ -94,6 +100,9 @@ void Scene_Profile::Create_Panel() {
   m_pStatus = static_cast<engine::LabelTTF*>(m_pBubble->addChild(engine::LabelTTF::create("", "Arial", 20), 1));
   m_pStatus->setColor(engine::Color3B{0, 0, 0});
   m_pStatus->setPosition(132, 33);  // the middle of the bubble's body, above its tail
+  // One line clear of the body's rims; a longer status ends in an ellipsis.
+  m_pStatus->setDimensions(engine::Size{kProfile_Status_Width, 0});
+  m_pStatus->setMaxLines(1);
   for (int i = 0; i < kCategoryCount; ++i) {
     // Two columns either side of the plate's divider; the longest category
     // name still ends before its bonus.

@@ -117,6 +117,7 @@ class Scene_Profile : public Embedded_Panel {
   engine::LabelTTF* Get_Age_Label() const { return m_pAge; }
   engine::LabelTTF* Get_Wins_Label() const { return m_pWins; }
   engine::LabelTTF* Get_Status_Label() const { return m_pStatus; }
+  engine::LabelTTF* Get_Nick_Label() const { return m_pNick; }
   engine::Sprite* Get_Picture() const { return m_pPicture; }
   bool Is_Writing() const;
   unsigned char Get_Mode() const { return m_Mode; }

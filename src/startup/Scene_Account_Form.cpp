@@ -22,7 +22,10 @@ constexpr int kOKRow = 4;  // the "OK" row of the alarm box's button sheet
 constexpr float kTitleY = 0.93f;
 constexpr float kQuitX = 0.89f;
 constexpr float kQuitY = 0.93f;
-constexpr float kFieldWidth = Scene_Base::kDesignWidth;  // one line of the screen's width
+// One line inside the input well it lies over (the well's rim left free), so
+// a long text scrolls there instead of running to the screen's edges.
+constexpr float kFieldInset = 16.f;
+constexpr float kFieldWidth = Scene_Account_Form::kInputPicture.cell.width - 2 * kFieldInset;
 
 constexpr int kZ_Background = -1;
 constexpr int kZ_Title = 1;

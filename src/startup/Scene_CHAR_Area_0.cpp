@@ -27,7 +27,10 @@ constexpr const char* kCoverPicture = art::kSub_List_Cover.picture;
 constexpr const Art_Sheet& kRowSheet = art::kBtn_Input;
 constexpr float kTitleX = 0.5f, kTitleY = 0.93f;
 constexpr float kQuitX = 0.89f, kQuitY = 0.93f;
-constexpr float kRowLabelWidth = 300.f;  // longest names shrink to stay on the box
+// One line inside the row's well (two lines of the row's size do not fit
+// its height): the longest names are cut there with an ellipsis, at their size.
+constexpr float kRowLabelWidth = 290.f;
+constexpr int kRowLabelLines = 1;
 
 constexpr int kZ_White = -1;
 constexpr int kZ_Background = 0;
@@ -109,8 +112,8 @@ void Scene_CHAR_Area_0::Build_List() {
     label->setName("Row_Label");
     label->setPosition(0.5f * kRowSheet.cell.width, 0.5f * kRowSheet.cell.height);
     label->setColor(engine::Color3B{0, 0, 0});
-    const float text_width = label->contentSize().width;
-    if (text_width > kRowLabelWidth) label->setScale(kRowLabelWidth / text_width);
+    label->setDimensions(engine::Size{kRowLabelWidth, 0});
+    label->setMaxLines(kRowLabelLines);
     row->addChild(std::move(label));
 
     m_Rows.push_back(m_pList->add(std::move(row)));

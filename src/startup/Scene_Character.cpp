@@ -56,7 +56,11 @@ constexpr float kYearY = 0.53f, kArea0Y = 0.43f, kArea1Y = 0.33f;
 
 constexpr float kLabelFontSize = 24.f;
 constexpr float kGenderFontSize = 22.f;
-constexpr float kRadioLabelGap = 36.f;  // design points from the radio's centre to its label
+// Design points from the radio's centre to its label: just past the button's
+// cell, so "Perempuan" at its size still ends before the other radio.
+constexpr float kRadioLabelGap = 32.25f;
+constexpr float kLabelClearance = 0.5f;  // between a label's box and what follows it
+constexpr float kPanelRight = 450.f;     // the inner edge of the form's panel, in design points
 // Picker labels are centred on the box left of its chevron (the right 44
 // points) and shrunk to fit it, so long regency names stay on the box.
 constexpr float kPickerLabelShift = -22.f;
@@ -79,12 +83,11 @@ struct Year_Range {
 constexpr Year_Range kYears[] = {{10, "Umur 10~19"}, {20, "Umur 20~29"}, {30, "Umur 30~39"},
                                  {40, "Umur 40~49"}, {50, "Umur 50~59"}, {60, "Umur 60~69"}};
 
-// Shrinks a label (already at the screen's scale) so its text fits `width`
-// design points.
-void Fit_Label(engine::LabelTTF* label, float width, float sx, float sy) {
-  const float text_width = label->contentSize().width;
-  const float shrink = text_width > width ? width / text_width : 1.f;
-  label->setScale(sx * shrink, sy * shrink);
+// Keeps a label (already at the screen's scale) on one line of `width`
+// design points: a longer text is cut with an ellipsis at its own size.
+void Fit_Label(engine::LabelTTF* label, float width) {
+  label->setDimensions(engine::Size{width, 0});
+  label->setMaxLines(1);
 }
 
 // A record text field read up to its NUL, never past its array.
@@ -191,6 +194,12 @@ void Scene_Character::Build_Gender_Row(float y) {
 
     auto label = engine::LabelTTF::create(g_TEXT.Get_Text(radio.text), "Arial", kGenderFontSize);
     label->setAnchorPoint(engine::Vec2{0.f, 0.5f});
+    label->setHorizontalAlignment(engine::TextAlignH::Left);
+    // Up to the next radio button's cell (or the panel's edge), never over it.
+    const float label_x = radio.x * kDesignWidth + kRadioLabelGap;
+    const float label_end =
+        &radio == &radios[0] ? kManX * kDesignWidth - 0.5f * art::kBtn_Radio.cell.width : kPanelRight;
+    Fit_Label(label.get(), label_end - kLabelClearance - label_x);
     label->setPosition(at.x + kRadioLabelGap * m_Sx, at.y);
     label->setScale(m_Sx, m_Sy);
     label->setColor(kBlack);
@@ -252,7 +261,8 @@ void Scene_Character::Build_Picker_Rows() {
     label->setName(picker.label_name);
     label->setPosition(at.x + kPickerLabelShift * m_Sx, at.y);
     label->setColor(kBlack);
-    Fit_Label(label.get(), kPickerLabelWidth, m_Sx, m_Sy);
+    label->setScale(m_Sx, m_Sy);
+    Fit_Label(label.get(), kPickerLabelWidth);
     *picker.label = add(std::move(label), kZ_Over_Menu);
   }
 }

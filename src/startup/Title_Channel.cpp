@@ -45,6 +45,7 @@ constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr float kRowTopY = 0.6f;  // of the screen height, row 0's centre
 constexpr float kLabelFontSize = 18.f;
 constexpr engine::Vec2 kNameAt{46, 35};  // inside the row picture
+constexpr float kNameWidth = 120.f;      // up to the state well (x 170 of the row picture)
 constexpr engine::Vec2 kStateAt{210, 35};
 constexpr engine::Vec2 kEnterAt{350, 35};
 constexpr engine::Vec2 kRefreshAt{445, 605};  // inside the popup picture
@@ -238,6 +239,10 @@ void Title_Channel::Build_Rows(int count) {
     name->setColor(kBlack);
     name->setAnchorPoint(engine::Vec2{0.f, 0.5f});
     name->setPosition(kNameAt);
+    // A long name from the list is cut before the state well, at its size.
+    name->setHorizontalAlignment(engine::TextAlignH::Left);
+    name->setDimensions(engine::Size{kNameWidth, 0});
+    name->setMaxLines(1);
     row.name = row.button->add(std::move(name), 1);
 
     const float ratio =

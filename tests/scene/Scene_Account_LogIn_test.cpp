@@ -9,6 +9,7 @@
 #include "data/Account_Files.h"
 #include "data/Text_Id.h"
 #include "data/Web_Services.h"
+#include "scene/Ink_Bounds.h"
 #include "scene/Scene_Account_Test_Env.h"
 #include "support/Codec_Frames.h"
 
@@ -268,6 +269,25 @@ TEST_F(Account_LogIn_Test, ScreenshotOfTheForm) {
   Back();
   ASSERT_TRUE(Screenshot("account_login.png"));
   g_Set_Web_Services({});
+}
+
+TEST_F(Account_LogIn_Test, ALongEmailStaysInsideItsInputWellAndShowsItsEnd) {
+  const std::string email = "seorang.pemain.dengan.alamat.yang.sangat.panjang.sekali@contoh-penyedia.co.id";
+  ASSERT_TRUE(Type("Callback_Menu_Account", email));
+  TextField_Ex* field = Field("TextField_Email");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->inputText(), email);
+  EXPECT_EQ(field->lineCount(), 1);
+  director().step(0.f);
+  const Ink_Bounds ink = g_Ink_Bounds(director(), *field);
+  ASSERT_TRUE(ink.any);
+  EXPECT_TRUE(ink.Inside(field->worldBoundingBox()));
+  EXPECT_TRUE(ink.Inside(Node("Callback_Menu_Account")->worldBoundingBox()));
+  // One line of the field's own size: the typed end fills the well up to its right side.
+  EXPECT_LE(ink.Height(), field->worldBoundingBox().size.height);
+  const engine::Rect box = field->worldBoundingBox();
+  EXPECT_GT(ink.right, box.origin.x + box.size.width - 8.f);
+  EXPECT_LT(ink.left, box.origin.x + 8.f);
 }
 
 }  // namespace

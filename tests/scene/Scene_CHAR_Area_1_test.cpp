@@ -1,6 +1,7 @@
 // The regency picker: the lists of several provinces, which of them scroll,
 // choosing a regency, and the whole road through both pickers back to the
 // form with the regency index kept from another province.
+#include "Ink_Bounds.h"
 #include "data/Area_Tables.h"
 #include "data/GAME_TEXT.h"
 #include "data/Text_Id.h"
@@ -104,6 +105,28 @@ TEST_F(Area_1_Test, TapChoosesTheRegencyAndLogsBothIndexes) {
   Scene_Character* form = Wait_For<Scene_Character>();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->Get_Area_1_Label()->string(), "Bungo");
+}
+
+TEST_F(Area_1_Test, ALongNameIsCutInsideItsRowAtItsOwnSize) {
+  Scene_CHAR_Area_1* picker = Open_Regencies(24);  // Sulawesi Utara
+  ASSERT_NE(picker, nullptr);
+  engine::Sprite* row = picker->Get_Rows()[8];
+  engine::LabelTTF* label = nullptr;
+  for (const auto& child : row->children()) {
+    if (child->name() == "Row_Label") label = dynamic_cast<engine::LabelTTF*>(child.get());
+  }
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->string(), "Kepulauan Siau Tagulandang Biaro");
+  EXPECT_FLOAT_EQ(label->fontSize(), 20.f);
+  EXPECT_FLOAT_EQ(label->scaleX(), 1.f);  // the row carries the screen's scale
+  EXPECT_EQ(label->lineCount(), 1);
+  EXPECT_TRUE(label->isCut());
+  Scroll_Up(280.f);  // the row into the list's window
+  for (int i = 0; i < 30; ++i) director().step(0.05f);
+  const Ink_Bounds ink = g_Ink_Bounds(director(), *label);
+  ASSERT_TRUE(ink.any);
+  const engine::Rect box = row->worldBoundingBox();
+  EXPECT_TRUE(ink.Inside(box, 0.f));
 }
 
 TEST_F(Area_1_Test, LongestListScrollsToItsLastEntry) {

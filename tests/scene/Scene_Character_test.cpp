@@ -2,13 +2,16 @@
 // record, every OK check in order, the create request's fields at the peer,
 // each reply, the stored credentials, leaving the form, the back key, and
 // screenshots of its main states.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "Ink_Bounds.h"
 #include "Patch_Test_Server.h"
 
 #include "data/Account_Files.h"
+#include "data/Area_Tables.h"
 #include "data/BANNED_WORD.h"
 #include "data/GAME_TEXT.h"
 #include "data/Text_Id.h"
@@ -191,6 +194,69 @@ TEST_F(Character_Test, RadioButtonsSetTheGenderAndShowOneMark) {
   EXPECT_FALSE(form->Get_Check_Man()->isVisible());
 }
 
+// The label of the screen showing `text`, or nullptr.
+engine::LabelTTF* Label_Showing(engine::Node* root, const std::string& text) {
+  if (auto* label = dynamic_cast<engine::LabelTTF*>(root); label != nullptr && label->string() == text) return label;
+  for (const auto& child : root->children()) {
+    if (engine::LabelTTF* found = Label_Showing(child.get(), text)) return found;
+  }
+  return nullptr;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+         a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+}
+
+TEST_F(Character_Test, TheGenderRowsRadiosAndLabelsDoNotOverlap) {
+  Open_Form();
+  engine::Node* scene = director().runningScene();
+  engine::LabelTTF* woman = Label_Showing(scene, g_TEXT.Get_Text(Text_Id::Female));
+  engine::LabelTTF* man = Label_Showing(scene, g_TEXT.Get_Text(Text_Id::Male));
+  ASSERT_NE(woman, nullptr);
+  ASSERT_NE(man, nullptr);
+  // Both texts whole, at their size.
+  EXPECT_FALSE(woman->isCut());
+  EXPECT_FALSE(man->isCut());
+  const std::pair<const char*, engine::Rect> boxes[] = {
+      {"woman radio", Find_Running("Callback_Menu_Woman")->worldBoundingBox()},
+      {"woman label", woman->worldBoundingBox()},
+      {"man radio", Find_Running("Callback_Menu_Man")->worldBoundingBox()},
+      {"man label", man->worldBoundingBox()},
+  };
+  for (std::size_t i = 0; i < std::size(boxes); ++i) {
+    for (std::size_t j = i + 1; j < std::size(boxes); ++j) {
+      EXPECT_FALSE(Overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " / " << boxes[j].first;
+    }
+    // Inside the form's panel (x 30-450 of the 480-wide screen).
+    EXPECT_GE(boxes[i].second.origin.x, 30.f) << boxes[i].first;
+    EXPECT_LE(boxes[i].second.origin.x + boxes[i].second.size.width, 450.f) << boxes[i].first;
+  }
+}
+
+TEST_F(Character_Test, ALongRegencyNameIsCutOnItsPickerAtItsOwnSize) {
+  // The longest regency name of the tables.
+  std::string longest;
+  int longest_1 = 0, longest_2 = 0;
+  for (int a1 = 0; a1 < 35; ++a1) {
+    for (int a2 = 0; a2 < 40; ++a2) {
+      const char* name = g_Get_Area_2(a1, a2);
+      if (name != nullptr && std::strlen(name) > longest.size()) longest = name, longest_1 = a1, longest_2 = a2;
+    }
+  }
+  Fill_Record(1, 30, longest_1, longest_2);
+  Scene_Character* form = Open_Form();
+  ASSERT_NE(form, nullptr);
+  engine::LabelTTF* label = form->Get_Area_1_Label();
+  ASSERT_EQ(label->string(), longest);
+  EXPECT_FLOAT_EQ(label->fontSize(), 24.f);
+  EXPECT_FLOAT_EQ(label->scaleX(), form->Get_Area_0_Label()->scaleX());
+  EXPECT_EQ(label->lineCount(), 1);
+  const Ink_Bounds ink = g_Ink_Bounds(director(), *label);
+  ASSERT_TRUE(ink.any);
+  EXPECT_TRUE(ink.Inside(Find_Running("Callback_Menu_Area_1")->worldBoundingBox(), 0.f));
+}
+
 TEST_F(Character_Test, NickButtonOpensTheKeyboardForFieldZeroOfTwelveCharacters) {
   Scene_Character* form = Open_Form();
   host.Clear();
@@ -204,6 +270,25 @@ TEST_F(Character_Test, NickButtonOpensTheKeyboardForFieldZeroOfTwelveCharacters)
   EXPECT_EQ(form->Get_Nick_Field()->inputText(), "Budiman");
   EXPECT_FALSE(form->Get_Nick_Field()->isAttached());
   EXPECT_FALSE(form->Is_Nick_Active()) << "the end of input clears the flag";
+}
+
+TEST_F(Character_Test, ALongNicknameStaysOnOneLineInsideItsField) {
+  // A stored nickname may be longer than the keyboard's twelve characters.
+  const std::string nick = "WidyaningsihPuspitasariWW";
+  std::snprintf(g_ACCOUNT_INFO.m_Nick, sizeof g_ACCOUNT_INFO.m_Nick, "%s", nick.c_str());
+  Scene_Character* form = Open_Form();
+  ASSERT_NE(form, nullptr);
+  TextField_Ex* field = form->Get_Nick_Field();
+  ASSERT_EQ(field->inputText(), nick);
+  EXPECT_EQ(field->lineCount(), 1);
+  director().step(0.f);
+  const Ink_Bounds ink = g_Ink_Bounds(director(), *field);
+  ASSERT_TRUE(ink.any);
+  const engine::Rect box = field->worldBoundingBox();
+  EXPECT_TRUE(ink.Inside(box));
+  // The end of the name, where typing goes on, is in sight at the right.
+  EXPECT_GT(ink.right, box.origin.x + box.size.width - 6.f);
+  EXPECT_LE(ink.Height(), box.size.height);
 }
 
 struct Picker_Case {

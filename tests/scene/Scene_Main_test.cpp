@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Ink_Bounds.h"
 #include "Scene_Main_Test_Env.h"
 #include "data/Text_Id.h"
 #include "engine/Audio.h"
@@ -726,6 +727,97 @@ TEST_F(Lobby_Test, TheSearchButtonDoesNotShowBesideItsOpenPopup) {
       for (int i = 0; i < 10; ++i) director().step(0.06f);
     }
   }
+}
+
+// Texts stay in the plates and cards they sit on, at their own size.
+TEST_F(Lobby_Test, HeartTimerInkStaysInsideItsPlate) {
+  g_PLAYER_INFO.s_Heart = 3;
+  g_PLAYER_INFO.m_Heart_Time = 599.f;
+  Enter();
+  for (int i = 0; i < 3; ++i) director().step(0.1f);
+  auto* timer = lobby->Get_Label_Heart_Timer();
+  ASSERT_EQ(timer->string().rfind("09:5", 0), 0u) << timer->string();
+  const Ink_Bounds ink = g_Ink_Bounds(director(), *timer);
+  ASSERT_TRUE(ink.any);
+  EXPECT_TRUE(ink.Inside(Node("Callback_Menu_Heart")->worldBoundingBox(), 0.f));
+  EXPECT_TRUE(ink.Inside(timer->worldBoundingBox()));
+}
+
+TEST_F(Lobby_Test, InfoLineKeepsItsFontSizeAndStaysOnItsPlate) {
+  g_PLAYER_INFO.m_Buy_Level[0] = 1;  // "+0"
+  Enter();
+  engine::LabelTTF* line = lobby->Get_Tab_Info().Get_Label();
+  ASSERT_NE(line, nullptr);
+  // "kategori" and "+0" at the line's own size: drawn alone at 16 points
+  // on the same scale, no taller than the line's ink.
+  auto* reference = lobby->add(engine::LabelTTF::create("kategori +0", "Arial", 16), 30);
+  reference->setPosition(240, 600);
+  reference->setColor(engine::Color3B{0, 0, 0});
+  director().step(0.f);
+  const Ink_Bounds alone = g_Ink_Bounds(director(), *reference);
+  reference->setVisible(false);
+  ASSERT_TRUE(alone.any);
+  for (const char* tab : {"Tab_Fashion", "Tab_Pet", "Tab_Friends", "Tab_Play"}) {
+    SCOPED_TRACE(tab);
+    ASSERT_TRUE(Tap(tab));
+    director().step(0.1f);
+    EXPECT_FLOAT_EQ(line->fontSize(), 16.f);
+    EXPECT_FLOAT_EQ(line->scaleX(), line->scaleY());
+    EXPECT_FALSE(line->isCut()) << line->string();
+    const Ink_Bounds ink = g_Ink_Bounds(director(), *line);
+    ASSERT_TRUE(ink.any);
+    EXPECT_GE(ink.Height(), alone.Height() - 1.f);
+    EXPECT_TRUE(ink.Inside(Node("m_pTab_Info_Plate")->worldBoundingBox(), 0.f));
+  }
+}
+
+TEST_F(Lobby_Test, ALongNicknameOnAFriendCardIsCutOnOneLine) {
+  Enter();
+  std::vector<Wire_Friend> friends = Friends(2);
+  friends[0].nick = "NamaPanggilanYangSangatPanjangSekali";
+  Open_Friends(friends);
+  for (int i = 0; i < 5; ++i) director().step(0.1f);
+  ASSERT_EQ(lobby->Get_Friend_Card_Count(), 2);
+  const Scene_Main::Friend_Card& card = lobby->Get_Friend_Card(0);
+  EXPECT_EQ(card.label_nick->string(), friends[0].nick);
+  EXPECT_EQ(card.label_nick->lineCount(), 1);
+  EXPECT_TRUE(card.label_nick->isCut());
+  EXPECT_FALSE(lobby->Get_Friend_Card(1).label_nick->isCut());
+  const Ink_Bounds ink = g_Ink_Bounds(director(), *card.label_nick);
+  ASSERT_TRUE(ink.any);
+  EXPECT_TRUE(ink.Inside(card.card->worldBoundingBox(), 0.f));
+}
+
+TEST_F(Lobby_Test, ProfileStatusAndNicknameStayClearOfTheirPlates) {
+  Enter();
+  Msg_SC_Profile m;
+  m.m_Player_Index = 701;
+  m.m_Nick = "NamaPanggilanYangSangatPanjangSekaliLagi";
+  m.m_Age = 20;
+  const std::string long_status = "Status yang sangat panjang sekali sampai tidak muat di gelembungnya";
+  m.m_Status = long_status;
+  for (uint8_t& level : m.m_Levels) level = 1;
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
+  for (int i = 0; i < 10; ++i) director().step(0.1f);
+  engine::LabelTTF* status = lobby->Get_Profile().Get_Status_Label();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->string(), long_status);
+  EXPECT_EQ(status->lineCount(), 1);
+  EXPECT_TRUE(status->isCut());
+  EXPECT_FLOAT_EQ(status->fontSize(), 20.f);
+  // Clear of the bubble's rims on both sides (its body is 216 of its 250 points).
+  const engine::Rect bubble = status->parent()->worldBoundingBox();
+  const float sx = bubble.size.width / 250.f;
+  const Ink_Bounds ink = g_Ink_Bounds(director(), *status);
+  ASSERT_TRUE(ink.any);
+  EXPECT_GE(ink.left, bubble.origin.x + 30.f * sx);
+  EXPECT_LE(ink.right, bubble.origin.x + 232.f * sx);
+  // The nickname keeps to one line of the info plate.
+  engine::LabelTTF* nick = lobby->Get_Profile().Get_Nick_Label();
+  EXPECT_EQ(nick->lineCount(), 1);
+  EXPECT_TRUE(nick->isCut());
+  EXPECT_FLOAT_EQ(nick->fontSize(), 16.f);
+  EXPECT_LE(nick->contentSize().width, 210.f);
 }
 
 // ---- screenshots ----

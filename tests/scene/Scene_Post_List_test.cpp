@@ -250,9 +250,13 @@ TEST_F(Post_List_Test, StringsLongerThanTheirFieldsAreCut) {
   EXPECT_EQ(std::string(row.m_Text), std::string(255, 't'));
   EXPECT_EQ(std::string(row.m_Title), std::string(255, 'T'));
   EXPECT_EQ(post->Get_Posts()[1].m_Id, 2);  // the next post still decodes
-  // the long title is shrunk to stay left of the open button
+  // the long title stays left of the open button, cut on one line at its own size
   const engine::LabelTTF* title = row.m_pLabel_Title;
   EXPECT_LE(title->contentSize().width * title->scaleX(), 270.f + 0.01f);
+  EXPECT_EQ(title->lineCount(), 1);
+  EXPECT_TRUE(title->isCut());
+  EXPECT_FLOAT_EQ(title->scaleX(), 1.f);
+  EXPECT_FLOAT_EQ(title->fontSize(), 18.f);
 }
 
 TEST_F(Post_List_Test, ScreenshotOfAListWithSeveralKinds) {

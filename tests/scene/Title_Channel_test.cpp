@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Ink_Bounds.h"
 #include "Patch_Test_Server.h"
 #include "data/SERVER_CHANNEL_INFO.h"
 #include "data/SERVER_INFO.h"
@@ -204,6 +205,23 @@ TEST_F(Title_Channel_Test, RowKShowsRecordK) {
   EXPECT_EQ(channel->Get_Rows()[2].name->string(), "");
   EXPECT_FALSE(channel->Get_Rows()[2].enter->isEnabled());
   EXPECT_STREQ(g_SERVER_CHANNEL_INFO[5].m_Name, "Enam");
+}
+
+TEST_F(Title_Channel_Test, ALongChannelNameIsCutBeforeTheStateWell) {
+  Open_Popup(Channel_List(
+      {{0, "Saluran Utama Semua Pemain", "10.0.0.1", 40001, 1, 5, 100}, {1, "Dua", "10.0.0.2", 40002, 1, 5, 100}}));
+  ASSERT_EQ(channel->Get_Rows().size(), 2u);
+  const Title_Channel::Row& row = channel->Get_Rows()[0];
+  EXPECT_EQ(row.name->lineCount(), 1);
+  EXPECT_TRUE(row.name->isCut());
+  EXPECT_FALSE(channel->Get_Rows()[1].name->isCut());
+  director().step(0.f);
+  const Ink_Bounds name = g_Ink_Bounds(director(), *row.name);
+  const Ink_Bounds state = g_Ink_Bounds(director(), *row.state);
+  ASSERT_TRUE(name.any);
+  ASSERT_TRUE(state.any);
+  EXPECT_LT(name.right, state.left);
+  EXPECT_TRUE(name.Inside(row.button->worldBoundingBox(), 0.f));
 }
 
 TEST_F(Title_Channel_Test, AButtonWhoseChannelIsNotListedOnlyClicks) {

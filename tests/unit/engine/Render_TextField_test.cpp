@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Render_Env.h"
+#include "engine/Scene.h"
 #include "engine/TextFieldTTF.h"
+#include "scene/Ink_Bounds.h"
 
 namespace {
 
@@ -191,6 +193,46 @@ TEST_F(TextFieldTest, DestroyedFieldReleasesTheKeyboard) {
   EXPECT_EQ(engine::EventDispatcher::instance().attachedTextField(), nullptr);
   EXPECT_FALSE(SDL_IsTextInputActive());
   d().injectText("nobody");  // no field, no crash
+}
+
+TEST_F(TextFieldTest, AFieldDrawsInsideItsBoxAndShowsTheEndOfALongText) {
+  auto* boxed = scene_->add(TextFieldTTF::create("Alamat email yang panjang sekali untuk kotak ini",
+                                                 engine::Size{160, 30}, engine::TextAlignH::Center, "Arial", 20));
+  boxed->setAnchorPoint({0.5f, 0.5f});
+  boxed->setPosition(240, 400);
+  boxed->setColor(engine::Color3B{0, 0, 0});
+  scene_->add(engine::LayerColor::create(engine::Color3B{255, 255, 255}, 255), -1);
+  const engine::Rect box = boxed->worldBoundingBox();
+  struct Case {
+    const char* name;
+    std::string text;  // "" shows the placeholder
+  };
+  const Case cases[] = {
+      {"placeholder", ""},
+      {"typed text", "pemain.dengan.alamat.yang.panjang@contoh.co.id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxed->setString(c.text);
+    d().step(0.f);
+    EXPECT_EQ(boxed->lineCount(), 1);
+    EXPECT_EQ(boxed->contentSize(), (engine::Size{160, 30}));
+    const Ink_Bounds ink = g_Ink_Bounds(d(), *boxed);
+    ASSERT_TRUE(ink.any);
+    EXPECT_TRUE(ink.Inside(box));
+    EXPECT_GT(ink.right, box.origin.x + box.size.width - 6.f);  // the end, up to the right side
+    EXPECT_LT(ink.left, box.origin.x + 6.f);                    // the start scrolled out on the left
+  }
+  // Typing more keeps the newest character in sight: the drawing changes at the right end.
+  boxed->attachWithIME();
+  const Ink_Bounds before = g_Ink_Bounds(d(), *boxed);
+  d().injectText("W");
+  d().step(0.f);
+  EXPECT_EQ(boxed->inputText(), std::string(cases[1].text) + "W");
+  const Ink_Bounds after = g_Ink_Bounds(d(), *boxed);
+  EXPECT_TRUE(after.Inside(box));
+  EXPECT_NEAR(after.right, before.right, 6.f);
+  boxed->detachWithIME();
 }
 
 }  // namespace

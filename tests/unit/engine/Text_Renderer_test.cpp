@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -344,6 +345,218 @@ TEST_F(TextRendererTest, OddInputGivesABoundedResult) {
     SDL_FreeSurface(s);
   }
   EXPECT_EQ(engine::renderText("", {}, SDL_Color{0, 0, 0, 255}), nullptr);
+}
+
+namespace text_fallback_test {
+
+// Whether a surface has ink whose colour is visibly not grey (colour emoji).
+bool hasColour(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  bool found = false;
+  for (int y = 0; y < s->h && !found; ++y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      const Uint8* p = row + x * 4;
+      if (p[3] > 128 && (std::abs(p[0] - p[1]) > 32 || std::abs(p[1] - p[2]) > 32)) found = true;
+    }
+  }
+  SDL_UnlockSurface(s);
+  return found;
+}
+
+// The alpha channel of a surface, for comparing two drawings.
+std::vector<Uint8> alphaOf(SDL_Surface* s) {
+  std::vector<Uint8> out;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) out.push_back(row[x * 4 + 3]);
+  }
+  SDL_UnlockSurface(s);
+  return out;
+}
+
+}  // namespace text_fallback_test
+
+using text_fallback_test::alphaOf;
+using text_fallback_test::hasColour;
+
+TEST_F(TextRendererTest, CharactersWithoutAGlyphInTheFontComeFromTheFallbackChain) {
+  ASSERT_FALSE(engine::findSymbolFontFile().empty() && engine::findColourEmojiFontFile().empty())
+      << "no emoji font: fonts-noto-color-emoji or fonts-symbola";
+  engine::TextStyle style;
+  style.size = 22.f;
+  // U+10FFFD is in no font: what a character without a glyph looks like.
+  engine::SurfacePtr missing(engine::renderText("\xF4\x8F\xBF\xBD", style, SDL_Color{0, 0, 0, 255}));
+  ASSERT_NE(missing, nullptr);
+  TTF_Font* sans = sansAt(22);
+  struct Case {
+    const char* name;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {"Hangul syllable", "\xED\x95\x9C"},                              // 한
+      {"emoji", "\xF0\x9F\x98\x80"},                                    // 😀
+      {"emoji with a variation selector", "\xE2\x9D\xA4\xEF\xB8\x8F"},  // ❤️
+      {"symbol", "\xE2\x98\x85"},                                       // ★
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::SurfacePtr drawn(engine::renderText(c.utf8, style, SDL_Color{0, 0, 0, 255}));
+    ASSERT_NE(drawn, nullptr);
+    const Ink ink = inkOf(drawn.get());
+    ASSERT_TRUE(ink.any());
+    // Not the missing-glyph box, and not cut at the top or bottom of the line.
+    EXPECT_TRUE(drawn->w != missing->w || drawn->h != missing->h || alphaOf(drawn.get()) != alphaOf(missing.get()));
+    EXPECT_GE(ink.minY, 0);
+    EXPECT_LT(ink.maxY, drawn->h);
+    // The line keeps about the font's height: a fallback never blows it up.
+    EXPECT_LE(drawn->h, lineHeightOf(sans) * 3 / 2);
+  }
+}
+
+TEST_F(TextRendererTest, ColourEmojiKeepTheirColoursAtTheSizeAsked) {
+  if (engine::findColourEmojiFontFile().empty()) GTEST_SKIP() << "fonts-noto-color-emoji is not installed";
+  for (float size : {14.f, 22.f, 40.f}) {
+    SCOPED_TRACE(size);
+    engine::TextStyle style;
+    style.size = size;
+    engine::SurfacePtr drawn(engine::renderText("a\xF0\x9F\x98\x80", style, SDL_Color{255, 255, 255, 255}));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(hasColour(drawn.get()));
+    // The strike (136 pixels) is brought down to the text's size.
+    const engine::TextMetrics m = engine::measureText("\xF0\x9F\x98\x80", style);
+    EXPECT_LE(m.width, static_cast<int>(size * 1.6f));
+    EXPECT_GE(m.width, static_cast<int>(size * 0.8f));
+    EXPECT_LE(drawn->h, lineHeightOf(sansAt(static_cast<int>(size))) * 3 / 2);
+    // A space after an emoji is the text font's space, not one an emoji wide.
+    EXPECT_EQ(engine::measureText("\xF0\x9F\x98\x80 a", style).width,
+              m.width + widthIn(sansAt(static_cast<int>(size)), " a"));
+  }
+}
+
+TEST_F(TextRendererTest, AnUnusableColourEmojiFontIsSkippedForSymbolaWithOneLogLine) {
+  if (engine::findSymbolFontFile().empty()) GTEST_SKIP() << "fonts-symbola is not installed";
+  // A shipped font wins over the system's: a broken one stands for a font
+  // that cannot be used.
+  std::ofstream(root_ + "/NotoColorEmoji.ttf") << "this is not a font";
+  engine::FileUtils::instance().addSearchPath(root_);
+  engine::FontLibrary::instance().clear();
+  int reports = 0;
+  g_Set_Log_Sink([&](std::string_view line) {
+    if (line.find("NotoColorEmoji") != std::string_view::npos) ++reports;
+  });
+  engine::TextStyle style;
+  style.size = 22.f;
+  for (int size : {18, 22, 30}) {
+    style.size = static_cast<float>(size);
+    engine::SurfacePtr drawn(engine::renderText("\xF0\x9F\x98\x80", style, SDL_Color{255, 255, 255, 255}));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(inkOf(drawn.get()).any());
+    EXPECT_FALSE(hasColour(drawn.get()));  // Symbola's glyph, in the text's colour
+  }
+  EXPECT_EQ(reports, 1);
+}
+
+TEST_F(TextRendererTest, TextThatDoesNotFitIsCutWithAnEllipsisAtItsOwnSize) {
+  TTF_Font* f = sansAt(20);
+  ASSERT_NE(f, nullptr);
+  const int line = lineHeightOf(f);
+  const std::string longText = "Nama panggilan yang sangat panjang sekali untuk kotak ini";
+  struct Case {
+    const char* name;
+    float wrapWidth;
+    engine::Size box;
+    int maxLines;
+    int lines;  // expected
+    bool cut;
+  };
+  const Case cases[] = {
+      {"one line allowed", 150.f, {150.f, 0.f}, 1, 1, true},
+      {"two lines allowed", 150.f, {150.f, 0.f}, 2, 2, true},
+      {"box holds two lines", 150.f, {150.f, static_cast<float>(line * 2 + 3)}, 0, 2, true},
+      {"box lower than a line still shows one", 150.f, {150.f, 8.f}, 0, 1, true},
+      {"no wrapping, one line", 0.f, {150.f, 0.f}, 1, 1, true},
+      {"wide enough", 900.f, {900.f, 0.f}, 1, 1, false},
+      {"wrapping with no limit grows", 150.f, {150.f, 0.f}, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::TextStyle style;
+    style.wrapWidth = c.wrapWidth;
+    style.box = c.box;
+    style.maxLines = c.maxLines;
+    const engine::TextMetrics m = engine::measureText(longText, style);
+    EXPECT_EQ(m.cut, c.cut);
+    if (c.lines > 0) {
+      EXPECT_EQ(m.lines, c.lines);
+    } else {
+      EXPECT_GT(m.lines, 2);
+    }
+    engine::SurfacePtr s(engine::renderText(longText, style, SDL_Color{0, 0, 0, 255}));
+    ASSERT_NE(s, nullptr);
+    const Ink ink = inkOf(s.get());
+    ASSERT_TRUE(ink.any());
+    EXPECT_LE(ink.maxX, static_cast<int>(c.box.width));
+    if (c.cut && (c.box.height == 0 || c.box.height >= line)) {
+      // The lines keep the font's size: never squeezed to fit.
+      EXPECT_EQ(s->h, c.box.height > 0 ? static_cast<int>(c.box.height) : line * c.lines);
+      // The last line ends in the ellipsis: its three dots sit on the baseline, low in the line.
+      const int lastTop = (c.box.height > 0 && c.box.height < line) ? 0 : line * (m.lines - 1);
+      const int lastBottom = std::min(s->h, lastTop + line);
+      int lastRight = -1, tailTop = s->h;
+      SDL_LockSurface(s.get());
+      auto alpha = [&](int x, int y) { return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]; };
+      for (int y = lastTop; y < lastBottom; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+          if (alpha(x, y) > 0) lastRight = std::max(lastRight, x);
+        }
+      }
+      for (int y = lastTop; y < lastBottom; ++y) {
+        for (int x = std::max(0, lastRight - 4); x <= lastRight; ++x) {
+          if (alpha(x, y) > 0) tailTop = std::min(tailTop, y);
+        }
+      }
+      SDL_UnlockSurface(s.get());
+      ASSERT_GE(lastRight, 0);
+      EXPECT_GT(tailTop, lastTop + line / 2 - 4);
+    }
+  }
+  // The cut line is the longest start that fits: one more character would not.
+  engine::TextStyle one;
+  one.wrapWidth = 150.f;
+  one.box = {150.f, 0.f};
+  one.maxLines = 1;
+  EXPECT_LE(engine::measureText(longText, one).width, 150);
+  EXPECT_GT(widthIn(f, "Nama panggilan yang…"), 150);
+}
+
+TEST_F(TextRendererTest, ShowEndKeepsOneLineWithItsEndInsideTheBox) {
+  engine::TextStyle style;
+  style.size = 20.f;
+  style.box = {120.f, 30.f};
+  style.wrapWidth = 120.f;  // ignored: a field's text never wraps
+  style.alignH = engine::TextAlignH::Center;
+  style.alignV = engine::TextAlignV::Center;
+  style.showEnd = true;
+  // Low dots first, tall capitals at the end: which part shows is plain to see.
+  const std::string text = std::string(60, '.') + "WXYZ";
+  const engine::TextMetrics m = engine::measureText(text, style);
+  EXPECT_EQ(m.lines, 1);
+  EXPECT_EQ(m.width, 120);
+  EXPECT_EQ(m.height, 30);
+  engine::SurfacePtr s(engine::renderText(text, style, SDL_Color{0, 0, 0, 255}));
+  ASSERT_NE(s, nullptr);
+  const Ink end = inkOf(s.get(), 80, 120);
+  ASSERT_TRUE(end.any());
+  EXPECT_LT(end.minY, 12);              // the capitals' tops: the end is in sight
+  EXPECT_GE(inkOf(s.get()).maxX, 110);  // up to the right edge
+  // A newline does not start a second line in a field.
+  EXPECT_EQ(engine::measureText("abc\ndef", style).lines, 1);
+  // A short text keeps its alignment.
+  engine::SurfacePtr shortText(engine::renderText("ab", style, SDL_Color{0, 0, 0, 255}));
+  const Ink centred = inkOf(shortText.get());
+  EXPECT_NEAR(centred.centreX(), 60.f, 4.f);
 }
 
 }  // namespace
