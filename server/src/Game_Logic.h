@@ -2,8 +2,8 @@
 //
 // One handler per client message, on the game loop's thread. A handler gets
 // the message decoded whole by its codec (net/messages/; a refused one closes
-// the connection as bad input) or reads it strictly (Packet_Reader), works on
-// the database and answers through the hub:
+// the connection as bad input), works on the database and answers through
+// the hub:
 //
 //   Game_Logic logic(config, db, hub);
 //   switch (logic.Handle(connection, frame)) {
@@ -35,7 +35,6 @@
 #include "net/messages/Common_Codecs.h"
 
 struct Game_Connection;
-class Packet_Reader;
 
 class Game_Logic {
  public:
@@ -94,7 +93,7 @@ class Game_Logic {
   Handle_Result On_Post_List(Game_Connection& c, const PN_Packet& frame);
   Handle_Result On_Post_Read(Game_Connection& c, const PN_Packet& frame);
   Handle_Result On_Post_Write(Game_Connection& c, const PN_Packet& frame);
-  Handle_Result On_Heart_Time(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Heart_Time(Game_Connection& c, const PN_Packet& frame);
 
   // Shared rules.
   // Friend request from -> to (a post for `to`), charging `cost` money for a
