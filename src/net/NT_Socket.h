@@ -35,7 +35,8 @@
 //   out of step with the peer's key.
 //
 // The receive key and its flag live in the receiver (NT_Receiver), which the
-// receive thread owns; Set_PW_Seed hands the seed over with release/acquire.
+// receive thread owns; Set_PW_Seed hands the seed over under the queue mutex,
+// which the receive thread holds while it queues a read's frames.
 // The flags shared by both threads are atomics; the send key is main-thread
 // only. Nothing is allocated per message.
 #pragma once
