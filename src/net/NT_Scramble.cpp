@@ -64,10 +64,14 @@ inline void Copy_Short(uint8_t* dst, const uint8_t* src, int n) {
 // span[i mod n], i = 0..31: the span doubles until it fills the key's length.
 inline void Repeat_Span(Block& b, int n) {
   if (n >= NT_KEY_SIZE) return;
-  uint8_t rep[NT_KEY_SIZE];
+  // Each step stores the whole block again right behind the bytes known so
+  // far; what lands past them is overwritten by the next step.
+  uint8_t rep[2 * NT_KEY_SIZE];
   Store(rep, b);
   for (int have = n; have < NT_KEY_SIZE; have *= 2) {
-    Copy_Short(rep + have, rep, have < NT_KEY_SIZE - have ? have : NT_KEY_SIZE - have);
+    Block t;
+    Load(t, rep);
+    Store(rep + have, t);
   }
   Load(b, rep);
 }
