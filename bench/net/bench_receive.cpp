@@ -2,6 +2,11 @@
 // chunks, descrambling, queueing and taking each frame out as a scene does,
 // measured next to a plain memcpy of the same bytes in the same run.
 // A counting operator new reports allocations per message (expected 0).
+//
+// BM_Receive_Only is the receive thread's share alone; BM_Naive_Cut_Xor, the
+// plainest cut-and-XOR loop over the same stream, is its yardstick: for
+// 32-byte frames the real path is expected at 0.8 of the naive loop's
+// bytes_per_second or better, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -90,6 +95,73 @@ void BM_Receive_Path(benchmark::State& state) {
   state.counters["allocs_per_msg"] = taken > 0 ? static_cast<double>(allocs) / static_cast<double>(taken) : 0.0;
 }
 BENCHMARK(BM_Receive_Path)->Arg(32)->Arg(1024);
+
+// The receive thread's share alone: every read is cut, descrambled and
+// queued; the queue is emptied once per read (a scene's take-out is in
+// BM_Receive_Path). Compare with BM_Naive_Cut_Xor of the same frame size.
+void BM_Receive_Only(benchmark::State& state) {
+  const int frame_size = static_cast<int>(state.range(0));
+  int frames = 0;
+  const std::string stream = Make_Stream(frame_size, &frames);
+  NT_Packet_Buffer queue;
+  queue.Init_NT_Packet_Buffer(NT_Packet_Buffer::kDefaultCapacity);
+  NT_Receiver rx(queue);
+  long queued = 0;
+
+  for (auto _ : state) {
+    rx.Set_Seed(kSeed);
+    for (std::size_t at = 0; at < stream.size();) {
+      const std::size_t n = std::min<std::size_t>(
+          {static_cast<std::size_t>(rx.Get_Free_Size()), static_cast<std::size_t>(kReadSize), stream.size() - at});
+      std::memcpy(rx.Get_Free(), stream.data() + at, n);
+      at += n;
+      NT_Receiver::Status st = rx.Commit(static_cast<int>(n));
+      while (st == NT_Receiver::Status::QUEUE_FULL) {
+        queued += queue.Get_Queued_Bytes() / frame_size;
+        queue.Delete_Right();
+        st = rx.Cut();
+      }
+      queued += queue.Get_Queued_Bytes() / frame_size;
+      queue.Delete_Right();
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+  state.SetItemsProcessed(queued);
+}
+BENCHMARK(BM_Receive_Only)->Arg(32)->Arg(1024);
+
+// The yardstick for BM_Receive_Only: the plainest cut-and-XOR loop, with
+// one header read, one XOR pass with a fixed key and one copy per frame,
+// and no key roll, queue or lock.
+void BM_Naive_Cut_Xor(benchmark::State& state) {
+  const int frame_size = static_cast<int>(state.range(0));
+  int frames = 0;
+  const std::string stream = Make_Stream(frame_size, &frames);
+  std::vector<char> dst(kReadSize);
+  const char* const begin = stream.data();
+  const std::size_t total = stream.size();
+  long cut = 0;
+
+  for (auto _ : state) {
+    std::size_t out = 0;
+    for (std::size_t at = 0; at + 4 <= total;) {
+      const std::size_t size =
+          (static_cast<uint8_t>(begin[at]) | (static_cast<std::size_t>(static_cast<uint8_t>(begin[at + 1])) << 8)) + 4;
+      if (at + size > total) break;
+      if (out + size > dst.size()) out = 0;
+      char* d = dst.data() + out;
+      std::memcpy(d, begin + at, size);
+      for (std::size_t k = 0; k + 2 < size; ++k) d[2 + k] = static_cast<char>(d[2 + k] ^ kSeed[k % NT_KEY_SIZE]);
+      benchmark::ClobberMemory();
+      out += size;
+      at += size;
+      ++cut;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(total));
+  state.SetItemsProcessed(cut);
+}
+BENCHMARK(BM_Naive_Cut_Xor)->Arg(32)->Arg(1024);
 
 // The floor: copying the same bytes once, in the same read-sized pieces
 // into one 8 KiB buffer, and as one block into a stream-sized buffer.

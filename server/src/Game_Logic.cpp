@@ -12,9 +12,9 @@
 #include "Friend_Entry.h"
 #include "Game_Connection.h"
 #include "Ox_Game.h"
-#include "Packet_Reader.h"
 #include "base/Game_Log.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Message_Shapes.h"
 
 Game_Logic::Game_Logic(const Server_Config& config, Game_Database& db, Connection_Hub& hub)
     : m_Config(config),
@@ -87,8 +87,6 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
   if (type != PT_CS_ALIVE) {
     g_Log_Limited("game: connection %llu %s", static_cast<unsigned long long>(c.id), info->m_Name);
   }
-  Packet_Reader r(p);
-
   if (is_pre_login(type)) {
     const auto on = [&](auto handler) { return [this, &c, handler](auto& m) { return (this->*handler)(c, m); }; };
     switch (type) {
@@ -104,14 +102,15 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
 
   // Every other client message starts with the key byte. Before login the
   // client's key is still 0 (keep-alive and push token may come that early).
-  const uint8_t key = r.U8();
-  if (!r.Ok()) {
+  Wire_Key_Lead lead;
+  PN_Packet frame(p);
+  if (!lead.Decode_Any(frame)) {
     g_Log_Limited("game: connection %llu: %s without its key byte", static_cast<unsigned long long>(c.id),
                   info->m_Name);
     return Handle_Result::Bad_Input;
   }
   const bool logged_in = c.player_index >= 0;
-  if (logged_in && key != c.key) {
+  if (logged_in && lead.m_Key != c.key) {
     g_Log_Limited("game: connection %llu: %s with a wrong key byte", static_cast<unsigned long long>(c.id),
                   info->m_Name);
     return Handle_Result::Bad_Input;
@@ -142,7 +141,7 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     case PT_CS_POST_LIST: return On_Post_List(c, p);
     case PT_CS_POST_READ: return On_Post_Read(c, p);
     case PT_CS_POST_WRITE: return On_Post_Write(c, p);
-    case PT_CS_HEART_TIME: return On_Heart_Time(c, r);
+    case PT_CS_HEART_TIME: return On_Heart_Time(c, p);
     default:
       if (Is_Room_Message(type)) return On_Room_Message(c, p);
       g_Log("game: %s is not served yet; ignored", info->m_Name);

@@ -2,8 +2,8 @@
 //
 // One handler per client message, on the game loop's thread. A handler gets
 // the message decoded whole by its codec (net/messages/; a refused one closes
-// the connection as bad input) or reads it strictly (Packet_Reader), works on
-// the database and answers through the hub:
+// the connection as bad input), works on the database and answers through
+// the hub:
 //
 //   Game_Logic logic(config, db, hub);
 //   switch (logic.Handle(connection, frame)) {
@@ -36,7 +36,6 @@
 
 struct Game_Connection;
 class Ox_Game;
-class Packet_Reader;
 
 class Game_Logic {
  public:
@@ -110,7 +109,7 @@ class Game_Logic {
   Handle_Result On_Post_List(Game_Connection& c, const PN_Packet& frame);
   Handle_Result On_Post_Read(Game_Connection& c, const PN_Packet& frame);
   Handle_Result On_Post_Write(Game_Connection& c, const PN_Packet& frame);
-  Handle_Result On_Heart_Time(Game_Connection& c, Packet_Reader& r);
+  Handle_Result On_Heart_Time(Game_Connection& c, const PN_Packet& frame);
 
   // OX rooms (Room_Messages.cpp): decoded there, served by Ox_Game.
   static bool Is_Room_Message(unsigned short type);

@@ -7,10 +7,10 @@
 #include "Game_Connection.h"
 #include "Game_Logic.h"
 #include "Ox_Game.h"
-#include "Packet_Reader.h"
 #include "Server_Message_Io.h"
 #include "base/Game_Log.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Common_Codecs.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
@@ -357,7 +357,9 @@ Handle_Result Game_Logic::On_Post_Write(Game_Connection& c, const PN_Packet& fra
   return Handle_Result::Ok;
 }
 
-Handle_Result Game_Logic::On_Heart_Time(Game_Connection& c, Packet_Reader&) {
+Handle_Result Game_Logic::On_Heart_Time(Game_Connection& c, const PN_Packet& frame) {
+  Msg_CS_Heart_Time in;
+  if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
   Player_Row p;
   if (m_Db.Load_Player(c.player_index, p) != Db_Result::Ok) return Handle_Result::Db_Error;
   const double now = Now();

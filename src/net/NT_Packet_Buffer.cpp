@@ -13,10 +13,10 @@ void NT_Packet_Buffer::Init_NT_Packet_Buffer(int size) {
   std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
   if (!m_pData) {
     m_Capacity = std::max(size, PN_Packet::kHeaderSize);
-    m_pData = std::make_unique<char[]>(static_cast<std::size_t>(m_Capacity));
+    m_pData = std::make_unique<char[]>(static_cast<std::size_t>(m_Capacity + NT_SCRAMBLE_PAD));
     m_pScratch = std::make_unique<char[]>(static_cast<std::size_t>(m_Capacity));
   }
-  std::memset(m_pData.get(), 0, static_cast<std::size_t>(m_Capacity));
+  std::memset(m_pData.get(), 0, static_cast<std::size_t>(m_Capacity + NT_SCRAMBLE_PAD));
   std::memset(m_pScratch.get(), 0, static_cast<std::size_t>(m_Capacity));
   m_Used.store(0, std::memory_order_release);
   m_Head = 0;
@@ -62,8 +62,20 @@ bool NT_Packet_Buffer::Append(const char* frame, int size) {
   return Append_Locked(frame, size);
 }
 
+void NT_Packet_Buffer::Notify_If_Waiting(bool waiting) {
+  // A waiter counts itself under the mutex before it checks its predicate,
+  // so one that was not counted when the change was made sees the change.
+  if (waiting) m_Changed.notify_all();
+}
+
+int NT_Packet_Buffer::Get_Waiters() const {
+  std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
+  return m_Waiters;
+}
+
 bool NT_Packet_Buffer::Operation(unsigned char op, PN_Packet* p) {
   bool done = false;
+  bool waiting = false;
   {
     std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
     switch (op) {
@@ -94,8 +106,9 @@ bool NT_Packet_Buffer::Operation(unsigned char op, PN_Packet* p) {
         break;
       default: break;
     }
+    waiting = done && op != OP_APPEND && m_Waiters > 0;
   }
-  if (done && op != OP_APPEND) m_Changed.notify_all();
+  Notify_If_Waiting(waiting);
   return done;
 }
 
@@ -111,6 +124,7 @@ int NT_Packet_Buffer::Get_Buffer_PacketSize_Current() const {
 }
 
 void NT_Packet_Buffer::Delete_Right(PN_Packet& p) {
+  bool waiting = false;
   {
     std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
     // The head frame's own length: a packet that disagrees must not leave
@@ -126,21 +140,28 @@ void NT_Packet_Buffer::Delete_Right(PN_Packet& p) {
     }
     if (keep == 0) m_Head = 0;
     m_Used.store(m_Head + keep, std::memory_order_release);
+    waiting = m_Waiters > 0;
   }
-  m_Changed.notify_all();
+  Notify_If_Waiting(waiting);
 }
 
 void NT_Packet_Buffer::Delete_Right() {
+  bool waiting = false;
   {
     std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
     m_Used.store(0, std::memory_order_release);
     m_Head = 0;
+    waiting = m_Waiters > 0;
   }
-  m_Changed.notify_all();
+  Notify_If_Waiting(waiting);
 }
 
 void NT_Packet_Buffer::Notify_Change() {
   // Taking the lock orders the notify after any waiter's predicate check.
-  { std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex); }
-  m_Changed.notify_all();
+  bool waiting = false;
+  {
+    std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
+    waiting = m_Waiters > 0;
+  }
+  Notify_If_Waiting(waiting);
 }

@@ -12,10 +12,11 @@
 //     q.Operation(NT_Packet_Buffer::OP_REMOVE, &p);
 //   }
 //
-// Every change (Operation, Append, Append_Fill, Delete_Right) takes g_NT_Packet_Buffer_Mutex
-// itself. Only the receive thread appends, and only past the used length, so
-// the head frame stays where it is while the main thread copies it without
-// the lock. The used length is atomic.
+// Every change (Operation, Append, Append_Batch, Delete_Right) takes g_NT_Packet_Buffer_Mutex
+// itself; the receive thread appends all frames of one read under one lock
+// (Append_Batch). Only the receive thread appends, and only past the used
+// length, so the head frame stays where it is while the main thread copies it
+// without the lock. The used length is atomic.
 //
 // Removing the head advances the head offset; the frames behind it are moved
 // to the front of the block only once the head has passed half of it, and
@@ -37,6 +38,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+
+#include "net/NT_Scramble.h"
 
 class PN_Packet;
 
@@ -63,16 +66,29 @@ class NT_Packet_Buffer {
   bool Operation(unsigned char op, PN_Packet* p);
   // Appends `size` raw frame bytes (header included); false without room.
   bool Append(const char* frame, int size);
-  // Appends a frame of `size` bytes that fill(char* dst) writes in place
-  // (under the lock); false without room, and then fill is not called.
+  // Frames written in place, inside Append_Batch (the lock is held).
+  class Batch {
+   public:
+    // Where a frame of `size` bytes goes, or nullptr without room. The
+    // NT_SCRAMBLE_PAD bytes after it may be written too (they stay free).
+    char* Reserve(int size) { return m_Queue.Reserve_Locked(size); }
+    // The reserved frame is complete: the main thread may see it.
+    void Commit(int size) {
+      m_Queue.m_Used.store(m_Queue.m_Used.load(std::memory_order_relaxed) + size, std::memory_order_release);
+    }
+
+   private:
+    friend class NT_Packet_Buffer;
+    explicit Batch(NT_Packet_Buffer& queue) : m_Queue(queue) {}
+    NT_Packet_Buffer& m_Queue;
+  };
+  // Runs fill(Batch&) under g_NT_Packet_Buffer_Mutex: every frame it reserves
+  // and commits is appended under this one lock.
   template <typename Fill>
-  bool Append_Fill(int size, Fill fill) {
+  void Append_Batch(Fill fill) {
     std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
-    char* dst = Reserve_Locked(size);
-    if (dst == nullptr) return false;
-    fill(dst);
-    m_Used.store(m_Used.load(std::memory_order_relaxed) + size, std::memory_order_release);
-    return true;
+    Batch batch(*this);
+    fill(batch);
   }
 
   // The head frame, or nullptr when the queue is empty.
@@ -95,23 +111,32 @@ class NT_Packet_Buffer {
   int Get_Queued_Bytes() const { return Get_Used_Length() - m_Head; }
 
   // Waits (at most `timeout`) until pred() holds; pred runs under the global
-  // mutex. Removal, clearing and Notify_Change wake the waiter.
+  // mutex. Removal, clearing and Notify_Change wake the waiter; they signal
+  // only while someone waits, so a main thread removing messages from a
+  // queue nobody waits on makes no wake-up call.
   template <typename Pred>
   bool Wait_Change(std::chrono::milliseconds timeout, Pred pred) {
     std::unique_lock<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
-    return m_Changed.wait_for(lock, timeout, pred);
+    ++m_Waiters;
+    const bool met = m_Changed.wait_for(lock, timeout, pred);
+    --m_Waiters;
+    return met;
   }
   void Notify_Change();
+  // Threads inside Wait_Change now (for tests).
+  int Get_Waiters() const;
 
  private:
   bool Append_Locked(const char* frame, int size);
   char* Reserve_Locked(int size);  // where `size` bytes would go, or nullptr
   void Remove_Head_Locked(int size);
+  void Notify_If_Waiting(bool waiting);
 
-  std::unique_ptr<char[]> m_pData;     // queued frames, back to back
+  std::unique_ptr<char[]> m_pData;     // queued frames, back to back, then NT_SCRAMBLE_PAD spare bytes
   std::unique_ptr<char[]> m_pScratch;  // spare block of the same size; removal moves in place
   std::atomic<int> m_Used{0};          // end of the queued frames in m_pData
   int m_Head = 0;                      // offset of the head frame (main thread)
   int m_Capacity = 0;
+  int m_Waiters = 0;  // threads in Wait_Change (under the mutex)
   std::condition_variable m_Changed;
 };

@@ -29,59 +29,68 @@ NT_Receiver::Status NT_Receiver::Commit(int n) {
   return Cut();
 }
 
-void NT_Receiver::Take_Pending_Seed() {
-  if (m_Seed_Pending.load(std::memory_order_acquire) == 0) return;
-  std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
-  std::memcpy(m_Key, m_Seed, NT_KEY_SIZE);
-  m_Scramble = true;
-  m_Seed_Pending.store(0, std::memory_order_relaxed);
+NT_Receiver::Head NT_Receiver::Check_Head(int& size) const {
+  if (m_Fill < PN_Packet::kHeaderSize) return Head::INCOMPLETE;
+  const int length = NT_Frame_Length_Field(m_Buffer + m_Start);
+  size = length + PN_Packet::kHeaderSize;
+  if (length > PN_Packet::kMaxPayload) return Head::TOO_LONG;
+  // Only a queue smaller than a frame gets here; waiting would never end.
+  if (size > m_Queue.Get_Capacity()) return Head::NEVER_FITS;
+  return m_Fill < size ? Head::INCOMPLETE : Head::READY;
+}
+
+NT_Receiver::Status NT_Receiver::Refuse_Stream(Head why, int size) {
+  if (why == Head::TOO_LONG) {
+    g_Log("NT_Receiver: frame payload length %d exceeds %d, dropping the stream", size - PN_Packet::kHeaderSize,
+          PN_Packet::kMaxPayload);
+  } else {
+    g_Log("NT_Receiver: a %d-byte frame can never fit the %d-byte queue, dropping the stream", size,
+          m_Queue.Get_Capacity());
+  }
+  Reset();
+  return Status::PROTOCOL_ERROR;
 }
 
 NT_Receiver::Status NT_Receiver::Cut() {
-  while (m_Fill >= PN_Packet::kHeaderSize) {
-    char* frame = m_Buffer + m_Start;
-    const int length = NT_Frame_Length_Field(frame);
-    if (length > PN_Packet::kMaxPayload) {
-      g_Log("NT_Receiver: frame payload length %d exceeds %d, dropping the stream", length, PN_Packet::kMaxPayload);
-      Reset();
-      return Status::PROTOCOL_ERROR;
-    }
-    const int size = length + PN_Packet::kHeaderSize;
-    if (size > m_Queue.Get_Capacity()) {
-      // Only a queue smaller than a frame gets here; waiting would never end.
-      g_Log("NT_Receiver: a %d-byte frame can never fit the %d-byte queue, dropping the stream", size,
-            m_Queue.Get_Capacity());
-      Reset();
-      return Status::PROTOCOL_ERROR;
-    }
-    if (m_Fill < size) return Status::NEED_DATA;
-    if (m_Queue.Get_Free_Space() < size) return Status::QUEUE_FULL;
-
-    Take_Pending_Seed();
-    // Only this thread appends, so the room checked above is still there.
-    // Descrambling while copying into the queue saves a pass over the frame.
-    int type = 0;
-    if (m_Scramble) {
-      m_Queue.Append_Fill(size, [&](char* dst) {
-        NT_Descramble_Copy(frame, dst, m_Key);
-        type = static_cast<uint8_t>(dst[2]) | (static_cast<uint8_t>(dst[3]) << 8);
-      });
-    } else {
-      m_Queue.Append(frame, size);
-      type = static_cast<uint8_t>(frame[2]) | (static_cast<uint8_t>(frame[3]) << 8);
-    }
-    m_Start += size;
-    m_Fill -= size;
-    if (m_Fill == 0) m_Start = 0;
-    if (m_Hook != nullptr) m_Hook(m_Hook_Ctx, type);
+  int size = 0;
+  Head head = Check_Head(size);
+  if (head == Head::READY) {
+    m_Queue.Append_Batch([&](NT_Packet_Buffer::Batch& batch) {
+      do {
+        // Only this thread appends, so the room reserved here stays ours.
+        char* dst = batch.Reserve(size);
+        if (dst == nullptr) return;  // the queue is full: the frame waits
+        if (m_Seed_Pending) {
+          std::memcpy(m_Key, m_Seed, NT_KEY_SIZE);
+          m_Scramble = true;
+          m_Seed_Pending = false;
+        }
+        const char* frame = m_Buffer + m_Start;
+        if (m_Scramble) {
+          NT_Descramble_Copy_Padded(frame, dst, m_Key);
+        } else {
+          std::memcpy(dst, frame, static_cast<std::size_t>(size));
+        }
+        const int type = static_cast<uint8_t>(dst[2]) | (static_cast<uint8_t>(dst[3]) << 8);
+        batch.Commit(size);
+        m_Start += size;
+        m_Fill -= size;
+        if (m_Hook != nullptr) m_Hook(m_Hook_Ctx, type);
+        head = Check_Head(size);
+      } while (head == Head::READY);
+    });
   }
-  return Status::NEED_DATA;
+  if (m_Fill == 0) m_Start = 0;
+  switch (head) {
+    case Head::READY: return Status::QUEUE_FULL;
+    case Head::INCOMPLETE: return Status::NEED_DATA;
+    default: return Refuse_Stream(head, size);
+  }
 }
 
 int NT_Receiver::Get_Waiting_Frame_Size() const {
-  if (m_Fill < PN_Packet::kHeaderSize) return 0;
-  const int size = NT_Frame_Length_Field(m_Buffer + m_Start) + PN_Packet::kHeaderSize;
-  return m_Fill >= size ? size : 0;
+  int size = 0;
+  return Check_Head(size) == Head::READY ? size : 0;
 }
 
 void NT_Receiver::Reset() {
@@ -92,5 +101,5 @@ void NT_Receiver::Reset() {
 void NT_Receiver::Set_Seed(const uint8_t seed[NT_KEY_SIZE]) {
   std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
   std::memcpy(m_Seed, seed, NT_KEY_SIZE);
-  m_Seed_Pending.store(1, std::memory_order_release);
+  m_Seed_Pending = true;
 }

@@ -17,6 +17,14 @@
 //     case NT_Receiver::Status::PROTOCOL_ERROR: the stream is unusable
 //   }
 //
+// All frames that one Commit or Cut finds complete go into the queue under
+// one lock (NT_Packet_Buffer::Append_Batch), and the hook runs for each of
+// them, in order, inside that lock: a hook must not take
+// g_NT_Packet_Buffer_Mutex or touch the queue (it records; whoever takes the
+// frames out does so after Commit returns). The accumulation buffer keeps
+// NT_SCRAMBLE_PAD spare bytes past its end, and so does the queue, so a frame
+// is descrambled in whole key blocks straight from one into the other.
+//
 // Decided cases:
 // - A frame whose payload length field is above 8188 cannot exist in a
 //   frame of 8192 bytes: Commit/Cut return PROTOCOL_ERROR, log it and drop
@@ -29,10 +37,9 @@
 // Threads: everything except Set_Seed belongs to the one reader thread.
 // Set_Seed may be called from another thread (the main thread handling the
 // key message); the reader takes the new key, under g_NT_Packet_Buffer_Mutex,
-// before it cuts its next frame. Nothing here allocates.
+// before it queues its next frame. Nothing here allocates.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "net/NT_Scramble.h"
@@ -43,7 +50,8 @@ class NT_Packet_Buffer;
 class NT_Receiver {
  public:
   enum class Status { NEED_DATA, QUEUE_FULL, PROTOCOL_ERROR };
-  // Called on the reader thread after each queued frame with its type.
+  // Called on the reader thread after each queued frame with its type,
+  // under g_NT_Packet_Buffer_Mutex (see above).
   using Frame_Hook = void (*)(void* ctx, int type);
 
   static constexpr int kBufferSize = PN_Packet::kFrameSize;
@@ -58,7 +66,8 @@ class NT_Receiver {
   // `n` bytes were put at Get_Free(); cuts what is complete. n <= 0 or more
   // than the free room is ignored (nothing is added) and only cutting runs.
   Status Commit(int n);
-  // Cuts, descrambles and queues every complete frame that fits.
+  // Cuts, descrambles and queues every complete frame that fits, under one
+  // lock of the queue mutex (none when no frame is complete).
   Status Cut();
 
   // Length of the complete frame waiting for room after QUEUE_FULL, else 0.
@@ -73,16 +82,21 @@ class NT_Receiver {
   bool Is_Scrambling() const { return m_Scramble; }
 
  private:
-  void Take_Pending_Seed();
+  enum class Head { INCOMPLETE, READY, TOO_LONG, NEVER_FITS };
+  // What the first buffered frame is; `size` its length (header included)
+  // once its header is buffered.
+  Head Check_Head(int& size) const;
+  // Logs why the stream cannot go on and drops it.
+  Status Refuse_Stream(Head why, int size);
 
   NT_Packet_Buffer& m_Queue;
   Frame_Hook m_Hook;
   void* m_Hook_Ctx;
-  char m_Buffer[kBufferSize];       // accumulation buffer
-  int m_Start = 0;                  // offset of the first buffered byte
-  int m_Fill = 0;                   // buffered bytes from m_Start
-  bool m_Scramble = false;          // receive scrambling on (reader thread)
-  uint8_t m_Key[NT_KEY_SIZE] = {};  // receive key (reader thread)
-  std::atomic<uint8_t> m_Seed_Pending{0};
-  uint8_t m_Seed[NT_KEY_SIZE] = {};  // written under the queue mutex
+  char m_Buffer[kBufferSize + NT_SCRAMBLE_PAD] = {};  // accumulation buffer and its spare bytes
+  int m_Start = 0;                                    // offset of the first buffered byte
+  int m_Fill = 0;                                     // buffered bytes from m_Start
+  bool m_Scramble = false;                            // receive scrambling on (reader thread)
+  uint8_t m_Key[NT_KEY_SIZE] = {};                    // receive key (reader thread)
+  bool m_Seed_Pending = false;                        // under the queue mutex
+  uint8_t m_Seed[NT_KEY_SIZE] = {};                   // under the queue mutex
 };

@@ -29,6 +29,17 @@ void NT_Descramble_Frame(char* frame, uint8_t key[NT_KEY_SIZE]);
 // dst may equal src): the receive path descrambles while it queues.
 void NT_Descramble_Copy(const char* src, char* dst, uint8_t key[NT_KEY_SIZE]);
 
+// Spare bytes NT_Descramble_Copy_Padded may read past the end of the source
+// frame and write past the end of the destination frame.
+inline constexpr int NT_SCRAMBLE_PAD = NT_KEY_SIZE;
+
+// NT_Descramble_Copy for buffers that have NT_SCRAMBLE_PAD spare bytes after
+// the frame on both sides: the span is read and written in whole key blocks,
+// so a frame's last, partial block needs no bytewise copy. The spare bytes
+// after dst's frame are overwritten with junk; src is unchanged; src and dst
+// must not overlap.
+void NT_Descramble_Copy_Padded(const char* src, char* dst, uint8_t key[NT_KEY_SIZE]);
+
 // The payload length field of a frame (little-endian, never scrambled).
 inline int NT_Frame_Length_Field(const char* frame) {
   return static_cast<uint8_t>(frame[0]) | (static_cast<uint8_t>(frame[1]) << 8);

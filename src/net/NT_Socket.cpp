@@ -154,6 +154,11 @@ void NT_Socket::CHK_NT_Delay(int type, unsigned char sending) {
   // Both threads track; under the lock a send cannot slip in between the
   // receive side's recount and its store and be lost.
   std::lock_guard<std::mutex> lock(g_NT_Packet_Buffer_Mutex);
+  CHK_NT_Delay_Locked(type, sending);
+}
+
+void NT_Socket::CHK_NT_Delay_Locked(int type, unsigned char sending) {
+  if (Is_Ignored_Type(type)) return;
   const int flag = Pair_Flag(type);
   if (flag >= 0) m_Pending[flag].store(sending != 0 ? 1 : 0);
   if (sending != 0) {
@@ -165,7 +170,8 @@ void NT_Socket::CHK_NT_Delay(int type, unsigned char sending) {
   m_Delay.store(any != 0 ? 1 : 0);
 }
 
-void NT_Socket::On_Frame(void* self, int type) { static_cast<NT_Socket*>(self)->CHK_NT_Delay(type, 0); }
+// The receiver calls this inside its batch's lock.
+void NT_Socket::On_Frame(void* self, int type) { static_cast<NT_Socket*>(self)->CHK_NT_Delay_Locked(type, 0); }
 
 void NT_Socket::Set_PW_Seed(PN_Packet& p) {
   if (p.Get_Remaining() < NT_KEY_SIZE) {

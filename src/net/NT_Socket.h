@@ -35,7 +35,8 @@
 //   out of step with the peer's key.
 //
 // The receive key and its flag live in the receiver (NT_Receiver), which the
-// receive thread owns; Set_PW_Seed hands the seed over with release/acquire.
+// receive thread owns; Set_PW_Seed hands the seed over under the queue mutex,
+// which the receive thread holds while it queues a read's frames.
 // The flags shared by both threads are atomics; the send key is main-thread
 // only. Nothing is allocated per message.
 #pragma once
@@ -73,7 +74,8 @@ class NT_Socket {
   // The same with the 32 seed bytes of a decoded key message.
   void Set_PW_Seed(const uint8_t (&seed)[NT_KEY_SIZE]);
   // Request tracking: sending 1 from Send_Packet, 0 from the receive thread
-  // (takes g_NT_Packet_Buffer_Mutex, so never call it while holding it).
+  // (takes g_NT_Packet_Buffer_Mutex, so never call it while holding it; the
+  // receive thread tracks inside the lock it queues the frames under).
   void CHK_NT_Delay(int type, unsigned char sending);
 
   // The receive loop (receive thread).
@@ -100,6 +102,8 @@ class NT_Socket {
   Wait_Result Wait_Readable(int fd);
   bool Write_All(int fd, const char* bytes, int size);
   void Mark_Closed();
+  // CHK_NT_Delay with g_NT_Packet_Buffer_Mutex already held.
+  void CHK_NT_Delay_Locked(int type, unsigned char sending);
   static void On_Frame(void* self, int type);
 
   NT_Packet_Buffer m_Packet_Buffer;      // receive queue

@@ -118,7 +118,6 @@ void Scene_CHAR_Area_0::Build_List() {
 
     m_Rows.push_back(m_pList->add(std::move(row)));
   }
-  m_Scroll_Limit = (kRowHeight * static_cast<float>(m_Row_Count) - kScrollWindow) * m_Sy;
   m_Scroll = Scroll_List(List_Settings(engine::Size{m_Win_Width, m_Win_Height}));
   m_Scroll.Attach(m_pList);
   m_Scroll.Set_Extent(kRowHeight * static_cast<float>(m_Row_Count), kScrollWindow, m_Sy);

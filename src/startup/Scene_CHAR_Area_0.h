@@ -78,7 +78,8 @@ class Scene_CHAR_Area_0 : public Scene_Base {
   engine::Layer* Get_List() const { return m_pList; }
   const std::vector<engine::Sprite*>& Get_Rows() const { return m_Rows; }
   float Get_List_Height() const;
-  float Get_Scroll_Limit() const { return m_Scroll_Limit; }
+  // The highest the list scrolls, window points (0 when the rows fit).
+  float Get_Scroll_Limit() const { return m_Scroll.High(); }
   float Get_Fling_Speed() const { return m_Scroll.Speed(); }
   bool Is_Dragging() const { return m_Scroll.Is_Dragging(); }
   const Scroll_List& Get_Scroll() const { return m_Scroll; }
@@ -102,6 +103,5 @@ class Scene_CHAR_Area_0 : public Scene_Base {
   engine::Layer* m_pList = nullptr;
   std::vector<engine::Sprite*> m_Rows;
   int m_Row_Count = 0;
-  float m_Scroll_Limit = 0.f;  // negative when the rows fit the window
-  Scroll_List m_Scroll;        // moves m_pList up and down
+  Scroll_List m_Scroll;  // moves m_pList up and down
 };

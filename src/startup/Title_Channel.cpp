@@ -210,8 +210,6 @@ void Title_Channel::Get_Server_Channel() {
   }
   Build_Rows(list.m_Count);
   g_SERVER_CHANNEL_Count_Max = list.m_Count;
-  m_Scroll_Limit =
-      (kRowHeight * static_cast<float>(list.m_Count) - kScrollRows - kScrollMargin) * m_Screen.Get_Scale_Y();
   m_Scroll.Set_Extent(kRowHeight * static_cast<float>(list.m_Count), kScrollRows + kScrollMargin,
                       m_Screen.Get_Scale_Y());
 }

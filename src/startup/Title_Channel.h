@@ -99,7 +99,8 @@ class Title_Channel {
   engine::LabelTTF* Get_Version_Label() const { return m_pLabel_Version; }
   engine::MenuItem* Get_Refresh_Button() const { return m_pRefresh; }
   const std::vector<Row>& Get_Rows() const { return m_Rows; }
-  float Get_Scroll_Limit() const { return m_Scroll_Limit; }
+  // The highest the list scrolls, window points (0 when the rows fit).
+  float Get_Scroll_Limit() const { return m_Scroll.High(); }
   float Get_List_Height() const;
   bool Is_Dragging() const { return m_Scroll.Is_Dragging(); }
   float Get_Fling_Speed() const { return m_Scroll.Speed(); }
@@ -124,5 +125,4 @@ class Title_Channel {
   bool m_Touch_Able = true;
 
   Scroll_List m_Scroll;  // moves m_pList up and down
-  float m_Scroll_Limit = 0.f;
 };

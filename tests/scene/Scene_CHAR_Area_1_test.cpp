@@ -1,6 +1,8 @@
 // The regency picker: the lists of several provinces, which of them scroll,
 // choosing a regency, and the whole road through both pickers back to the
 // form with the regency index kept from another province.
+#include <algorithm>
+
 #include "Ink_Bounds.h"
 #include "data/Area_Tables.h"
 #include "data/GAME_TEXT.h"
@@ -78,7 +80,8 @@ TEST_P(Area_1_List_Test, ShowsTheProvincesEntriesAndScrollsOnlyWithEightOrMore) 
   EXPECT_EQ(picker->Get_Row_Count(), static_cast<int>(c.rows.size()));
   EXPECT_EQ(Labels(*picker), c.rows);
   const float sy = director().winSize().height / 800.f;
-  EXPECT_FLOAT_EQ(picker->Get_Scroll_Limit(), (70.f * static_cast<float>(c.rows.size()) - 540.f) * sy);
+  // A list that fits the window has nothing to scroll.
+  EXPECT_FLOAT_EQ(picker->Get_Scroll_Limit(), std::max(0.f, (70.f * static_cast<float>(c.rows.size()) - 540.f) * sy));
 
   Scroll_Up(300.f);
   if (c.scrolls) {

@@ -18,7 +18,7 @@ constexpr int kPollMs = 50;
 
 TestPeer::TestPeer() {
   m_Queue.Init_NT_Packet_Buffer(NT_Packet_Buffer::kDefaultCapacity);
-  m_Receiver = std::make_unique<NT_Receiver>(m_Queue, &TestPeer::On_Frame, this);
+  m_Receiver = std::make_unique<NT_Receiver>(m_Queue);
 
   m_Listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (m_Listen < 0) return;
@@ -74,7 +74,15 @@ void TestPeer::Run() {
     const ssize_t n = ::recv(fd, m_Receiver->Get_Free(), static_cast<std::size_t>(m_Receiver->Get_Free_Size()), 0);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (n <= 0) break;
-    if (m_Receiver->Commit(static_cast<int>(n)) == NT_Receiver::Status::PROTOCOL_ERROR) break;
+    NT_Receiver::Status st = m_Receiver->Commit(static_cast<int>(n));
+    // Each frame is handled (recorded, answered) before the next one is cut
+    // from the queue; a full queue is emptied and cut again.
+    for (;;) {
+      while (m_Queue.Get_Used_Length() > 0) Take_Head();
+      if (st != NT_Receiver::Status::QUEUE_FULL) break;
+      st = m_Receiver->Cut();
+    }
+    if (st == NT_Receiver::Status::PROTOCOL_ERROR) break;
   }
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -83,10 +91,7 @@ void TestPeer::Run() {
   m_Changed.notify_all();
 }
 
-void TestPeer::On_Frame(void* self, int) { static_cast<TestPeer*>(self)->Take_Head(); }
-
 void TestPeer::Take_Head() {
-  // Called right after each append, so the queue holds exactly this frame.
   PN_Packet req;
   req.CopyToBuffer(m_Queue.Get_Buffer_Current(), m_Queue.Get_Buffer_PacketSize_Current());
   m_Queue.Operation(NT_Packet_Buffer::OP_REMOVE, &req);

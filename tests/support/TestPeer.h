@@ -92,7 +92,6 @@ class TestPeer {
   std::size_t receivedCount() const;
 
  private:
-  static void On_Frame(void* self, int type);
   void Run();
   void Take_Head();
   bool Send_Frame_Locked(PN_Packet& p);

@@ -27,6 +27,26 @@ struct Msg_CS_Key_Only : Wire_Message<Msg_CS_Key_Only<T>> {
   }
 };
 
+// The key byte alone, as the first field of a client message of any type:
+// the server checks it before it picks the codec for the rest.
+struct Wire_Key_Lead {
+  uint8_t m_Key = 0;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Key);
+  }
+  // Reads the key byte whatever the frame's type; false (this value
+  // untouched) when the payload is empty.
+  bool Decode_Any(PN_Packet& p) {
+    Wire_Key_Lead fresh;
+    Wire_Reader r(p, Wire_Reader_Side::Server);
+    fresh.Wire(r);
+    if (!r.Ok()) return false;
+    *this = fresh;
+    return true;
+  }
+};
+
 // Key byte, int player index: a request about one player.
 template <unsigned short T>
 struct Msg_CS_Player : Wire_Message<Msg_CS_Player<T>> {

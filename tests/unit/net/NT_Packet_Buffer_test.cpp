@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/PN_Packet.h"
@@ -165,6 +168,40 @@ TEST_F(NT_Packet_Buffer_Test, InitAgainEmptiesTheQueue) {
   q.Operation(NT_Packet_Buffer::OP_APPEND, p.get());
   q.Init_NT_Packet_Buffer(NT_Packet_Buffer::kDefaultCapacity);
   EXPECT_EQ(q.Get_Used_Length(), 0);
+}
+
+TEST_F(NT_Packet_Buffer_Test, EveryChangeThatMakesRoomWakesAWaitingReader) {
+  // The reader waits for room as the receive thread does. Its time-out is
+  // long: a wait that ends well before it was ended by a wake-up.
+  const struct {
+    const char* name;
+    std::function<void(NT_Packet_Buffer&)> change;
+  } cases[] = {
+      {"remove", [](NT_Packet_Buffer& b) { Take_Head(b); }},
+      {"clear", [](NT_Packet_Buffer& b) { b.Operation(NT_Packet_Buffer::OP_CLEAR, nullptr); }},
+      {"delete right", [](NT_Packet_Buffer& b) { b.Delete_Right(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    q.Init_NT_Packet_Buffer(NT_Packet_Buffer::kDefaultCapacity);
+    ASSERT_TRUE(q.Operation(NT_Packet_Buffer::OP_APPEND, Frame(5, PN_Packet::kMaxPayload).get()));
+    EXPECT_EQ(q.Get_Waiters(), 0);
+    bool met = false;
+    auto waited = std::chrono::steady_clock::duration::max();
+    std::thread reader([&] {
+      const auto start = std::chrono::steady_clock::now();
+      met = q.Wait_Change(std::chrono::seconds(60), [&] { return q.Get_Free_Space() >= 100; });
+      waited = std::chrono::steady_clock::now() - start;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (q.Get_Waiters() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(q.Get_Waiters(), 1);
+    c.change(q);
+    reader.join();
+    EXPECT_TRUE(met);
+    EXPECT_LT(waited, std::chrono::seconds(30));
+    EXPECT_EQ(q.Get_Waiters(), 0);
+  }
 }
 
 }  // namespace

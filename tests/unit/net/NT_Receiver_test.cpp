@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,36 @@ std::string Frame_Bytes(unsigned short type, const std::string& payload) {
   return std::string(p->Get_Buffer(), static_cast<std::size_t>(p->Get_Frame_Size()));
 }
 
+// The scrambling as a plain byte loop, one byte at a time: the reference the
+// block-wise code must match.
+void Byte_Loop_Scramble(std::string& f, uint8_t key[NT_KEY_SIZE]) {
+  const int n = NT_Frame_Length_Field(f.data()) + 2;
+  for (int k = 0; k < n; ++k) f[2 + k] = static_cast<char>(f[2 + k] ^ key[k % NT_KEY_SIZE]);
+  for (int i = 0; i < NT_KEY_SIZE; ++i) key[i] ^= static_cast<uint8_t>(f[2 + i % n]);
+}
+
+void Byte_Loop_Descramble(std::string& f, uint8_t key[NT_KEY_SIZE]) {
+  const int n = NT_Frame_Length_Field(f.data()) + 2;
+  uint8_t before[NT_KEY_SIZE];
+  std::memcpy(before, key, NT_KEY_SIZE);
+  for (int i = 0; i < NT_KEY_SIZE; ++i) key[i] ^= static_cast<uint8_t>(f[2 + i % n]);
+  for (int k = 0; k < n; ++k) f[2 + k] = static_cast<char>(f[2 + k] ^ before[k % NT_KEY_SIZE]);
+}
+
+std::string Random_Frame(std::mt19937& rng, unsigned short type, int payload) {
+  std::string bytes(static_cast<std::size_t>(payload), '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return Frame_Bytes(type, bytes);
+}
+
 struct Rx_Fixture : ::testing::Test {
   Rx_Fixture() : rx(queue, &Rx_Fixture::Hook, this) { queue.Init_NT_Packet_Buffer(NT_Packet_Buffer::kDefaultCapacity); }
-  static void Hook(void* self, int type) { static_cast<Rx_Fixture*>(self)->hooked.push_back(type); }
+  // Runs inside the receiver's lock; it only records.
+  static void Hook(void* self, int type) {
+    auto* fx = static_cast<Rx_Fixture*>(self);
+    fx->hooked.push_back(type);
+    fx->queued_at_hook.push_back(fx->queue.Get_Queued_Bytes());
+  }
 
   NT_Receiver::Status Feed(const std::string& bytes) {
     std::memcpy(rx.Get_Free(), bytes.data(), bytes.size());
@@ -42,6 +70,7 @@ struct Rx_Fixture : ::testing::Test {
   NT_Packet_Buffer queue;
   NT_Receiver rx;
   std::vector<int> hooked;
+  std::vector<int> queued_at_hook;  // queued bytes as each hook call saw them
 };
 
 TEST_F(Rx_Fixture, FramesArePassedOnWhatEverTheChunking) {
@@ -85,6 +114,146 @@ TEST_F(Rx_Fixture, AnOverLongLengthIsAProtocolErrorThatDropsTheStream) {
   const std::string max = Frame_Bytes(7, std::string(PN_Packet::kMaxPayload, 'm'));
   EXPECT_EQ(Feed(max), NT_Receiver::Status::NEED_DATA);
   EXPECT_EQ(Drain(), std::vector<std::string>{max});
+}
+
+TEST_F(Rx_Fixture, CutAndOversizeLengthsAreRefusedOrAwaitedAsBefore) {
+  const struct {
+    const char* name;
+    std::string tail;  // bytes after one good frame, in the same read
+    NT_Receiver::Status status;
+    int buffered;  // bytes left in the accumulation buffer
+  } cases[] = {
+      {"header cut", std::string("\x05", 1), NT_Receiver::Status::NEED_DATA, 1},
+      {"payload cut",
+       std::string("\x05\x00\x09\x00"
+                   "ab",
+                   6),
+       NT_Receiver::Status::NEED_DATA, 6},
+      {"largest legal length, cut", std::string("\xFC\x1F\x07\x00", 4), NT_Receiver::Status::NEED_DATA, 4},
+      {"one past the largest", std::string("\xFD\x1F\x07\x00", 4), NT_Receiver::Status::PROTOCOL_ERROR, 0},
+      {"largest field value", std::string("\xFF\xFF\x07\x00", 4), NT_Receiver::Status::PROTOCOL_ERROR, 0},
+      {"oversize header alone", std::string("\xFF\xFF", 2), NT_Receiver::Status::NEED_DATA, 2},
+  };
+  const std::string good = Frame_Bytes(9, "ok");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rx.Reset();
+    hooked.clear();
+    EXPECT_EQ(Feed(good + c.tail), c.status);
+    EXPECT_EQ(Drain(), std::vector<std::string>{good});  // the frame before it always arrives
+    EXPECT_EQ(hooked, std::vector<int>{9});
+    EXPECT_EQ(rx.Get_Buffered(), c.buffered);
+  }
+}
+
+TEST_F(Rx_Fixture, ManyFramesOfOneReadAreQueuedInOrderEachBeforeItsHook) {
+  // 256 frames of 32 bytes: exactly one full accumulation buffer and queue.
+  std::vector<std::string> sent;
+  std::string wire;
+  for (int i = 0; i < 256; ++i) {
+    sent.push_back(Frame_Bytes(static_cast<unsigned short>(i % 130), std::string(28, static_cast<char>('a' + i % 26))));
+    wire += sent.back();
+  }
+  ASSERT_EQ(wire.size(), static_cast<std::size_t>(NT_Receiver::kBufferSize));
+  EXPECT_EQ(Feed(wire), NT_Receiver::Status::NEED_DATA);
+  ASSERT_EQ(hooked.size(), sent.size());
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(hooked[i], static_cast<int>(i % 130)) << i;
+    EXPECT_EQ(queued_at_hook[i], static_cast<int>(32 * (i + 1))) << i;
+  }
+  EXPECT_EQ(Drain(), sent);
+  EXPECT_EQ(rx.Get_Buffered(), 0);
+}
+
+TEST_F(Rx_Fixture, ScrambledFramesSplitAtEveryByteBoundaryArriveWhole) {
+  uint8_t seed[NT_KEY_SIZE];
+  for (int i = 0; i < NT_KEY_SIZE; ++i) seed[i] = static_cast<uint8_t>(i * 91 + 7);
+  std::mt19937 rng(12345);
+  // Around the key's length and a block boundary, an empty payload, one long frame.
+  std::vector<std::string> plain;
+  for (int payload : {0, 1, 29, 30, 31, 60, 61, 62, 300}) {
+    plain.push_back(Random_Frame(rng, static_cast<unsigned short>(20 + payload % 50), payload));
+  }
+  std::string wire;
+  uint8_t sender[NT_KEY_SIZE];
+  std::memcpy(sender, seed, NT_KEY_SIZE);
+  for (std::string f : plain) {
+    NT_Scramble_Frame(f.data(), sender);
+    wire += f;
+  }
+  for (std::size_t cut = 1; cut < wire.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    rx.Reset();
+    rx.Set_Seed(seed);
+    hooked.clear();
+    EXPECT_EQ(Feed(wire.substr(0, cut)), NT_Receiver::Status::NEED_DATA);
+    EXPECT_EQ(Feed(wire.substr(cut)), NT_Receiver::Status::NEED_DATA);
+    const std::vector<std::string> got = Drain();
+    ASSERT_EQ(got, plain);
+    EXPECT_EQ(hooked.size(), plain.size());
+    EXPECT_EQ(rx.Get_Buffered(), 0);
+  }
+}
+
+TEST(NT_Scramble, EveryFormMatchesTheByteLoopOnRandomFramesOfEveryLengthClass) {
+  std::mt19937 rng(2026);
+  // Payload lengths: spans (payload + 2) from 2 up to a whole frame, around
+  // each power of two below the key's length and around block boundaries.
+  const int payloads[] = {0,  1,  2,  3,  5,  6,  7,  13, 14,  15,   28,   29,
+                          30, 31, 32, 33, 61, 62, 63, 64, 100, 1000, 8187, 8188};
+  for (int payload : payloads) {
+    SCOPED_TRACE(payload);
+    for (int round = 0; round < 8; ++round) {
+      const std::string plain = Random_Frame(rng, static_cast<unsigned short>(rng()), payload);
+      uint8_t key0[NT_KEY_SIZE];
+      for (auto& b : key0) b = static_cast<uint8_t>(rng());
+
+      std::string want = plain;
+      uint8_t want_key[NT_KEY_SIZE];
+      std::memcpy(want_key, key0, NT_KEY_SIZE);
+      Byte_Loop_Scramble(want, want_key);
+
+      std::string got = plain;
+      uint8_t key[NT_KEY_SIZE];
+      std::memcpy(key, key0, NT_KEY_SIZE);
+      NT_Scramble_Frame(got.data(), key);
+      ASSERT_EQ(got, want);
+      ASSERT_EQ(std::memcmp(key, want_key, NT_KEY_SIZE), 0);
+
+      // The receiving forms restore the frame and roll to the same key as
+      // the byte loop does.
+      std::string back = want;
+      uint8_t back_key[NT_KEY_SIZE];
+      std::memcpy(back_key, key0, NT_KEY_SIZE);
+      Byte_Loop_Descramble(back, back_key);
+      ASSERT_EQ(back, plain);
+      ASSERT_EQ(std::memcmp(back_key, want_key, NT_KEY_SIZE), 0);
+
+      std::string in_place = want;
+      std::memcpy(key, key0, NT_KEY_SIZE);
+      NT_Descramble_Frame(in_place.data(), key);
+      EXPECT_EQ(in_place, plain);
+      EXPECT_EQ(std::memcmp(key, want_key, NT_KEY_SIZE), 0);
+
+      std::string copy(plain.size(), '\0');
+      std::memcpy(key, key0, NT_KEY_SIZE);
+      NT_Descramble_Copy(want.data(), copy.data(), key);
+      EXPECT_EQ(copy, plain);
+      EXPECT_EQ(std::memcmp(key, want_key, NT_KEY_SIZE), 0);
+
+      // The padded form may use NT_SCRAMBLE_PAD bytes past each frame, no more.
+      const std::size_t size = plain.size();
+      std::string src = want + std::string(NT_SCRAMBLE_PAD, '\x5A');
+      const std::string src_before = src;
+      std::string dst(size + NT_SCRAMBLE_PAD + 8, '\xC3');
+      std::memcpy(key, key0, NT_KEY_SIZE);
+      NT_Descramble_Copy_Padded(src.data(), dst.data(), key);
+      EXPECT_EQ(dst.substr(0, size), plain);
+      EXPECT_EQ(dst.substr(size + NT_SCRAMBLE_PAD), std::string(8, '\xC3'));
+      EXPECT_EQ(src, src_before);
+      EXPECT_EQ(std::memcmp(key, want_key, NT_KEY_SIZE), 0);
+    }
+  }
 }
 
 TEST(NT_Receiver, AFrameLargerThanAWholeSmallQueueIsRefusedInsteadOfWaitingForever) {

@@ -629,13 +629,14 @@ PN_Packet Raw_Text_Frame(unsigned short type, unsigned char key, const std::stri
 struct Malformed_Lobby_Case {
   const char* name;
   PN_Packet (*frame)(unsigned char key);
-  const char* type_name;
+  const char* log;  // the line that names why
 };
 
 class Lobby_Malformed_Test : public Lobby_Test, public ::testing::WithParamInterface<Malformed_Lobby_Case> {};
 
-// A lobby message cut short, or with a text that does not fit its field,
-// ends that connection with one log line; the others are still served.
+// A lobby message cut short, without or with a wrong key byte, or with a
+// text that does not fit its field, ends that connection with one log line;
+// the others are still served.
 TEST_P(Lobby_Malformed_Test, ClosesOnlyThatConnection) {
   const Malformed_Lobby_Case& t = GetParam();
   Start();
@@ -644,7 +645,7 @@ TEST_P(Lobby_Malformed_Test, ClosesOnlyThatConnection) {
   Log_Capture log;
   ASSERT_TRUE(bad->Send(t.frame(bad->Key())));
   EXPECT_TRUE(bad->Wait_Closed());
-  EXPECT_TRUE(log.Mentions(std::string("malformed ") + t.type_name)) << t.name;
+  EXPECT_TRUE(log.Mentions(t.log)) << t.name;
   ASSERT_TRUE(g_Send_Message(*bystander, Msg_CS_Main_Info{}));
   EXPECT_EQ(Result_Of<Msg_SC_Main_Info>(*bystander), 0);
 }
@@ -653,9 +654,17 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, Lobby_Malformed_Test,
     ::testing::Values(
         Malformed_Lobby_Case{"FriendDelCutInItsIndex",
-                             [](unsigned char key) { return Cut(Msg_CS_Friend_Del{}, key, 2); }, "PT_CS_FRIEND_DEL"},
+                             [](unsigned char key) { return Cut(Msg_CS_Friend_Del{}, key, 2); },
+                             "malformed PT_CS_FRIEND_DEL"},
         Malformed_Lobby_Case{"ProfileWithTheKeyOnly", [](unsigned char key) { return Cut(Msg_CS_Profile{}, key, 5); },
-                             "PT_CS_PROFILE"},
+                             "malformed PT_CS_PROFILE"},
+        Malformed_Lobby_Case{"MainInfoWithoutItsKeyByte",
+                             [](unsigned char key) { return Cut(Msg_CS_Main_Info{}, key, 1); },
+                             "PT_CS_MAIN_INFO without its key byte"},
+        Malformed_Lobby_Case{
+            "HeartTimeWithAnotherKeyByte",
+            [](unsigned char key) { return Cut(Msg_CS_Heart_Time{}, static_cast<unsigned char>(key + 1), 0); },
+            "PT_CS_HEART_TIME with a wrong key byte"},
         Malformed_Lobby_Case{"PostWriteCutBeforeItsText",
                              [](unsigned char key) {
                                Msg_CS_Post_Write m;
@@ -663,15 +672,15 @@ INSTANTIATE_TEST_SUITE_P(
                                m.m_Text = "hai";
                                return Cut(m, key, 4);
                              },
-                             "PT_CS_POST_WRITE"},
+                             "malformed PT_CS_POST_WRITE"},
         Malformed_Lobby_Case{"StatusLineLongerThanItsField",
                              [](unsigned char key) {
                                return Raw_Text_Frame(PT_CS_TODAY, key, std::string(WIRE_STATUS_SIZE, 's'), true);
                              },
-                             "PT_CS_TODAY"},
+                             "malformed PT_CS_TODAY"},
         Malformed_Lobby_Case{"SearchedNicknameWithoutItsEnd",
                              [](unsigned char key) { return Raw_Text_Frame(PT_CS_FRIEND_FIND, key, "Budi", false); },
-                             "PT_CS_FRIEND_FIND"}),
+                             "malformed PT_CS_FRIEND_FIND"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lobby_Test, LobbyMessagesBeforeLoginAreIgnored) {
