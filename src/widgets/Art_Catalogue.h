@@ -107,4 +107,13 @@ inline constexpr Art_Sheet kProfile_Btn_Present{"profile_btn_present.png", {68, 
 inline constexpr Art_Sheet kProfile_Bubble{"profile_bubble.png", {250, 64}};
 inline constexpr Art_Sheet kProfile_Timer{"profile_timer.png", {26, 26}};
 
+// ---- Rooms ----
+// The chat window's plate: plain white, tinted black and see-through by the window.
+inline constexpr Art_Sheet kChat_Window_Bg{"chat_window_bg.png", {480, 130}};
+// Feeling faces (resource texture 30): 64 x 64 cells, 2 columns x 5 rows.
+inline constexpr Art_Sheet kRoom_Feel{"room_feel(64x64).png", {64, 64}};
+// Speech bubbles: one column of five cells 100 wide, at y 0, 80, 160 (80 high),
+// 240 (112 high) and 352 (130 high), by the text's height.
+inline constexpr Art_Sheet kSpeak_Bubble{"speak_bubble.png", {100, 80}};
+
 }  // namespace art
