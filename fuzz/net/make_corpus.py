@@ -100,5 +100,49 @@ codec_seeds = {
     "double_login": frame(11, b"\x00"),
     "logout": frame(110, b"\x00"),
 }
+
+
+# The OX room family.
+def room_player(i, name):
+    return (struct.pack("<ii", 2000 + i, i) + bytes([i == 0]) + text(name) + struct.pack("<iff", 10 * i, 0.2, 0.3)
+            + bytes([i % 2]) + bytes(range(i, i + 7)))
+
+
+codec_seeds.update({
+    "room_list_cs": frame(17, b"\x05"),
+    "room_list_sc": frame(18, b"\x00" + struct.pack("<i", 2) + b"\x01" + struct.pack("<i", 7) + b"\x03"
+                          + b"\x01" + struct.pack("<i", 9) + b"\x0a"),
+    "room_list_sc_huge_count": frame(18, b"\x00" + struct.pack("<i", 1000000) + b"\x01" + struct.pack("<i", 7) + b"\x03"),
+    "room_create_cs": frame(113, b"\x05\x01"),
+    "room_create_sc": frame(114, b"\x00\x01" + struct.pack("<i", 42)),
+    "room_in_cs": frame(21, b"\x05"),
+    "room_in_my_sc": frame(22, b"\x00" + struct.pack("<iii", 2100, 2, 42) + b"\x00" + struct.pack("<ffi", 0.375, 0.25, 2)
+                           + room_player(0, "Ani") + room_player(1, "Budi")),
+    "room_in_my_no_heart": frame(22, b"\x02"),
+    "room_in_other_sc": frame(23, b"\x00" + room_player(3, "Citra")),
+    "room_out_cs": frame(24, b"\x05"),
+    "room_out_sc": frame(25, b"\x00" + struct.pack("<i", 3)),
+    "room_out_sc_own": frame(25, b"\x00" + struct.pack("<iiff", 3, 4, 10.0, 299.5)),
+    "ox_select_cs": frame(26, b"\x05\x01" + struct.pack("<ff", 0.375, 0.3)),
+    "ox_select_cs_nan": frame(26, b"\x05\x00" + struct.pack("<ff", float("nan"), float("inf"))),
+    "ox_select_sc": frame(27, b"\x00" + struct.pack("<i", 3) + b"\x00" + struct.pack("<ff", 0.8, 0.4)),
+    "quiz_question": frame(28, b"\x00\x00" + text("Candi Borobudur terletak di Jawa Tengah.") + b"\x00\x01"),
+    "quiz_answer": frame(28, b"\x00\x01" + struct.pack("<i", 20) + b"\x07" + struct.pack("<6i", 340, 500, 4, 1000, 500, 5)),
+    "quiz_waiting": frame(28, b"\x00\x02"),
+    "chat_cs": frame(29, b"\x05" + text("Halo semua!")),
+    "chat_sc": frame(30, b"\x00" + struct.pack("<i", 1) + text("AVATAR_FEEL_HAPPY")),
+    "grade_stop_cs": frame(35, b"\x05"),
+    "grade_stop_sc": frame(36, b"\x00" + struct.pack("<Hi", 5, 12345)),
+    "grade_continue_cs": frame(37, b"\x05"),
+    "grade_continue_sc": frame(38, b"\x00" + struct.pack("<i", 17)),
+    "level_up": frame(39, b"\x00" + struct.pack("<i", 2)),
+    "mc_start": frame(115, b"\x05\x01"),
+    "invite_list_cs": frame(117, b"\x05" + struct.pack("<i", 1)),
+    "invite_list_sc": frame(118, b"\x00" + struct.pack("<i", 2) + struct.pack("<i", 3000) + text("Dewi") + b"\x00\x01\x05"
+                            + struct.pack("<H", 0) + struct.pack("<i", -1) + text("") + b"\x00\x00\x00" + struct.pack("<H", 0)),
+    "room_request_cs": frame(119, b"\x05" + struct.pack("<ii", 3000, 2100)),
+    "room_ask_sc": frame(120, b"\x03"),
+    "room_admin": frame(124, b"\x00" + struct.pack("<i", 1)),
+})
 for name, data in codec_seeds.items():
     write("message_codecs/" + name, data)

@@ -28,6 +28,14 @@ void Expect_Round_Trip(const M& sent) {
   EXPECT_TRUE(got == sent);
 }
 
+// A message whose last fields are present only in some copies of it (its
+// codec says so with kOptional_Tail): a payload cut exactly where the tail
+// starts is the shorter form, not a cut message.
+template <class M>
+inline constexpr bool Wire_Has_Optional_Tail = requires {
+  requires M::kOptional_Tail;
+};
+
 // A destination with a recognisable value must keep it when a cut message is
 // refused: `before` is such a value (a sample other than `sent`).
 template <class M>
@@ -40,7 +48,18 @@ void Expect_Cut_Refused(const M& sent, const M& before = M{}) {
     SCOPED_TRACE(::testing::Message() << "payload cut to " << cut << " of " << full << " bytes");
     PN_Packet received = g_Cut_Frame(p, static_cast<unsigned short>(cut));
     M got = before;
-    EXPECT_FALSE(got.Decode(received));
+    if (got.Decode(received)) {
+      // Only a message with an optional tail may decode short, and then only
+      // to the shorter form it really is: its encoding is exactly the bytes kept.
+      EXPECT_TRUE(Wire_Has_Optional_Tail<M>) << "a cut message was accepted";
+      PN_Packet again;
+      ASSERT_TRUE(got.Encode(again));
+      EXPECT_EQ(again.Get_Length(), cut);
+      EXPECT_EQ(std::memcmp(again.Get_Buffer(), received.Get_Buffer(),
+                            static_cast<std::size_t>(cut) + PN_Packet::kHeaderSize),
+                0);
+      continue;
+    }
     EXPECT_TRUE(got == before);
   }
 }

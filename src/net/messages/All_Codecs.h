@@ -8,10 +8,11 @@
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
+#include "net/messages/Room_Codecs.h"
 #include "net/messages/Shop_Codecs.h"
 
-using All_Codecs =
-    Wire_Concat<Common_Codecs, Account_Codecs, Lobby_Codecs, Post_Codecs, Profile_Codecs, Shop_Codecs>::type;
+using All_Codecs = Wire_Concat<Common_Codecs, Account_Codecs, Lobby_Codecs, Post_Codecs, Profile_Codecs, Room_Codecs,
+                               Shop_Codecs>::type;
 
 // Calls f(M{}) for the codec M whose kType is `type`; false when no codec
 // has that type.

@@ -76,3 +76,15 @@ struct Msg_SC_Asked_By : Wire_Message<Msg_SC_Asked_By<T>> {
     io(m_Result, m_Player_Index, m_Nick);
   }
 };
+
+// Result byte, int seat: something happened to one seat.
+template <unsigned short T>
+struct Msg_SC_Seat : Wire_Message<Msg_SC_Seat<T>> {
+  static constexpr unsigned short kType = T;
+  uint8_t m_Result = 0;
+  int32_t m_Seat = 0;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Result, m_Seat);
+  }
+};

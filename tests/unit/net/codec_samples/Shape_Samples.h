@@ -53,3 +53,13 @@ std::vector<Msg_SC_Asked_By<T>> Codec_Samples(std::type_identity<Msg_SC_Asked_By
   longest.m_Nick = std::string(WIRE_NICK_SIZE - 1, 'n');
   return {m, longest};
 }
+
+template <unsigned short T>
+std::vector<Msg_SC_Seat<T>> Codec_Samples(std::type_identity<Msg_SC_Seat<T>>) {
+  Msg_SC_Seat<T> m;
+  m.m_Seat = 3;
+  Msg_SC_Seat<T> last;
+  last.m_Seat = 9;
+  last.m_Result = 1;
+  return {m, last};
+}
