@@ -342,19 +342,27 @@ TEST_F(Room_List_Test, OnlySevenRowsOrMoreScroll) {
   EXPECT_FLOAT_EQ(list->Get_List()->position().y, 0.f);
 }
 
-TEST_F(Room_List_Test, BackKeyAndQuitGoToTheLobby) {
+TEST_F(Room_List_Test, BackKeyGoesToTheLobbyClosingAnOpenPopupFirst) {
   // Input off (waiting for the list): the back key does nothing.
   Back();
   EXPECT_NE(g_Last_Requested_Scene(), Scene_Kind::Main);
-  Show_List(Open_Rooms(2));
-  Open_Popup();
-  const int asked = Count_Sent(PT_CS_ROOM_LIST);
-  Back();
-  EXPECT_FALSE(list->Is_Create_Open());
-  EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Main);
-  ASSERT_NE(Next(PT_CS_ROOM_LIST), nullptr) << "the popup closes as its close button does";
-  EXPECT_EQ(Count_Sent(PT_CS_ROOM_LIST), asked + 1);
-  EXPECT_GE(host.Count("playEffect(SOUND_UI_Click.wav)") + 1, 1);
+  for (bool popup : {false, true}) {
+    SCOPED_TRACE(popup);
+    if (list == nullptr) Enter_List();
+    Show_List(Open_Rooms(2));
+    if (popup) Open_Popup();
+    const int asked = Count_Sent(PT_CS_ROOM_LIST);
+    g_Clear_Scene_Registry();  // forgets the last request too
+    g_Register_Scene(Scene_Kind::Main, [] { return Stand_In_Scene(2); });
+    Back();
+    list = nullptr;  // replaced by the lobby
+    EXPECT_EQ(g_Last_Requested_Scene(), Scene_Kind::Main);
+    if (popup) {
+      ASSERT_NE(Next(PT_CS_ROOM_LIST), nullptr) << "the popup closes as its close button does";
+    }
+    director().step(0.f);
+    EXPECT_EQ(Count_Sent(PT_CS_ROOM_LIST), asked + (popup ? 1 : 0));
+  }
 }
 
 TEST_F(Room_List_Test, QuitButtonGoesToTheLobbyWithoutAsking) {
