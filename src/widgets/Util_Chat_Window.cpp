@@ -13,21 +13,21 @@ namespace {
 
 constexpr const char* kChat_Font = "Arial";
 constexpr float kChat_Font_Size = 17.f;
-constexpr float kName_X = 20.f;
-constexpr float kText_X = 120.f;
-constexpr float kIcon_X = 130.f;
-constexpr float kIcon_Drop = 5.f;
-constexpr float kIcon_Scale = 0.5f;
+constexpr float kChat_Name_X = 20.f;
+constexpr float kChat_Text_X = 120.f;
+constexpr float kChat_Icon_X = 130.f;
+constexpr float kChat_Icon_Drop = 5.f;
+constexpr float kChat_Icon_Scale = 0.5f;
 // Slots are spaced like this until the first line places them.
-constexpr float kInitial_Spacing = 26.f;
-constexpr uint8_t kBackground_Opacity = 100;
-constexpr int kExpanded_Lines = 5;
+constexpr float kChat_Initial_Spacing = 26.f;
+constexpr uint8_t kChat_Plate_Opacity = 100;
+constexpr int kChat_Expanded_Lines = 5;
 
-constexpr engine::Color3B kGreen{0, 255, 0};
-constexpr engine::Color3B kWhite{255, 255, 255};
-constexpr engine::Color3B kYellow{255, 255, 0};
+constexpr engine::Color3B kChat_Green{0, 255, 0};
+constexpr engine::Color3B kChat_White{255, 255, 255};
+constexpr engine::Color3B kChat_Yellow{255, 255, 0};
 
-constexpr const char* kFeel_Text = " : ";
+constexpr const char* kChat_Feel_Text = " : ";
 
 int Chat_Ring_Prev(int slot) { return slot == 0 ? Util_Chat_Window::kLines - 1 : slot - 1; }
 int Chat_Ring_Next(int slot) { return slot == Util_Chat_Window::kLines - 1 ? 0 : slot + 1; }
@@ -66,7 +66,7 @@ void Util_Chat_Window::Init_Util_Chat_Window(engine::Node* layer, int z, float s
   auto background = engine::Sprite::create(art::kChat_Window_Bg.picture);
   background->setTextureRect(engine::Rect{engine::Vec2{0, 0}, engine::Size{width, line_height}});
   background->setColor(engine::Color3B{0, 0, 0});
-  background->setOpacity(kBackground_Opacity);
+  background->setOpacity(kChat_Plate_Opacity);
   background->setAnchorPoint(engine::Vec2{0.5f, 0.f});
   background->setScale(scale_x, scale_y);
   background->setName("Util_Chat_Window");
@@ -79,14 +79,14 @@ void Util_Chat_Window::Init_Util_Chat_Window(engine::Node* layer, int z, float s
   m_Oldest = 0;
   engine::Texture* feel_sheet = g_Resource.Get_Texture(FEEL_SHEET_TEXTURE);
   for (int i = 0; i < kLines; ++i) {
-    const float y = static_cast<float>(i) * kInitial_Spacing;
+    const float y = static_cast<float>(i) * kChat_Initial_Spacing;
     Line& line = m_Line[static_cast<size_t>(i)];
-    line.name = m_pBackground->add(Chat_Line_Label(kGreen, kName_X, y));
-    line.text = m_pBackground->add(Chat_Line_Label(kWhite, kText_X, y));
+    line.name = m_pBackground->add(Chat_Line_Label(kChat_Green, kChat_Name_X, y));
+    line.text = m_pBackground->add(Chat_Line_Label(kChat_White, kChat_Text_X, y));
     auto icon = engine::Sprite::createWithTexture(feel_sheet, FEEL_DEFAULT_CELL);
-    icon->setScale(kIcon_Scale);
+    icon->setScale(kChat_Icon_Scale);
     icon->setAnchorPoint(engine::Vec2{0, 0});
-    icon->setPosition(kIcon_X, y - kIcon_Drop);
+    icon->setPosition(kChat_Icon_X, y - kChat_Icon_Drop);
     icon->setVisible(false);
     line.icon = m_pBackground->add(std::move(icon));
   }
@@ -115,13 +115,13 @@ void Util_Chat_Window::Text_Add(std::string_view name, std::string_view text, in
   if (kind == kKind_System) {
     line.name->setString("[SYSTEM]");
     line.text->setString(g_Fill_Text(" : %s sudah ikut main.", {name}));
-    line.name->setColor(kYellow);
-    line.text->setColor(kYellow);
+    line.name->setColor(kChat_Yellow);
+    line.text->setColor(kChat_Yellow);
   } else if (kind == kKind_Chat) {
     line.name->setString(name);
     line.text->setString(g_Fill_Text(" : %s", {text}));
-    line.name->setColor(kGreen);
-    line.text->setColor(kWhite);
+    line.name->setColor(kChat_Green);
+    line.text->setColor(kChat_White);
   }
   Place_Lines();
   Text_Visible();
@@ -131,10 +131,10 @@ void Util_Chat_Window::Feel_Add(std::string_view name, int feel) {
   if (!m_pBackground) return;
   Advance_Ring();
   Line& line = m_Line[static_cast<size_t>(m_Newest)];
-  line.text->setString(kFeel_Text);
+  line.text->setString(kChat_Feel_Text);
   line.name->setString(name);
-  line.name->setColor(kGreen);
-  line.text->setColor(kWhite);
+  line.name->setColor(kChat_Green);
+  line.text->setColor(kChat_White);
   if (const std::optional<engine::Rect> cell = g_Feel_Cell(feel)) line.icon->setTextureRect(*cell);
   Place_Lines();
   Text_Visible();
@@ -148,7 +148,7 @@ void Util_Chat_Window::Place_Lines() {
     Line& line = m_Line[static_cast<size_t>(slot)];
     line.name->setPositionY(y);
     line.text->setPositionY(y);
-    line.icon->setPositionY(y - kIcon_Drop);
+    line.icon->setPositionY(y - kChat_Icon_Drop);
     if (slot == m_Oldest) break;
     slot = Chat_Ring_Prev(slot);
   }
@@ -156,7 +156,7 @@ void Util_Chat_Window::Place_Lines() {
 
 void Util_Chat_Window::Text_Visible() {
   if (!m_pBackground) return;
-  const int shown = m_Expanded ? kExpanded_Lines : 1;
+  const int shown = m_Expanded ? kChat_Expanded_Lines : 1;
   for (Line& line : m_Line) {
     line.name->setVisible(false);
     line.text->setVisible(false);
@@ -168,7 +168,7 @@ void Util_Chat_Window::Text_Visible() {
     Line& line = m_Line[static_cast<size_t>(slot)];
     line.name->setVisible(true);
     line.text->setVisible(true);
-    line.icon->setVisible(line.text->string() == kFeel_Text);
+    line.icon->setVisible(line.text->string() == kChat_Feel_Text);
     if (slot == m_Oldest) break;
     slot = Chat_Ring_Prev(slot);
   }
@@ -181,11 +181,11 @@ void Util_Chat_Window::Set_Height(float lines) {
 bool Util_Chat_Window::Set_Touch(engine::Vec2 point) {
   if (!m_pBackground || !m_pBackground->boundingBox().containsPoint(point)) return false;
   m_Expanded = m_Expanded ? 0 : 1;
-  const float lines = m_Expanded ? static_cast<float>(kExpanded_Lines) : 1.f;
+  const float lines = m_Expanded ? static_cast<float>(kChat_Expanded_Lines) : 1.f;
   if (m_Mode == 0) {
     Set_Height(lines);
   } else if (m_Mode == 1) {
-    const float drop = m_Expanded ? static_cast<float>(kExpanded_Lines - 1) * m_Line_Height * m_Scale_Y : 0.f;
+    const float drop = m_Expanded ? static_cast<float>(kChat_Expanded_Lines - 1) * m_Line_Height * m_Scale_Y : 0.f;
     m_pBackground->setPosition(m_X, m_Y - drop);
     Set_Height(lines);
   }
