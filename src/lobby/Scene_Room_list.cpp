@@ -39,7 +39,7 @@ constexpr float kJoinShift = 146.f;  // design points from a row's centre to its
 // Inside the create popup (400 x 320, y up).
 constexpr float kPopupX = 240.f, kPopupY = 410.f;
 constexpr float kPopupCloseX = 362.f, kPopupCloseY = 282.f;
-constexpr float kPopupNormalX = 108.f, kPopupSecretX = 292.f, kPopupKindY = 122.f;
+constexpr float kPopupNormalX = 108.f, kPopupSecretX = 292.f, kPopupKindY = 145.f;
 constexpr uint8_t kDarkAlpha = 150;
 
 constexpr int kZ_Background = 0;
