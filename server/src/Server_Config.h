@@ -26,6 +26,8 @@
 //              hashes_per_address_per_minute, hashes_per_account_per_minute,
 //              hashes_queued_per_address, login_failures_before_lockout,
 //              login_lockout_seconds
+//   [store]    key   (64 hex digits: the key the store's receipts are signed
+//              with; secret; empty = no store, every receipt is refused)
 //   [post]     keep_days
 //   [report]   per_address_per_hour, keep_days
 #pragma once
@@ -109,6 +111,9 @@ struct Server_Config {
   int hashes_queued_per_address = 4;      // waiting or running at once
   int login_failures_before_lockout = 8;  // wrong passwords within login_lockout_seconds ...
   double login_lockout_seconds = 60;      // ... lock the account until that time from the first has passed
+
+  // The desktop store's receipt key (the client's store_key setting); secret.
+  std::string store_key;
 
   int post_keep_days = 7;
 

@@ -203,6 +203,7 @@ bool App::start_local_server() {
   Server_Config rules;
   rules.google_password_marker = settings_.google_password_marker;
   rules.facebook_password_marker = settings_.facebook_password_marker;
+  rules.store_key = settings_.store_key;  // the server checks the desktop store's receipts with it
   options.rules = rules;
   local_server_ = std::make_unique<Local_Server>();
   if (!local_server_->start(options)) {

@@ -30,6 +30,12 @@ struct Msg_CS_Jewel_Buy : Wire_Message<Msg_CS_Jewel_Buy> {
   }
 };
 
+// Results of PT_SC_JEWEL_BUY other than 0 (credited): the receipt is refused.
+inline constexpr uint8_t JEWEL_BUY_BAD_RECEIPT = 1;   // not signed by the store, or not of this pack
+inline constexpr uint8_t JEWEL_BUY_USED_ORDER = 2;    // its order was credited before
+inline constexpr uint8_t JEWEL_BUY_OTHER_PLAYER = 3;  // another player bought it
+inline constexpr uint8_t JEWEL_BUY_NO_RECIPIENT = 4;  // the present's recipient does not exist
+
 // PT_SC_JEWEL_BUY (81): result (0 credited; anything else a refused
 // receipt); with result 0 int the buyer's jewels.
 struct Msg_SC_Jewel_Buy : Wire_Message<Msg_SC_Jewel_Buy> {
@@ -54,6 +60,10 @@ struct Msg_CS_Pack_Buy : Wire_Message<Msg_CS_Pack_Buy<T>> {
     io(m_Key, m_Pack);
   }
 };
+
+// Results of PT_SC_MONEY_BUY / PT_SC_HEART_BUY other than 0 (bought).
+inline constexpr uint8_t PACK_BUY_SHORT = 1;    // fewer jewels than the price: nothing taken
+inline constexpr uint8_t PACK_BUY_NO_PACK = 2;  // no such pack
 
 // Result byte; with result 0 int jewels and int the bought amount's new
 // total (money or hearts).
