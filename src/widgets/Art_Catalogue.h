@@ -103,6 +103,7 @@ inline constexpr Art_Sheet kShop_Badge{"shop_badge(96x40).png", {96, 40}};
 inline constexpr Art_Sheet kShop_Present_Banner{"shop_present_banner(460x120).png", {460, 120}};
 inline constexpr Art_Sheet kShop_Present_Gift{"shop_present_gift(56x56).png", {56, 56}};
 inline constexpr Art_Sheet kStore_Sheet{"store_sheet(400x300).png", {400, 300}};
+inline constexpr Art_Sheet kStore_Btn{"store_btn(120x54).png", {120, 54}};  // rows: buy, cancel
 
 // ---- Profile panel ----
 inline constexpr Art_Sheet kPopup_Memo{"popup_memo.png", {420, 420}};
