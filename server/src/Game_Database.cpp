@@ -389,8 +389,9 @@ Db_Result Game_Database::Save_Player(const Player_Row& p) {
 
 Db_Result Game_Database::Add_Store_Order(const std::string& order_id, int player_index, int pack, int recipient,
                                          double now) {
-  Use s(Q("INSERT OR IGNORE INTO store_orders (order_id, player_index, pack, recipient, created)"
-          " VALUES (?, ?, ?, ?, ?)"));
+  Use s(
+      Q("INSERT OR IGNORE INTO store_orders (order_id, player_index, pack, recipient, created)"
+        " VALUES (?, ?, ?, ?, ?)"));
   if (!s) return Fail("store order");
   s->Bind(1, order_id);
   s->Bind(2, player_index);

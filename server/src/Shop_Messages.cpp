@@ -14,7 +14,7 @@
 namespace {
 
 constexpr long long kJewelCap = 2147483647LL;
-constexpr int kPresentKind = 2;     // a present from a player
+constexpr int kPresentKind = 2;  // a present from a player
 constexpr int kAttachJewels = 1;
 
 unsigned long long shop_cid(const Game_Connection& c) { return static_cast<unsigned long long>(c.id); }
@@ -40,7 +40,8 @@ Handle_Result Game_Logic::On_Jewel_Buy(Game_Connection& c, const PN_Packet& fram
   if (m_Db.Load_Player(c.player_index, me) != Db_Result::Ok) return Handle_Result::Db_Error;
 
   Store_Receipt receipt;
-  const Receipt_Check check = g_Check_Store_Receipt(m_Config.store_key, in.m_Receipt.view(), in.m_Signature.view(), receipt);
+  const Receipt_Check check =
+      g_Check_Store_Receipt(m_Config.store_key, in.m_Receipt.view(), in.m_Signature.view(), receipt);
   const int pack = in.m_Pack;
   const int recipient = in.m_Recipient;
   Player_Row other;

@@ -12,8 +12,8 @@ bool store_key_bytes(const std::string& hex, unsigned char (&key)[crypto_auth_KE
   std::size_t n = 0;
   const char* end = nullptr;
   return hex.size() == 2 * crypto_auth_KEYBYTES &&
-         sodium_hex2bin(key, sizeof key, hex.data(), hex.size(), nullptr, &n, &end) == 0 &&
-         n == crypto_auth_KEYBYTES && end == hex.data() + hex.size();
+         sodium_hex2bin(key, sizeof key, hex.data(), hex.size(), nullptr, &n, &end) == 0 && n == crypto_auth_KEYBYTES &&
+         end == hex.data() + hex.size();
 }
 
 }  // namespace
@@ -28,8 +28,8 @@ Receipt_Check g_Check_Store_Receipt(const std::string& key_hex, std::string_view
   const bool mac_ok = signature.size() == 2 * crypto_auth_BYTES &&
                       sodium_hex2bin(mac, sizeof mac, signature.data(), signature.size(), nullptr, &n, &end) == 0 &&
                       n == crypto_auth_BYTES && end == signature.data() + signature.size();
-  const bool signed_ok =
-      mac_ok && crypto_auth_verify(mac, reinterpret_cast<const unsigned char*>(receipt.data()), receipt.size(), key) == 0;
+  const bool signed_ok = mac_ok && crypto_auth_verify(mac, reinterpret_cast<const unsigned char*>(receipt.data()),
+                                                      receipt.size(), key) == 0;
   sodium_memzero(key, sizeof key);
   if (!signed_ok) return Receipt_Check::Bad_Signature;
 

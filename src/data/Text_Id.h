@@ -152,12 +152,12 @@ inline constexpr int Item_Level = 380;               // "(Item Lv. %d)"
 inline constexpr int Item_Level_Raises_Bonus = 381;  // "Jika item level naik\nbonus akan bertambah"
 
 // ---- shop ----
-inline constexpr int Purchase_Done = 66;           // "Pembelian sudah selesai"
-inline constexpr int Idr_Price = 68;               // "IDR %.0f"
+inline constexpr int Purchase_Done = 66;            // "Pembelian sudah selesai"
+inline constexpr int Idr_Price = 68;                // "IDR %.0f"
 inline constexpr int Nick_Waits_For_Present = 340;  // "[%s]\nmenunggu hadiah\ndari kamu!!"
-inline constexpr int Gem_Present_Sent = 345;       // "Sudah kirim hadiah Gem"
-inline constexpr int Only_Gem_Presents = 349;      // "Hanya bisa kirim hadiah Gem"
-inline constexpr int Buy_Gold_Ask = 352;           // "Ingin beli Gold?"
-inline constexpr int Buy_Heart_Ask = 371;          // "Ingin beli Heart?"
+inline constexpr int Gem_Present_Sent = 345;        // "Sudah kirim hadiah Gem"
+inline constexpr int Only_Gem_Presents = 349;       // "Hanya bisa kirim hadiah Gem"
+inline constexpr int Buy_Gold_Ask = 352;            // "Ingin beli Gold?"
+inline constexpr int Buy_Heart_Ask = 371;           // "Ingin beli Heart?"
 
 }  // namespace Text_Id

@@ -55,7 +55,7 @@ struct Desktop_Host_Config {
   std::string analytics_log;  // "" = "analytics.log" in the data directory
   std::string google_id;
   std::string facebook_id;
-  std::string store_key;  // 64 hex digits; secret
+  std::string store_key;    // 64 hex digits; secret
   bool store_sheet = true;  // false: purchases wait for Answer_Store_Sheet without drawing a sheet
   std::string open_command = "xdg-open";
   int update_required = 0;
@@ -131,7 +131,7 @@ class DesktopHost : public Host {
   };
 
   Desktop_Host_Config m_Config;
-  int m_Open_Pack = -1;                   // the purchase whose sheet is open
+  int m_Open_Pack = -1;             // the purchase whose sheet is open
   Store_Sheet* m_pSheet = nullptr;  // that sheet, when one is drawn
   std::vector<Open_Command> m_Children;
 };

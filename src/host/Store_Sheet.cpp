@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kSheetButtonDX = 90.f;   // design points from the centre
+constexpr float kSheetButtonDX = 90.f;  // design points from the centre
 constexpr float kSheetButtonDY = -92.f;
 constexpr engine::Color3B kSheetInk{0x40, 0x28, 0x18};
 

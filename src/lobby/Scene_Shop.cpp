@@ -240,8 +240,8 @@ void Scene_Shop::Build_Present_Banner() {
     gift->runAction(shop_pulse(1.f, 1.f));
     m_pBanner_Nodes[static_cast<std::size_t>(i)] = m_pPresent_Banner->add(std::move(gift), 1);
   }
-  auto waiting = shop_label(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Nick_Waits_For_Present), {g_PRESENT_INFO.m_Nick}),
-                            18, kYellow);
+  auto waiting =
+      shop_label(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Nick_Waits_For_Present), {g_PRESENT_INFO.m_Nick}), 18, kYellow);
   waiting->setName("m_pLabel_Present_Nick");
   waiting->setHorizontalAlignment(engine::TextAlignH::Center);
   waiting->setPosition(0.5f * cell.width, 72.f);

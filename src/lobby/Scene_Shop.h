@@ -120,7 +120,7 @@ class Scene_Shop : public Scene_Base {
   int m_Pack = 0;                // the pack index last pressed
   bool m_Waiting_Store = false;  // a jewel purchase is in the host store
   bool m_Present_Mode = false;
-  int m_Present_Recipient = -1;  // the present's recipient, fixed on entry
+  int m_Present_Recipient = -1;      // the present's recipient, fixed on entry
   std::deque<Host_Purchase> m_Sent;  // sold packs sent to the server, answers pending
 
   Menu_Ex* m_pMenu = nullptr;  // the close button

@@ -263,7 +263,6 @@ class Scene_Base : public engine::Layer {
   void Connect_Complete(const std::shared_ptr<Connect_Job>& job);
   static void Run_Connect_Job(Connect_Job* job);
 
-
   // ---- members ----
   float m_Win_Width = 0.f;  // window size at construction
   float m_Win_Height = 0.f;

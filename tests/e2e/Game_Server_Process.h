@@ -47,4 +47,3 @@ class Game_Server_Process {
   Child_Process child_;
   int http_port_ = 0, game_port_ = 0;
 };
-

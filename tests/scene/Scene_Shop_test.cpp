@@ -117,8 +117,9 @@ TEST_F(Shop_Test, ASoldPackIsForwardedUntouchedAndCreditedOnTheServersWord) {
   EXPECT_EQ(g_PLAYER_INFO.m_Jewel, 30);
   EXPECT_TRUE(Box_Shows(ALARM_TYPE_CHK, Text_Id::Purchase_Done));
   EXPECT_TRUE(host.Called("hook(jewel_buy_end)"));
-  EXPECT_EQ(Calls_Of("trackPurchaseEvent("), (std::vector<std::string>{"trackPurchaseEvent(purchase_jewel,30000.000000,IDR," +
-                                                                       receipt + "," + signature + ")"}));
+  EXPECT_EQ(Calls_Of("trackPurchaseEvent("),
+            (std::vector<std::string>{"trackPurchaseEvent(purchase_jewel,30000.000000,IDR," + receipt + "," +
+                                      signature + ")"}));
   EXPECT_TRUE(host.Called("trackEvent(purchase_jewel_success,-1," + receipt + ",1.000000)"));
   ASSERT_TRUE(Press_Box("Callback_Alarm_Box_Ok"));
   EXPECT_TRUE(shop->Is_Touch_Enable());
@@ -223,17 +224,16 @@ TEST_P(Shop_Pack_Test, YesBuysWhenTheJewelsSufficeAndTheAnswerIsStored) {
   EXPECT_TRUE(Box_Shows(ALARM_TYPE_CHK, Text_Id::Purchase_Done));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Packs, Shop_Pack_Test,
-    ::testing::Values(Pack_Case{"MoneyExactlyEnough", 1, "Callback_Buy_Money", ALARM_TYPE_BUY_MONEY,
-                                Text_Id::Buy_Gold_Ask, 10, true},
-                      Pack_Case{"MoneyOneJewelShort", 1, "Callback_Buy_Money", ALARM_TYPE_BUY_MONEY,
-                                Text_Id::Buy_Gold_Ask, 11, false},
-                      Pack_Case{"HeartExactlyEnough", 2, "Callback_Buy_Heart", ALARM_TYPE_BUY_HEART,
-                                Text_Id::Buy_Heart_Ask, 10, true},
-                      Pack_Case{"HeartOneJewelShort", 2, "Callback_Buy_Heart", ALARM_TYPE_BUY_HEART,
-                                Text_Id::Buy_Heart_Ask, 11, false}),
-    [](const ::testing::TestParamInfo<Pack_Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Packs, Shop_Pack_Test,
+                         ::testing::Values(Pack_Case{"MoneyExactlyEnough", 1, "Callback_Buy_Money",
+                                                     ALARM_TYPE_BUY_MONEY, Text_Id::Buy_Gold_Ask, 10, true},
+                                           Pack_Case{"MoneyOneJewelShort", 1, "Callback_Buy_Money",
+                                                     ALARM_TYPE_BUY_MONEY, Text_Id::Buy_Gold_Ask, 11, false},
+                                           Pack_Case{"HeartExactlyEnough", 2, "Callback_Buy_Heart",
+                                                     ALARM_TYPE_BUY_HEART, Text_Id::Buy_Heart_Ask, 10, true},
+                                           Pack_Case{"HeartOneJewelShort", 2, "Callback_Buy_Heart",
+                                                     ALARM_TYPE_BUY_HEART, Text_Id::Buy_Heart_Ask, 11, false}),
+                         [](const ::testing::TestParamInfo<Pack_Case>& info) { return std::string(info.param.name); });
 
 TEST_F(Shop_Test, TheServersShortAnswerShowsTheJewelBoxAndNoAnswerLeavesTheTotals) {
   ASSERT_NE(Enter(1), nullptr);

@@ -121,5 +121,5 @@ struct Msg_SC_Avatar_Buy : Wire_Message<Msg_SC_Avatar_Buy> {
   }
 };
 
-using Shop_Codecs = Wire_Types<Msg_CS_Jewel_Buy, Msg_SC_Jewel_Buy, Msg_CS_Money_Buy, Msg_SC_Money_Buy, Msg_CS_Heart_Buy, Msg_SC_Heart_Buy,
-                               Msg_CS_Avatar_Buy, Msg_SC_Avatar_Buy>;
+using Shop_Codecs = Wire_Types<Msg_CS_Jewel_Buy, Msg_SC_Jewel_Buy, Msg_CS_Money_Buy, Msg_SC_Money_Buy, Msg_CS_Heart_Buy,
+                               Msg_SC_Heart_Buy, Msg_CS_Avatar_Buy, Msg_SC_Avatar_Buy>;

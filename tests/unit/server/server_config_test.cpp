@@ -73,6 +73,8 @@ TEST_P(Server_Config_Bad, IsRefusedAndLeavesTheRulesAlone) {
 
 const std::string kLongNotice = "[login]\nnotices = [\"" + std::string(256, 'x') + "\"]\n";
 
+const std::string kNotHexKey = "[store]\nkey = \"" + std::string(64, 'z') + "\"\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Server_Config_Bad,
     ::testing::Values(Bad_Config{"WrongType", "[player]\nstart_money = \"lots\"\n", "player.start_money"},
@@ -80,9 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad_Config{"ZeroRefill", "[player]\nheart_refill_seconds = 0\n", "heart_refill_seconds"},
                       Bad_Config{"ShortShopColumn", "[shop]\nmoney_amount = [1, 2]\n", "shop.money_amount"},
                       Bad_Config{"StoreKeyShort", "[store]\nkey = \"0011\"\n", "store.key"},
-                      Bad_Config{"StoreKeyNotHex",
-                                 "[store]\nkey = \"zz112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\"\n",
-                                 "store.key"},
+                      Bad_Config{"StoreKeyNotHex", kNotHexKey.c_str(), "store.key"},
                       Bad_Config{"LongNotice", kLongNotice.c_str(), "login.notices"},
                       Bad_Config{"MarkerTooLong",
                                  "[login]\ngoogle_password_marker = \"0123456789012345678901234567890123\"\n",

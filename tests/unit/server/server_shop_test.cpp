@@ -65,7 +65,6 @@ class Shop_Server_Test : public Server_Fixture {
     g_Send_Message(c, m);
     return g_Expect_Message<Msg_SC_Jewel_Buy>(c);
   }
-
 };
 
 TEST_F(Shop_Server_Test, ASignedReceiptCreditsThePackOnceAndNeverAgain) {
@@ -86,11 +85,11 @@ TEST_F(Shop_Server_Test, ASignedReceiptCreditsThePackOnceAndNeverAgain) {
 
 struct Refused_Case {
   const char* name;
-  int pack_sent;             // the pack named in the message
-  int receipt_pack;          // the pack the receipt says
-  bool for_other_player;     // a receipt made out to another player
-  const char* key;           // the key it was signed with
-  bool tamper;               // a byte of the receipt changed after signing
+  int pack_sent;          // the pack named in the message
+  int receipt_pack;       // the pack the receipt says
+  bool for_other_player;  // a receipt made out to another player
+  const char* key;        // the key it was signed with
+  bool tamper;            // a byte of the receipt changed after signing
   unsigned char result;
 };
 
@@ -234,7 +233,6 @@ TEST_F(Shop_Server_Test, PacksForJewelsAtTheirPriceAndOneJewelShort) {
   const auto no_pack = g_Expect_Message<Msg_SC_Money_Buy>(*ana);
   ASSERT_TRUE(no_pack);
   EXPECT_EQ(no_pack->m_Result, PACK_BUY_NO_PACK);
-
 }
 
 }  // namespace
