@@ -5,6 +5,8 @@
 // check, present mode, and leaving by the close button and the back key.
 #include "Scene_Shop_Test_Env.h"
 
+#include "Recording_Web_Service.h"
+#include "data/Web_Services.h"
 #include "engine/LabelTTF.h"
 #include "host/DesktopHost.h"
 #include "widgets/Menu_Ex.h"
@@ -249,6 +251,10 @@ TEST_F(Shop_Test, TheServersShortAnswerShowsTheJewelBoxAndNoAnswerLeavesTheTotal
 }
 
 TEST_F(Shop_Test, PresentModeSellsOnlyJewelsAndCreditsTheRecipient) {
+  Recording_Web_Service push;
+  Web_Services services;
+  services.push_url = push.url();
+  g_Set_Web_Services(services);
   g_PRESENT_INFO.m_Player_Index = 700;
   std::snprintf(g_PRESENT_INFO.m_Nick, sizeof g_PRESENT_INFO.m_Nick, "Budi");
   ASSERT_NE(Enter(1), nullptr);  // a present always opens on the jewels
@@ -282,6 +288,14 @@ TEST_F(Shop_Test, PresentModeSellsOnlyJewelsAndCreditsTheRecipient) {
   EXPECT_TRUE(host.Called("hook(present_start)"));
   EXPECT_FALSE(host.Called("hook(jewel_buy_end)"));
   EXPECT_TRUE(host.Called("trackEvent(purchase_jewel_success,700,gift,1.000000)"));
+  // The recipient hears of it through the push web service.
+  EXPECT_TRUE(Step_Until([&] {
+    for (const std::string& t : push.Targets())
+      if (t.rfind("/gcm/gcm_send_quiz_jewel.php", 0) == 0) return true;
+    return false;
+  }));
+  engine::drainMainThreadQueue();
+  g_Set_Web_Services(Web_Services{});
   EXPECT_EQ(g_PRESENT_INFO.m_Player_Index, -1);
   EXPECT_STREQ(g_PRESENT_INFO.m_Nick, "");
   EXPECT_FALSE(shop->Is_Present_Mode());
