@@ -40,6 +40,8 @@ const char* const kSchema[] = {
     " recipient INTEGER NOT NULL, kind INTEGER, attachment INTEGER, amount INTEGER,"
     " sender INTEGER, sender_nick TEXT, text TEXT, title TEXT, created REAL)",
     "CREATE INDEX IF NOT EXISTS posts_by_recipient ON posts(recipient)",
+    "CREATE TABLE IF NOT EXISTS store_orders ("
+    " order_id TEXT PRIMARY KEY, player_index INTEGER, pack INTEGER, recipient INTEGER, created REAL)",
     "CREATE TABLE IF NOT EXISTS push_tokens ("
     " player_index INTEGER PRIMARY KEY, platform INTEGER, token TEXT, updated REAL)",
     "CREATE TABLE IF NOT EXISTS reports ("
@@ -381,6 +383,23 @@ Db_Result Game_Database::Save_Player(const Player_Row& p) {
   s->Bind(17, p.player_index);
   if (!s->Run()) return Fail("save player");
   return sqlite3_changes(m_Db) > 0 ? Db_Result::Ok : Db_Result::Not_Found;
+}
+
+// ---- store orders ----
+
+Db_Result Game_Database::Add_Store_Order(const std::string& order_id, int player_index, int pack, int recipient,
+                                         double now) {
+  Use s(
+      Q("INSERT OR IGNORE INTO store_orders (order_id, player_index, pack, recipient, created)"
+        " VALUES (?, ?, ?, ?, ?)"));
+  if (!s) return Fail("store order");
+  s->Bind(1, order_id);
+  s->Bind(2, player_index);
+  s->Bind(3, pack);
+  s->Bind(4, recipient);
+  s->Bind(5, now);
+  if (!s->Run()) return Fail("store order");
+  return sqlite3_changes(m_Db) > 0 ? Db_Result::Ok : Db_Result::Exists;
 }
 
 // ---- friends ----

@@ -115,6 +115,8 @@ class Game_Database {
 
   // Posts.
   Db_Result Add_Post(Post_Row& post);  // sets post_id
+  // A store order credited once: Exists when the order id was used before.
+  Db_Result Add_Store_Order(const std::string& order_id, int player_index, int pack, int recipient, double now);
   Db_Result List_Posts(int recipient, int limit, std::vector<Post_Row>& out);
   Db_Result Count_Posts(int recipient, int& count);
   Db_Result Take_Post(int recipient, int post_id, Post_Row& out);  // reads and deletes

@@ -142,6 +142,9 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     case PT_CS_POST_READ: return On_Post_Read(c, p);
     case PT_CS_POST_WRITE: return On_Post_Write(c, p);
     case PT_CS_HEART_TIME: return On_Heart_Time(c, p);
+    case PT_CS_JEWEL_BUY: return On_Jewel_Buy(c, p);
+    case PT_CS_MONEY_BUY: return On_Money_Buy(c, p);
+    case PT_CS_HEART_BUY: return On_Heart_Buy(c, p);
     default:
       if (Is_Room_Message(type)) return On_Room_Message(c, p);
       g_Log("game: %s is not served yet; ignored", info->m_Name);

@@ -115,6 +115,15 @@ class Game_Logic {
   static bool Is_Room_Message(unsigned short type);
   Handle_Result On_Room_Message(Game_Connection& c, const PN_Packet& frame);
 
+  // Shop (Shop_Messages.cpp).
+  Handle_Result On_Jewel_Buy(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Money_Buy(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Heart_Buy(Game_Connection& c, const PN_Packet& frame);
+  template <class In, class Out>
+  Handle_Result On_Pack_Buy(Game_Connection& c, const PN_Packet& frame, bool money);
+  // Jewels a store pack credits: its amount plus the event's bonus.
+  int Jewels_Of_Pack(int pack) const;
+
   // Shared rules.
   // Friend request from -> to (a post for `to`), charging `cost` money for a
   // new request (an open one is not asked again, nor charged). Result codes

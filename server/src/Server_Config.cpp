@@ -2,6 +2,8 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -90,6 +92,16 @@ bool set_notices(const toml::node& n, Server_Config& c, std::string& why) {
   return true;
 }
 
+bool set_store_key(const toml::node& n, Server_Config& c, std::string& why) {
+  why = "64 hex digits";
+  const auto v = n.value<std::string>();
+  if (!n.is_string() || !v || v->size() != 64 ||
+      !std::all_of(v->begin(), v->end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0; }))
+    return false;
+  c.store_key = *v;
+  return true;
+}
+
 // One column of the six shop rows.
 template <typename T>
 Setter shop_key(T Shop_Row::*field, double hi) {
@@ -143,6 +155,7 @@ const std::map<std::string, Setter>& setters() {
       {"login.max_players", int_key(&Server_Config::max_players, 1, 100000)},
       {"login.google_password_marker", marker_key(&Server_Config::google_password_marker)},
       {"login.facebook_password_marker", marker_key(&Server_Config::facebook_password_marker)},
+      {"store.key", set_store_key},
       {"shop.money_amount", shop_key(&Shop_Row::money_amount, kBig)},
       {"shop.money_price", shop_key(&Shop_Row::money_price, kBig)},
       {"shop.heart_amount", shop_key(&Shop_Row::heart_amount, kBig)},

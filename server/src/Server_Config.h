@@ -28,6 +28,8 @@
 //              hashes_per_address_per_minute, hashes_per_account_per_minute,
 //              hashes_queued_per_address, login_failures_before_lockout,
 //              login_lockout_seconds
+//   [store]    key   (64 hex digits: the key the store's receipts are signed
+//              with; secret; empty = no store, every receipt is refused)
 //   [post]     keep_days
 //   [report]   per_address_per_hour, keep_days
 #pragma once
@@ -89,12 +91,12 @@ struct Server_Config {
   std::string facebook_password_marker = "TRIVIORA_FACEBOOK_LOGIN";
 
   std::array<Shop_Row, SHOP_PACKS> shop{{
-      {1000, 1, 1, 1, 10, 15000},
-      {3000, 3, 3, 3, 30, 45000},
-      {5000, 5, 5, 5, 50, 75000},
-      {10000, 9, 10, 9, 100, 149000},
-      {30000, 25, 30, 25, 300, 449000},
-      {50000, 40, 50, 40, 500, 749000},
+      {1000, 1, 1, 1, 10, 11000},
+      {3000, 3, 3, 3, 30, 17000},
+      {5000, 5, 5, 5, 50, 28000},
+      {10000, 9, 10, 9, 100, 55000},
+      {30000, 25, 30, 25, 300, 169000},
+      {50000, 40, 50, 40, 500, 279000},
   }};
 
   // Connections.
@@ -120,6 +122,9 @@ struct Server_Config {
   int hashes_queued_per_address = 4;      // waiting or running at once
   int login_failures_before_lockout = 8;  // wrong passwords within login_lockout_seconds ...
   double login_lockout_seconds = 60;      // ... lock the account until that time from the first has passed
+
+  // The desktop store's receipt key (the client's store_key setting); secret.
+  std::string store_key;
 
   int post_keep_days = 7;
 

@@ -205,6 +205,7 @@ bool App::start_local_server() {
   rules.facebook_password_marker = settings_.facebook_password_marker;
   // Up to three bots keep a lone player company in an OX room.
   rules.ox_bots_until_players = 4;
+  rules.store_key = settings_.store_key;  // the server checks the desktop store's receipts with it
   options.rules = rules;
   local_server_ = std::make_unique<Local_Server>();
   if (!local_server_->start(options)) {

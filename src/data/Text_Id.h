@@ -157,5 +157,13 @@ inline constexpr int OX_Room_Row_Players = 315;  // "(%d/%d)"
 inline constexpr int Item_Pet_Bonus_Hint = 374;  // "Bisa dapat bonus di dalam game\njika pakai Item dan Pet"
 inline constexpr int Reach_Grand_Master = 393;   // "Raih level tertinggi [Grand Master]~!!"
 inline constexpr int No_Room_Create_One = 417;   // "Tidak ada Room. Silakan buat Room"
+// ---- shop ----
+inline constexpr int Purchase_Done = 66;            // "Pembelian sudah selesai"
+inline constexpr int Idr_Price = 68;                // "IDR %.0f"
+inline constexpr int Nick_Waits_For_Present = 340;  // "[%s]\nmenunggu hadiah\ndari kamu!!"
+inline constexpr int Gem_Present_Sent = 345;        // "Sudah kirim hadiah Gem"
+inline constexpr int Only_Gem_Presents = 349;       // "Hanya bisa kirim hadiah Gem"
+inline constexpr int Buy_Gold_Ask = 352;            // "Ingin beli Gold?"
+inline constexpr int Buy_Heart_Ask = 371;           // "Ingin beli Heart?"
 
 }  // namespace Text_Id

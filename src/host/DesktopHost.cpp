@@ -21,8 +21,11 @@
 #include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
 #include "data/Info.h"
+#include "data/Player_Info.h"
+#include "engine/Director.h"
 #include "engine/MainThread.h"
 #include "host/Host_Entries.h"
+#include "host/Store_Sheet.h"
 
 extern char** environ;
 
@@ -74,11 +77,13 @@ void Report_Link_Failure(const std::string& url) {
 
 DesktopHost::DesktopHost(Desktop_Host_Config config) : m_Config(std::move(config)) {
   if (sodium_init() < 0) g_Log("DesktopHost: libsodium could not start; no push token or receipts");
-  // The desktop store has no item list to fetch.
-  g_Host_Store_Ready();
+  // The store's item list "loads" by the first frame, as a phone's arrives
+  // after start.
+  engine::runOnMainThread([] { g_Host_Store_Ready(); });
 }
 
 DesktopHost::~DesktopHost() {
+  if (m_pSheet != nullptr) m_pSheet->Detach();  // the sheet may outlive this host in its screen
   Reap_Children();
   // A watcher holds nothing of the host: it may outlive it.
   for (Open_Command& child : m_Children) child.watcher.detach();
@@ -261,10 +266,11 @@ bool DesktopHost::Make_Receipt(int pack_index, std::string& receipt, std::string
   signature.clear();
   unsigned char key[crypto_auth_KEYBYTES];
   if (!decode_store_key(m_Config.store_key, key)) return false;
-  unsigned char nonce[RECEIPT_NONCE_BYTES];
-  randombytes_buf(nonce, sizeof nonce);
-  const nlohmann::json body = {{"pack", pack_index},
-                               {"nonce", to_hex(nonce, sizeof nonce)},
+  unsigned char order[RECEIPT_NONCE_BYTES];
+  randombytes_buf(order, sizeof order);
+  const nlohmann::json body = {{"order", to_hex(order, sizeof order)},
+                               {"pack", pack_index},
+                               {"player", g_PLAYER_INFO.m_Player_Index},
                                {"time", static_cast<long long>(std::time(nullptr))}};
   receipt = body.dump();
   unsigned char mac[crypto_auth_BYTES];
@@ -277,19 +283,52 @@ bool DesktopHost::Make_Receipt(int pack_index, std::string& receipt, std::string
 void DesktopHost::purchaseItem(int pack_index, const std::string& text) {
   const std::string call = "purchaseItem" + std::to_string(pack_index + 1);
   Log_Call(call.c_str(), {text});
-  std::string receipt;
-  std::string signature;
+  unsigned char key[crypto_auth_KEYBYTES];
+  const bool has_key = decode_store_key(m_Config.store_key, key);
+  sodium_memzero(key, sizeof key);
   if (pack_index < 0 || pack_index >= SHOP_PACK_COUNT) {
     g_Log("purchaseItem: pack %d does not exist; purchase failed", pack_index);
-  } else if (!Make_Receipt(pack_index, receipt, signature)) {
+  } else if (!has_key) {
     g_Log("purchaseItem: the store key is not 64 hex digits; purchase failed");
+  } else if (m_Open_Pack >= 0) {
+    g_Log("purchaseItem: pack %d asked while pack %d is open; purchase failed", pack_index, m_Open_Pack);
   } else {
-    engine::runOnMainThread([pack_index, receipt = std::move(receipt), signature = std::move(signature)] {
-      g_Host_Purchase_Done(pack_index, receipt, signature);
-    });
+    m_Open_Pack = pack_index;
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (m_Config.store_sheet && scene != nullptr) {
+      const engine::Size win = engine::Director::instance().winSize();
+      auto sheet = Store_Sheet::create(pack_index, win, [this](bool bought) {
+        m_pSheet = nullptr;
+        Answer_Store_Sheet(bought);
+      });
+      m_pSheet = scene->add(std::move(sheet), Store_Sheet::kZ);
+    }
     return;
   }
   engine::runOnMainThread([] { g_Host_Purchase_Cancelled(); });
+}
+
+bool DesktopHost::Answer_Store_Sheet(bool buy) {
+  if (m_Open_Pack < 0) return false;
+  const int pack_index = m_Open_Pack;
+  m_Open_Pack = -1;
+  if (m_pSheet != nullptr) {
+    Store_Sheet* sheet = m_pSheet;
+    m_pSheet = nullptr;
+    sheet->Detach();
+    sheet->setVisible(false);
+  }
+  std::string receipt;
+  std::string signature;
+  if (buy && Make_Receipt(pack_index, receipt, signature)) {
+    engine::runOnMainThread([pack_index, receipt = std::move(receipt), signature = std::move(signature)] {
+      g_Host_Purchase_Done(pack_index, receipt, signature);
+    });
+  } else {
+    g_Log("purchaseItem%d: %s", pack_index + 1, buy ? "no receipt could be made; purchase failed" : "cancelled");
+    engine::runOnMainThread([] { g_Host_Purchase_Cancelled(); });
+  }
+  return true;
 }
 
 void DesktopHost::cashTree() { Log_Call("cashTree", nlohmann::json::array()); }

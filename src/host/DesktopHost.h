@@ -23,9 +23,15 @@
 // - Push token: 32 random bytes in hex, made once and kept in
 //   "Push_Token.dat" of the data directory (mode 0600); posted through
 //   Host_Entries after GetPushToken. Never logged.
-// - Store: purchaseItem posts a receipt (JSON with the pack index, a random
-//   nonce and the time) and its signature (hex of libsodium crypto_auth of the
-//   receipt under the 64-hex-digit store key), for the game server to check.
+// - Store (a sandbox of the phone's store): its item list is "loaded" on the
+//   first frame after the host is made (store ready). purchaseItem1..6 opens
+//   the purchase sheet (Store_Sheet: the pack, its price, Buy and Cancel)
+//   over the running screen; Buy posts a receipt (JSON with the pack index,
+//   a random order id, the player index and the time) and its signature
+//   (hex of libsodium crypto_auth of the receipt under the 64-hex-digit store
+//   key), for the game server to check; Cancel, or the sheet closing with its
+//   screen, reports a failed purchase. One purchase at a time: another one
+//   asked while the sheet is open fails at once.
 // - Ads, analytics hooks, web pages, keyboard limits: one JSON line each,
 //   {"call":"<host method>","args":[...]}, appended to analytics_log
 //   (default "analytics.log" in the data directory). The ad kit's secret key
@@ -49,12 +55,15 @@ struct Desktop_Host_Config {
   std::string analytics_log;  // "" = "analytics.log" in the data directory
   std::string google_id;
   std::string facebook_id;
-  std::string store_key;  // 64 hex digits; secret
+  std::string store_key;    // 64 hex digits; secret
+  bool store_sheet = true;  // false: purchases wait for Answer_Store_Sheet without drawing a sheet
   std::string open_command = "xdg-open";
   int update_required = 0;
 };
 
 inline constexpr const char* PUSH_TOKEN_FILE_NAME = "Push_Token.dat";
+
+class Store_Sheet;
 
 class DesktopHost : public Host {
  public:
@@ -96,6 +105,12 @@ class DesktopHost : public Host {
   // when the store key is not 64 hex digits or the receipt cannot be made.
   bool Make_Receipt(int pack_index, std::string& receipt, std::string& signature) const;
 
+  // Answers the open purchase as its sheet's Buy (true) or Cancel would;
+  // false when no purchase is open.
+  bool Answer_Store_Sheet(bool buy);
+  // The pack of the open purchase, -1 when none is open.
+  int Open_Purchase() const { return m_Open_Pack; }
+
   // Waits until every open command started so far has exited and returns how
   // many there were (tests; the destructor leaves the others' watchers to end on their own).
   int Wait_For_Open_Commands();
@@ -116,5 +131,7 @@ class DesktopHost : public Host {
   };
 
   Desktop_Host_Config m_Config;
+  int m_Open_Pack = -1;             // the purchase whose sheet is open
+  Store_Sheet* m_pSheet = nullptr;  // that sheet, when one is drawn
   std::vector<Open_Command> m_Children;
 };

@@ -48,6 +48,11 @@ class Host {
   void trackEvent(const std::string& category, const std::string& action, const std::string& label, double value) {
     adKit("trackEvent", {category, action, label, std::to_string(value)});
   }
+  // A sale: revenue in `currency`, with the store's receipt and signature.
+  void trackPurchaseEvent(const std::string& name, double revenue, const std::string& currency,
+                          const std::string& receipt, const std::string& signature) {
+    adKit("trackPurchaseEvent", {name, std::to_string(revenue), currency, receipt, signature});
+  }
   void setUserId(const std::string& id) { adKit("setUserId", {id}); }
   void setUserBirth(const std::string& date) { adKit("setUserBirth", {date}); }
   void setUserGender(const std::string& gender) { adKit("setUserGender", {gender}); }

@@ -3,8 +3,10 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
@@ -30,7 +32,26 @@ std::mutex g_link_failure_mutex;
 std::string g_link_failure;
 bool g_has_link_failure = false;
 
+// Store results waiting for the shop, oldest first; g_RECEIPT and
+// g_SIGNATURE are written under the same lock.
+std::mutex g_purchase_mutex;
+std::deque<Host_Purchase> g_purchases;
+
+void queue_purchase(Host_Purchase result) {
+  std::lock_guard lock(g_purchase_mutex);
+  if (result.m_Result >= 0) {
+    store_text(g_RECEIPT, result.m_Receipt);
+    store_text(g_SIGNATURE, result.m_Signature);
+  }
+  if (g_purchases.size() >= static_cast<std::size_t>(HOST_PURCHASE_QUEUE_MAX)) {
+    g_Log("Host store result %d refused: %d results wait unread", result.m_Result, HOST_PURCHASE_QUEUE_MAX);
+    return;
+  }
+  g_purchases.push_back(std::move(result));
+}
+
 void fail_purchase() {
+  queue_purchase(Host_Purchase{});
   g_Info.m_iap_Result.store(-1, std::memory_order_release);
   g_Info.m_Purchase_Pending.store(0, std::memory_order_release);
 }
@@ -91,10 +112,17 @@ bool g_Host_Purchase_Done(int pack_index, std::string_view receipt, std::string_
     fail_purchase();
     return false;
   }
-  store_text(g_RECEIPT, receipt);
-  store_text(g_SIGNATURE, signature);
+  queue_purchase(Host_Purchase{pack_index, std::string(receipt), std::string(signature)});
   g_Info.m_iap_Result.store(pack_index, std::memory_order_release);
   g_Info.m_Purchase_Pending.store(0, std::memory_order_release);
+  return true;
+}
+
+bool g_Host_Take_Purchase(Host_Purchase& out) {
+  std::lock_guard lock(g_purchase_mutex);
+  if (g_purchases.empty()) return false;
+  out = std::move(g_purchases.front());
+  g_purchases.pop_front();
   return true;
 }
 
@@ -130,6 +158,8 @@ void g_Host_Entries_Restore_Initial() {
     g_link_failure.clear();
     g_has_link_failure = false;
   }
+  std::lock_guard lock(g_purchase_mutex);
+  g_purchases.clear();
   sodium_memzero(g_RECEIPT, sizeof g_RECEIPT);
   sodium_memzero(g_SIGNATURE, sizeof g_SIGNATURE);
 }

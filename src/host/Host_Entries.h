@@ -8,14 +8,18 @@
 //   g_Host_Social_Login_Result(LOGIN_TYPE_GOOGLE);   // the title sees step 3
 //   g_Host_Purchase_Done(2, receipt, signature);    // the shop sees pack 2
 //
-// Purchase results are published in this order: receipt and signature, then
-// m_iap_Result, then m_Purchase_Pending = 0 (release). So the shop, once it
-// sees the pending flag cleared, reads a whole receipt and the right result.
+// Purchase results are published in this order: the result is queued (and
+// receipt and signature copied into g_RECEIPT / g_SIGNATURE), then
+// m_iap_Result, then m_Purchase_Pending = 0 (release). The shop takes each
+// result from the queue (g_Host_Take_Purchase), so two purchases finishing
+// back to back are both read whole, in the order the store delivered them,
+// however late the shop looks.
 // Bad values from the host (indexes out of range, strings too long) are
 // refused with a log line; secrets (token, receipt, signature) are never
 // logged.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // g_RECEIPT / g_SIGNATURE: the host store's last receipt and signature,
@@ -44,6 +48,21 @@ bool g_Host_Social_Login_Result(int login_type);
 // and false is returned.
 bool g_Host_Purchase_Done(int pack_index, std::string_view receipt, std::string_view signature);
 
+// One result of the host store, as it was delivered.
+struct Host_Purchase {
+  int m_Result = -1;  // -1 failed or cancelled; 0 to 5 the pack sold
+  std::string m_Receipt;
+  std::string m_Signature;
+};
+// Results kept for the shop at most; a store delivering more unread ones
+// has the newest refused with a log line (the store delivers an unfinished
+// purchase again later).
+inline constexpr int HOST_PURCHASE_QUEUE_MAX = 16;
+
+// Takes the oldest store result the shop has not taken yet; false when none
+// waits. Thread-safe.
+bool g_Host_Take_Purchase(Host_Purchase& out);
+
 // The store's item list is loaded: store ready 1.
 void g_Host_Store_Ready();
 
@@ -60,5 +79,6 @@ void g_Host_Link_Failed(std::string_view url);
 // there is none.
 bool g_Host_Take_Link_Failure(std::string& url);
 
-// Test helper: empties g_RECEIPT and g_SIGNATURE and forgets a failed link.
+// Test helper: empties g_RECEIPT, g_SIGNATURE and the result queue and
+// forgets a failed link.
 void g_Host_Entries_Restore_Initial();

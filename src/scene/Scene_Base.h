@@ -200,6 +200,11 @@ class Scene_Base : public engine::Layer {
   // Sets this screen's action for presses on boxes of `type`, replacing the
   // common one (an empty action removes it: the press then does nothing).
   void Register_Alarm_Action(int type, Alarm_Action action);
+  // Adds actions every screen built from now on gets after the base's common
+  // ones (a feature above the base, such as the shop's purchase boxes, calls
+  // it once at start; the same name again replaces its installer).
+  using Common_Alarm_Installer = std::function<void(Scene_Base& screen)>;
+  static void Add_Common_Alarm_Actions(const std::string& name, Common_Alarm_Installer installer);
 
   // Going to the logo: no channel chosen, main connection closed, a new logo
   // screen (Scene_Registry).
@@ -257,10 +262,6 @@ class Scene_Base : public engine::Layer {
   void Start_Connect(Connection_Kind kind);
   void Connect_Complete(const std::shared_ptr<Connect_Job>& job);
   static void Run_Connect_Job(Connect_Job* job);
-
-  // The purchase actions of types 13 and 22: M is the money or heart buy message.
-  template <class M>
-  void Buy_With_Jewels(const int* price_table);
 
   // ---- members ----
   float m_Win_Width = 0.f;  // window size at construction

@@ -1,7 +1,9 @@
 // Scene_Base: its alarm box (the Alarm_Box widget) — showing it by type, the
 // button callbacks, and the common actions of a press by type.
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Game_Log.h"
 #include "data/ACCOUNT_INFO.h"
@@ -30,8 +32,6 @@ namespace {
 constexpr const char* kUpdateStoreLink = "market://details?id=com.norvel.Triviora";
 // Shown, followed by the address, when the host could not open a link.
 constexpr const char* kLinkFailureText = "Tautan tidak dapat dibuka di perangkat ini.\nBuka alamat ini di peramban:\n";
-
-bool Valid_Pack(int index) { return index >= 0 && index < SHOP_PACK_COUNT; }
 
 // The team-play ask and answer and the OX invitation answer name the other
 // player and then this one.
@@ -123,23 +123,6 @@ void Scene_Base::Go_Logo() {
   g_Replace_Scene(Scene_Kind::Logo);
 }
 
-template <class M>
-void Scene_Base::Buy_With_Jewels(const int* price_table) {
-  const int pack = g_PLAYER_INFO.m_Select_Index;
-  if (!Valid_Pack(pack)) {
-    g_Log("Result_Alarm_Box: no shop pack %d, nothing bought", pack);
-    return;
-  }
-  if (price_table[pack] > g_PLAYER_INFO.m_Jewel) {
-    Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Not_Enough_Gem_Go_Shop), kAlarmFontSize);
-    return;
-  }
-  CHK_Touch_Able(false);
-  M m;
-  m.m_Pack = static_cast<uint8_t>(pack);
-  g_Send_Main_Message(m);
-}
-
 void Scene_Base::Result_Alarm_Box(int type, int result) {
   // No action for the type (0, 26, unknown types): the press does nothing.
   m_Alarm_Actions.Run(type, result);
@@ -147,6 +130,24 @@ void Scene_Base::Result_Alarm_Box(int type, int result) {
 
 void Scene_Base::Register_Alarm_Action(int type, Alarm_Action action) {
   m_Alarm_Actions.Register(type, std::move(action));
+}
+
+namespace {
+// By name, so a feature that registers twice still installs once.
+std::vector<std::pair<std::string, Scene_Base::Common_Alarm_Installer>>& common_installers() {
+  static std::vector<std::pair<std::string, Scene_Base::Common_Alarm_Installer>> installers;
+  return installers;
+}
+}  // namespace
+
+void Scene_Base::Add_Common_Alarm_Actions(const std::string& name, Common_Alarm_Installer installer) {
+  for (auto& [known, install] : common_installers()) {
+    if (known == name) {
+      install = std::move(installer);
+      return;
+    }
+  }
+  common_installers().emplace_back(name, std::move(installer));
 }
 
 // Each action is what a press on a box of its type does on every screen that
@@ -196,27 +197,6 @@ void Scene_Base::Register_Common_Alarm_Actions() {
 
   actions.Register(ALARM_TYPE_CHK_SERVER, [](int result) {
     if (result == ALARM_RESULT_OK) g_Get_Host().OpenURL(g_Info.m_Link_Server_Check);
-  });
-
-  actions.Register(ALARM_TYPE_BUY_MONEY, [this](int result) {
-    if (result == ALARM_RESULT_YES) Buy_With_Jewels<Msg_CS_Money_Buy>(g_Info.m_Shop_Money_Price);
-  });
-
-  actions.Register(ALARM_TYPE_BUY_HEART, [this](int result) {
-    if (result == ALARM_RESULT_YES) Buy_With_Jewels<Msg_CS_Heart_Buy>(g_Info.m_Shop_Heart_Price);
-  });
-
-  actions.Register(ALARM_TYPE_BUY_JEWEL, [this](int result) {
-    if (result != ALARM_RESULT_YES) return;
-    const int pack = g_PLAYER_INFO.m_Select_Index;
-    if (g_Info.m_Store_Ready.load() == 0) {
-      Call_Alarm_Box(ALARM_TYPE_CHK, g_TEXT.Get_Text(Text_Id::Shop_Updating), kAlarmFontSize);
-    } else if (!Valid_Pack(pack)) {
-      g_Log("Result_Alarm_Box: no jewel pack %d, nothing bought", pack);
-    } else {
-      g_Info.m_Purchase_Pending.store(1);
-      g_Get_Host().purchaseItem(pack, "");
-    }
   });
 
   for (int type :
@@ -288,4 +268,7 @@ void Scene_Base::Register_Common_Alarm_Actions() {
   actions.Register(ALARM_TYPE_ROOM_REQUEST, [](int result) {
     if (result == ALARM_RESULT_YES) Send_Player_Pair<Msg_CS_Room_Confirm>();
   });
+
+  // The features above the base (the shop's purchase boxes) add theirs.
+  for (const auto& [name, install] : common_installers()) install(*this);
 }

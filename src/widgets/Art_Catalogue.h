@@ -94,6 +94,17 @@ inline constexpr Art_Sheet kPost_Btn_Write{"post_btn_write(120x54).png", {120, 5
 inline constexpr Art_Sheet kPost_Present{"post_present(120x120).png", {120, 120}};
 inline constexpr Art_Sheet kPost_Row{"post_row(440x70).png", {440, 70}};
 
+// ---- Shop and the desktop store sheet ----
+inline constexpr Art_Sheet kShop_Bg{"shop_bg(480x800).png", {480, 800}};
+inline constexpr Art_Sheet kShop_Tab{"shop_tab(140x56).png", {140, 56}};  // rows: jewel, money, heart
+inline constexpr Art_Sheet kShop_Row{"shop_row(440x66).png", {440, 66}};
+inline constexpr Art_Sheet kShop_Btn_Buy{"shop_btn_buy(96x48).png", {96, 48}};  // rows: jewel, money, heart
+inline constexpr Art_Sheet kShop_Badge{"shop_badge(96x40).png", {96, 40}};
+inline constexpr Art_Sheet kShop_Present_Banner{"shop_present_banner(460x120).png", {460, 120}};
+inline constexpr Art_Sheet kShop_Present_Gift{"shop_present_gift(56x56).png", {56, 56}};
+inline constexpr Art_Sheet kStore_Sheet{"store_sheet(400x300).png", {400, 300}};
+inline constexpr Art_Sheet kStore_Btn{"store_btn(120x54).png", {120, 54}};  // rows: buy, cancel
+
 // ---- Profile panel ----
 inline constexpr Art_Sheet kPopup_Memo{"popup_memo.png", {420, 420}};
 inline constexpr Art_Sheet kPopup_Profile{"popup_profile.png", {480, 800}};

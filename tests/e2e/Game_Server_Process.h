@@ -18,10 +18,12 @@
 // triviora-server on free loopback ports.
 class Game_Server_Process {
  public:
-  bool start() {
+  // `extra_args` go to the server's command line (a --config file of rules).
+  bool start(const std::vector<std::string>& extra_args = {}) {
     const std::string data = dir_.path() + "/server";
-    if (!child_.start(TRIVIORA_SERVER_EXE, {"--http-port", "0", "--game-port", "0", "--data", data}, {},
-                      dir_.path() + "/server-stderr.txt")) {
+    std::vector<std::string> args{"--http-port", "0", "--game-port", "0", "--data", data};
+    args.insert(args.end(), extra_args.begin(), extra_args.end());
+    if (!child_.start(TRIVIORA_SERVER_EXE, args, {}, dir_.path() + "/server-stderr.txt")) {
       return false;
     }
     const std::string prefix = "triviora-server http_port=";

@@ -131,6 +131,18 @@ JNIEXPORT void JNICALL Java_com_norvel_Triviora_JniProbe_setPending(JNIEnv*, jcl
   g_Info.m_Purchase_Pending.store(static_cast<unsigned char>(pending));
 }
 
+// The store results waiting for the shop, oldest first, taken as the shop
+// takes them: "pack:receipt:signature" joined by '|'.
+JNIEXPORT jbyteArray JNICALL Java_com_norvel_Triviora_JniProbe_takePurchasesBytes(JNIEnv* env, jclass) {
+  std::string r;
+  Host_Purchase p;
+  while (g_Host_Take_Purchase(p)) {
+    if (!r.empty()) r += "|";
+    r += std::to_string(p.m_Result) + ":" + p.m_Receipt + ":" + p.m_Signature;
+  }
+  return to_bytes(env, r);
+}
+
 // "key=value" pairs separated by ';', read by the Java test.
 JNIEXPORT jbyteArray JNICALL Java_com_norvel_Triviora_JniProbe_recordBytes(JNIEnv* env, jclass) {
   std::string r;

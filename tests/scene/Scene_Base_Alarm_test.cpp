@@ -17,6 +17,7 @@
 #include "engine/LabelTTF.h"
 #include "engine/MainThread.h"
 #include "host/Host_Entries.h"
+#include "lobby/Shop_Alarm_Actions.h"
 #include "net/messages/Account_Codecs.h"
 #include "net/messages/Common_Codecs.h"
 #include "net/messages/Lobby_Codecs.h"
@@ -28,7 +29,15 @@
 namespace scene_test {
 namespace {
 
-using Alarm_Test = Scene_Fixture;
+// The purchase boxes' actions belong to the shop, which adds them to every
+// screen at start, as the program does.
+class Alarm_Test : public Scene_Fixture {
+ protected:
+  void SetUp() override {
+    g_Register_Shop_Alarm_Actions();
+    Scene_Fixture::SetUp();
+  }
+};
 
 constexpr float kW = 480.f;
 constexpr float kH = 800.f;

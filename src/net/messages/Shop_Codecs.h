@@ -1,4 +1,5 @@
-// Shop_Codecs: the shop family: buying money and hearts with jewels, and
+// Shop_Codecs: the shop family: jewel packs bought in the host store (its
+// receipt forwarded to the server), buying money and hearts with jewels, and
 // buying an avatar item or a pet with money or jewels.
 //
 // Client messages begin with the key byte (m_Key, g_byKey of the sender);
@@ -9,6 +10,44 @@
 
 #include "net/Packet_Types.h"
 #include "net/messages/Wire.h"
+
+// Receipts and signatures are carried as texts of at most 511 bytes (the
+// host's receipt buffers).
+inline constexpr int WIRE_RECEIPT_SIZE = 512;
+
+// PT_CS_JEWEL_BUY (80): key, byte pack index, int present recipient (-1 for
+// the buyer), text receipt, text signature, both as the host store gave them.
+struct Msg_CS_Jewel_Buy : Wire_Message<Msg_CS_Jewel_Buy> {
+  static constexpr unsigned short kType = PT_CS_JEWEL_BUY;
+  uint8_t m_Key = 0;
+  uint8_t m_Pack = 0;
+  int32_t m_Recipient = -1;
+  Wire_Text<WIRE_RECEIPT_SIZE> m_Receipt;
+  Wire_Text<WIRE_RECEIPT_SIZE> m_Signature;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Key, m_Pack, m_Recipient, m_Receipt, m_Signature);
+  }
+};
+
+// Results of PT_SC_JEWEL_BUY other than 0 (credited): the receipt is refused.
+inline constexpr uint8_t JEWEL_BUY_BAD_RECEIPT = 1;   // not signed by the store, or not of this pack
+inline constexpr uint8_t JEWEL_BUY_USED_ORDER = 2;    // its order was credited before
+inline constexpr uint8_t JEWEL_BUY_OTHER_PLAYER = 3;  // another player bought it
+inline constexpr uint8_t JEWEL_BUY_NO_RECIPIENT = 4;  // the present's recipient does not exist
+
+// PT_SC_JEWEL_BUY (81): result (0 credited; anything else a refused
+// receipt); with result 0 int the buyer's jewels.
+struct Msg_SC_Jewel_Buy : Wire_Message<Msg_SC_Jewel_Buy> {
+  static constexpr unsigned short kType = PT_SC_JEWEL_BUY;
+  uint8_t m_Result = 0;
+  int32_t m_Jewels = 0;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Result);
+    if (m_Result == 0) io(m_Jewels);
+  }
+};
 
 // Key byte, byte shop pack index: a pack bought with jewels.
 template <unsigned short T>
@@ -21,6 +60,10 @@ struct Msg_CS_Pack_Buy : Wire_Message<Msg_CS_Pack_Buy<T>> {
     io(m_Key, m_Pack);
   }
 };
+
+// Results of PT_SC_MONEY_BUY / PT_SC_HEART_BUY other than 0 (bought).
+inline constexpr uint8_t PACK_BUY_SHORT = 1;    // fewer jewels than the price: nothing taken
+inline constexpr uint8_t PACK_BUY_NO_PACK = 2;  // no such pack
 
 // Result byte; with result 0 int jewels and int the bought amount's new
 // total (money or hearts).
@@ -78,5 +121,5 @@ struct Msg_SC_Avatar_Buy : Wire_Message<Msg_SC_Avatar_Buy> {
   }
 };
 
-using Shop_Codecs = Wire_Types<Msg_CS_Money_Buy, Msg_SC_Money_Buy, Msg_CS_Heart_Buy, Msg_SC_Heart_Buy,
-                               Msg_CS_Avatar_Buy, Msg_SC_Avatar_Buy>;
+using Shop_Codecs = Wire_Types<Msg_CS_Jewel_Buy, Msg_SC_Jewel_Buy, Msg_CS_Money_Buy, Msg_SC_Money_Buy, Msg_CS_Heart_Buy,
+                               Msg_SC_Heart_Buy, Msg_CS_Avatar_Buy, Msg_SC_Avatar_Buy>;

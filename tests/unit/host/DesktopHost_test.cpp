@@ -18,6 +18,7 @@
 #include "data/Game_State.h"
 #include "data/Info.h"
 #include "data/PUSH_INFO.h"
+#include "data/Player_Info.h"
 #include "engine/MainThread.h"
 #include "host/Host_Entries.h"
 #include "support/Data_Dir.h"
@@ -48,6 +49,7 @@ class DesktopHost_Test : public ::testing::Test {
     config.facebook_id = "f-player";
     config.store_key = k_Store_Key;
     config.open_command = script;
+    config.store_sheet = false;  // no screen runs here: the tests answer the purchase
   }
   void TearDown() override {
     engine::drainMainThreadQueue();
@@ -161,6 +163,7 @@ TEST_F(DesktopHost_Test, ALinkThatCannotOpenIsReportedOnTheMainThread) {
 
 TEST_F(DesktopHost_Test, SocialLoginIsReportedAfterTheCallReturns) {
   DesktopHost host(config);
+  engine::drainMainThreadQueue();  // the store's item list, loaded at start
   host.google_login();
   EXPECT_EQ(g_ACCOUNT_INFO.m_Login_Step.load(), 0);  // posted, not inline
   EXPECT_EQ(engine::drainMainThreadQueue(), 1);
@@ -180,6 +183,7 @@ TEST_F(DesktopHost_Test, EmptyIdentityLeavesTheLoginUnfinished) {
   config.google_id.clear();
   config.facebook_id.clear();
   DesktopHost host(config);
+  engine::drainMainThreadQueue();  // the store's item list, loaded at start
   Log_Capture log;
   host.google_login();
   host.facebook_login();
@@ -231,9 +235,11 @@ TEST_F(DesktopHost_Test, DamagedTokenFileIsReplacedByAFreshToken) {
   EXPECT_EQ(dir.read(PUSH_TOKEN_FILE_NAME), std::string(token));
 }
 
-TEST_F(DesktopHost_Test, StoreIsReadyOnceTheHostExists) {
+TEST_F(DesktopHost_Test, StoreIsReadyOnceItsItemListLoadedAfterStart) {
   ASSERT_EQ(g_Info.m_Store_Ready.load(), 0);
   DesktopHost host(config);
+  EXPECT_EQ(g_Info.m_Store_Ready.load(), 0);  // posted, as a phone's list arrives later
+  engine::drainMainThreadQueue();
   EXPECT_EQ(g_Info.m_Store_Ready.load(), 1);
 }
 
@@ -254,7 +260,12 @@ TEST_P(DesktopHost_Purchase, ReceiptIsSignedWithTheStoreKeyAndDeliveredLater) {
   const int pack = GetParam();
   DesktopHost host(config);
   g_Info.m_Purchase_Pending.store(1);
+  g_PLAYER_INFO.m_Player_Index = 77;
   host.purchaseItem(pack, "");
+  EXPECT_EQ(host.Open_Purchase(), pack);
+  engine::drainMainThreadQueue();
+  EXPECT_EQ(g_Info.m_Purchase_Pending.load(), 1);  // the sheet waits for the player
+  ASSERT_TRUE(host.Answer_Store_Sheet(true));
   EXPECT_EQ(g_Info.m_Purchase_Pending.load(), 1);  // posted, not inline
   engine::drainMainThreadQueue();
   EXPECT_EQ(g_Info.m_Purchase_Pending.load(), 0);
@@ -264,7 +275,8 @@ TEST_P(DesktopHost_Purchase, ReceiptIsSignedWithTheStoreKeyAndDeliveredLater) {
   const std::string signature = g_SIGNATURE;
   const nlohmann::json body = nlohmann::json::parse(receipt);
   EXPECT_EQ(body.at("pack").get<int>(), pack);
-  EXPECT_EQ(body.at("nonce").get<std::string>().size(), 32u);
+  EXPECT_EQ(body.at("order").get<std::string>().size(), 32u);
+  EXPECT_EQ(body.at("player").get<int>(), 77);
   EXPECT_GT(body.at("time").get<long long>(), 1700000000LL);
   EXPECT_TRUE(Verify(receipt, signature, k_Store_Key));
   EXPECT_FALSE(Verify(receipt, signature, "ff0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"));
@@ -280,7 +292,7 @@ TEST_F(DesktopHost_Test, TwoReceiptsOfOnePackDiffer) {
   std::string r1, s1, r2, s2;
   ASSERT_TRUE(host.Make_Receipt(2, r1, s1));
   ASSERT_TRUE(host.Make_Receipt(2, r2, s2));
-  EXPECT_NE(r1, r2);  // the nonce keeps a receipt from being replayed
+  EXPECT_NE(r1, r2);  // the order id keeps a receipt from being replayed
   EXPECT_NE(s1, s2);
 }
 
@@ -289,6 +301,26 @@ struct Bad_Purchase_Case {
   int pack;
   const char* store_key;
 };
+
+TEST_F(DesktopHost_Test, CancelOrASecondPurchaseWhileOneIsOpenFailsWithoutAReceipt) {
+  DesktopHost host(config);
+  g_Info.m_Purchase_Pending.store(1);
+  host.purchaseItem(1, "");
+  host.purchaseItem(4, "");  // the sheet of pack 1 is still open
+  engine::drainMainThreadQueue();
+  EXPECT_EQ(g_Info.m_iap_Result.load(), -1);
+  EXPECT_EQ(host.Open_Purchase(), 1);
+  ASSERT_TRUE(host.Answer_Store_Sheet(false));
+  EXPECT_FALSE(host.Answer_Store_Sheet(true));  // answered once
+  engine::drainMainThreadQueue();
+  EXPECT_EQ(g_Info.m_Purchase_Pending.load(), 0);
+  EXPECT_EQ(g_Info.m_iap_Result.load(), -1);
+  EXPECT_STREQ(g_RECEIPT, "");
+  Host_Purchase result;
+  int failures = 0;
+  while (g_Host_Take_Purchase(result)) failures += result.m_Result == -1 ? 1 : 0;
+  EXPECT_EQ(failures, 2);
+}
 
 class DesktopHost_Bad_Purchase : public DesktopHost_Test, public ::testing::WithParamInterface<Bad_Purchase_Case> {};
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "data/ACCOUNT_INFO.h"
 #include "data/Game_State.h"
@@ -175,6 +176,40 @@ TEST_F(Host_Entries_Test, ShorterReceiptLeavesNoBytesOfTheLongerOne) {
   EXPECT_STREQ(g_SIGNATURE, "sig");
   for (int i = 6; i < HOST_RECEIPT_SIZE; ++i) ASSERT_EQ(g_RECEIPT[i], 0) << i;
   for (int i = 4; i < HOST_RECEIPT_SIZE; ++i) ASSERT_EQ(g_SIGNATURE[i], 0) << i;
+}
+
+TEST_F(Host_Entries_Test, ResultsDeliveredBackToBackAreEachTakenWholeInTheirOrder) {
+  // Two sales and a cancel arrive from the host's thread before the shop
+  // looks: each comes out once, whole, oldest first.
+  std::thread store([] {
+    g_Host_Purchase_Done(0, std::string(500, 'A'), std::string(64, 'a'));
+    g_Host_Purchase_Done(4, "second", "sig2");
+    g_Host_Purchase_Cancelled();
+  });
+  store.join();
+  Host_Purchase r;
+  ASSERT_TRUE(g_Host_Take_Purchase(r));
+  EXPECT_EQ(r.m_Result, 0);
+  EXPECT_EQ(r.m_Receipt, std::string(500, 'A'));
+  EXPECT_EQ(r.m_Signature, std::string(64, 'a'));
+  ASSERT_TRUE(g_Host_Take_Purchase(r));
+  EXPECT_EQ(r.m_Result, 4);
+  EXPECT_EQ(r.m_Receipt, "second");
+  EXPECT_EQ(r.m_Signature, "sig2");
+  ASSERT_TRUE(g_Host_Take_Purchase(r));
+  EXPECT_EQ(r.m_Result, -1);
+  EXPECT_TRUE(r.m_Receipt.empty());
+  EXPECT_FALSE(g_Host_Take_Purchase(r));
+}
+
+TEST_F(Host_Entries_Test, AFullQueueRefusesTheNewestResultWithALogLine) {
+  Log_Capture log;
+  for (int i = 0; i <= HOST_PURCHASE_QUEUE_MAX; ++i) g_Host_Purchase_Done(i % SHOP_PACK_COUNT, std::to_string(i), "s");
+  EXPECT_TRUE(log.Mentions("refused"));
+  Host_Purchase r;
+  int taken = 0;
+  while (g_Host_Take_Purchase(r)) EXPECT_EQ(r.m_Receipt, std::to_string(taken++));
+  EXPECT_EQ(taken, HOST_PURCHASE_QUEUE_MAX);
 }
 
 TEST_F(Host_Entries_Test, ReceiptWithNulByteFailsThePurchase) {

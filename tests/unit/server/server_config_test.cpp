@@ -35,6 +35,8 @@ jewel_price = [1.5, 2, 3, 4, 5, 6]
 [network]
 alive_check_seconds = 1
 idle_close_seconds = 3
+[store]
+key = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"
 [mystery]
 key = 1
 )",
@@ -49,6 +51,7 @@ key = 1
   EXPECT_FLOAT_EQ(c.shop[0].jewel_price, 1.5f);
   EXPECT_EQ(c.shop[0].money_price, Server_Config{}.shop[0].money_price) << "other columns untouched";
   EXPECT_EQ(c.start_jewels, Server_Config{}.start_jewels);
+  EXPECT_EQ(c.store_key, "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
 }
 
 struct Bad_Config {
@@ -70,12 +73,16 @@ TEST_P(Server_Config_Bad, IsRefusedAndLeavesTheRulesAlone) {
 
 const std::string kLongNotice = "[login]\nnotices = [\"" + std::string(256, 'x') + "\"]\n";
 
+const std::string kNotHexKey = "[store]\nkey = \"" + std::string(64, 'z') + "\"\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Server_Config_Bad,
     ::testing::Values(Bad_Config{"WrongType", "[player]\nstart_money = \"lots\"\n", "player.start_money"},
                       Bad_Config{"Negative", "[player]\nstart_money = 1\nmax_hearts = -1\n", "player.max_hearts"},
                       Bad_Config{"ZeroRefill", "[player]\nheart_refill_seconds = 0\n", "heart_refill_seconds"},
                       Bad_Config{"ShortShopColumn", "[shop]\nmoney_amount = [1, 2]\n", "shop.money_amount"},
+                      Bad_Config{"StoreKeyShort", "[store]\nkey = \"0011\"\n", "store.key"},
+                      Bad_Config{"StoreKeyNotHex", kNotHexKey.c_str(), "store.key"},
                       Bad_Config{"LongNotice", kLongNotice.c_str(), "login.notices"},
                       Bad_Config{"MarkerTooLong",
                                  "[login]\ngoogle_password_marker = \"0123456789012345678901234567890123\"\n",
@@ -117,6 +124,7 @@ TEST(Server_Config, TheExampleFileSaysTheDefaults) {
   EXPECT_EQ(c.login_failures_before_lockout, d.login_failures_before_lockout);
   EXPECT_DOUBLE_EQ(c.login_lockout_seconds, d.login_lockout_seconds);
   EXPECT_EQ(c.post_keep_days, d.post_keep_days);
+  EXPECT_EQ(c.store_key, d.store_key);
   EXPECT_EQ(c.reports_per_address_per_hour, d.reports_per_address_per_hour);
   EXPECT_EQ(c.report_keep_days, d.report_keep_days);
   EXPECT_EQ(c.ox_room_capacity, d.ox_room_capacity);

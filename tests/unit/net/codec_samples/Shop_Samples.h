@@ -1,6 +1,7 @@
 // Sample messages of the shop family for the codec tables.
 #pragma once
 
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -46,4 +47,26 @@ inline std::vector<Msg_SC_Avatar_Buy> Codec_Samples(std::type_identity<Msg_SC_Av
   no_money.m_Result = 1;
   no_money.m_Level = 4;
   return {bought, no_money};
+}
+
+inline std::vector<Msg_CS_Jewel_Buy> Codec_Samples(std::type_identity<Msg_CS_Jewel_Buy>) {
+  Msg_CS_Jewel_Buy own;
+  own.m_Key = 0x21;
+  own.m_Pack = 3;
+  own.m_Receipt = R"({"order":"0a1b","pack":3,"player":7,"time":1798000000})";
+  own.m_Signature = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+  Msg_CS_Jewel_Buy present = own;
+  present.m_Recipient = 12;
+  Msg_CS_Jewel_Buy longest = own;  // both texts at the host's limit
+  longest.m_Receipt = std::string(WIRE_RECEIPT_SIZE - 1, 'r');
+  longest.m_Signature = std::string(WIRE_RECEIPT_SIZE - 1, 's');
+  return {own, present, longest};
+}
+
+inline std::vector<Msg_SC_Jewel_Buy> Codec_Samples(std::type_identity<Msg_SC_Jewel_Buy>) {
+  Msg_SC_Jewel_Buy credited;
+  credited.m_Jewels = 110;
+  Msg_SC_Jewel_Buy refused;  // no jewels
+  refused.m_Result = 2;
+  return {credited, refused};
 }

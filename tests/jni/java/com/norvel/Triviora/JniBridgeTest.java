@@ -209,6 +209,20 @@ public final class JniBridgeTest {
     checkRecord("pending", "0", "cppSetPendingtoFalse");
     checkRecord("iap", "-1", "cppSetPendingtoFalse");
 
+    // The shop's flow: the store starts pack 3, then finishes it and a
+    // purchase left from before back to back, then a cancelled one; each
+    // result comes out once, whole, in the order the store gave them.
+    fresh();
+    JniProbe.setPending(1);
+    JniProbe.callHost("purchaseItem", "", 2);
+    Quiz.cppProcessForItem3("receipt-a", "signature-a");
+    Quiz.cppProcessForItem5("receipt-b", "signature-b");
+    Quiz.cppSetPendingtoFalse();
+    checkRecord("pending", "0", "store results back to back");
+    checkEquals("2:receipt-a:signature-a|4:receipt-b:signature-b|-1::", JniProbe.takePurchases(),
+        "store results back to back");
+    checkEquals("", JniProbe.takePurchases(), "store results taken once");
+
     fresh();
     new QuizProfile().quizprofileRefresh();
     checkRecord("my_profile", "1", "quizprofileRefresh");

@@ -33,7 +33,13 @@ public final class JniProbe {
     return text.getBytes(StandardCharsets.UTF_8);
   }
 
+  /** The store results the shop would take next, in order: "pack:receipt:signature|...". */
+  public static String takePurchases() {
+    return new String(takePurchasesBytes(), StandardCharsets.UTF_8);
+  }
+
   private static native byte[] recordBytes();
+  private static native byte[] takePurchasesBytes();
   private static native byte[] callHostBytes(byte[] method, byte[] text, int number);
   private static native byte[] callHostOnNativeThreadBytes(byte[] method, byte[] text, int number);
   public static native int onLoadVersion();
