@@ -194,7 +194,8 @@ void Scene_Room_OX::Build_Seats() {
 }
 
 void Scene_Room_OX::Build_Question_Box() {
-  m_pQuestion_Box = add(g_Sheet_Sprite(art::kOx_Question_Box), 500);
+  // Over the info bar: the resting box reaches 3 points into it.
+  m_pQuestion_Box = add(g_Sheet_Sprite(art::kOx_Question_Box), 650);
   m_pQuestion_Box->setName("m_pQuestion_Box");
   m_pQuestion_Box->setScale(m_Sx, m_Sy);
   m_pQuestion_Box->setPosition(kQuestionX * m_Win_Width, m_Win_Height + kQuestionRise * m_Sy);
@@ -337,7 +338,7 @@ void Scene_Room_OX::Build_Result_Panel() {
       1, "Callback_Menu_Grade_Continue", [this] { Callback_Menu_Grade_Continue(); }, 330);
   m_pLabel_Price = m_pButton_Continue->add(engine::LabelTTF::create("", "Arial", 18), 5);
   m_pLabel_Price->setName("m_pLabel_Price");
-  m_pLabel_Price->setPosition(112, 30);
+  m_pLabel_Price->setPosition(126, 30);
   m_pLabel_Price->setColor(kWhite);
 
   m_pMoney_Fly = add(g_Sheet_Sprite(art::kOx_Money_Bag, {0, 0}), 700);

@@ -286,6 +286,8 @@ class Scene_Room_OX : public Scene_Base {
   void Greeting();
   void Invite_Touch_Began(engine::Vec2 at);
   void Invite_Touch_Moved(engine::Vec2 at);
+  // Rows that would reach past the list's card are hidden.
+  void Show_Rows_In_Card();
 
   // Scene_Room_OX_Social.cpp
   void Build_Chat();

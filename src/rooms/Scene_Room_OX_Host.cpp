@@ -33,6 +33,10 @@ constexpr float kGreetingY = 0.567f;  // of H
 constexpr float kGreetingOutside = -128.f;
 constexpr float kRowFirstY = 0.77f;  // of H
 constexpr float kRowListSlack = 538.f;
+// The cover's card, design y: a row wholly inside it hides under it or shows
+// through its window; one that reaches past it would show over the dimmed
+// screen, so it is hidden.
+constexpr float kCardLow = 70.f, kCardHigh = 730.f;
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr engine::Color3B kInk{64, 40, 24};
 constexpr engine::Color3B kWell{228, 244, 254};
@@ -347,6 +351,7 @@ void Scene_Room_OX::Packet_Invite_List(const Msg_SC_Invite_List& m) {
     }
     m_Invite.push_back(e);
   }
+  Show_Rows_In_Card();
   const bool empty = count <= 0;
   m_pInvite_Empty->setVisible(empty);
   m_pLabel_Invite_Empty->setVisible(empty);
@@ -397,4 +402,14 @@ void Scene_Room_OX::Invite_Touch_Moved(engine::Vec2 at) {
   if (!m_List_Dragging || rows <= kInviteRowsShown) return;
   const float y = std::clamp(at.y + m_List_Grab, 0.f, std::max(0.f, m_List_Scroll_Limit));
   m_pInvite_Container->setPositionY(y);
+  Show_Rows_In_Card();
+}
+
+void Scene_Room_OX::Show_Rows_In_Card() {
+  const float half = 0.5f * kInviteRowHeight * m_Sy;
+  for (Invite_Entry& e : m_Invite) {
+    if (e.row == nullptr) continue;
+    const float y = e.row->positionY() + m_pInvite_Container->positionY();
+    e.row->setVisible(y - half >= kCardLow * m_Sy && y + half <= kCardHigh * m_Sy);
+  }
 }
