@@ -199,6 +199,9 @@ void Scene_Room_OX::Build_Question_Box() {
   m_pQuestion_Box->setName("m_pQuestion_Box");
   m_pQuestion_Box->setScale(m_Sx, m_Sy);
   m_pQuestion_Box->setPosition(kQuestionX * m_Win_Width, m_Win_Height + kQuestionRise * m_Sy);
+  // Parked above the screen its lower part would still show: it is hidden
+  // there until a question comes.
+  m_pQuestion_Box->setVisible(false);
   const engine::Size box = art::kOx_Question_Box.cell;
 
   m_pLabel_Question = m_pQuestion_Box->add(

@@ -263,6 +263,7 @@ void Scene_Room_OX::Packet_Question(const Msg_SC_Quiz& m) {
   // 5. the box drops in
   const float x = 0.5f * m_Win_Width;
   m_pQuestion_Box->setPosition(x, m_Win_Height + kQuestionRise * m_Sy);
+  m_pQuestion_Box->setVisible(true);
   m_pQuestion_Box->runAction(engine::Sequence(
       {engine::DelayTime(0.5f), engine::MoveTo(0.1f, {x, 0.83f * m_Win_Height}),
        engine::CallFunc([this] { Callback_Question_Appear(); }), engine::MoveTo(0.1f, {x, 0.85f * m_Win_Height}),
@@ -355,6 +356,7 @@ void Scene_Room_OX::Packet_Answer(const Msg_SC_Quiz& m) {
 }
 
 void Scene_Room_OX::Callback_Question_DisAppear_End() {
+  m_pQuestion_Box->setVisible(false);
   m_pResult_Panel->setVisible(true);
   m_pMoney_Bag[1]->setVisible(false);
 }

@@ -232,7 +232,9 @@ TEST_F(Room_OX_Test, TappingAnotherPlayersNameAsksForHisProfile) {
 
 TEST_F(Room_OX_Test, AQuestionDropsInTypesAndTicksTheClockAt210) {
   Enter();
+  EXPECT_FALSE(room->Get_Question_Box()->isVisible());  // parked above the screen, out of sight
   ASSERT_TRUE(Send(Question("Air mendidih pada 100 derajat?", 1, 3)));
+  EXPECT_TRUE(room->Get_Question_Box()->isVisible());
   EXPECT_EQ(room->Get_Phase(), Scene_Room_OX::PHASE_QUESTION);
   EXPECT_TRUE(room->Is_Question_Shown());
   EXPECT_EQ(Label("m_pLabel_Category"), g_TEXT.Get_Text(Text_Id::Category_First + 3));
@@ -295,6 +297,7 @@ TEST_F(Room_OX_Test, ARightAnswerOffersToStopWithTheGoldOfTheNextQuestion) {
   EXPECT_FALSE(room->Get_Result_Panel()->isVisible());
   Run_For(0.4f);
   ASSERT_TRUE(room->Get_Result_Panel()->isVisible());
+  EXPECT_FALSE(room->Get_Question_Box()->isVisible());
   EXPECT_EQ(room->Get_Result_Panel()->textureRect(), (engine::Rect{{0, 0}, {480, 240}}));
   EXPECT_EQ(Label("m_pLabel_Result_Title"), g_Fill_Text(g_TEXT.Get_Text(Text_Id::OX_Go_On_After), {3}));
   EXPECT_TRUE(room->Get_Button_Stop()->isVisibleInTree());
