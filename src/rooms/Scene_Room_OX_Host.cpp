@@ -26,9 +26,9 @@
 namespace {
 
 constexpr const char* kSpeechTimer = "MC_Speech";
-constexpr float kMCX = 100.f, kMCY = 300.f;  // design units
-constexpr float kBubbleX = 330.f, kBubbleY = 390.f;
-constexpr float kStartY = 290.f, kInviteY = 222.f, kHostMenuX = 330.f;
+constexpr float kMCX = 100.f, kMCY = 600.f;  // design units, above the field band
+constexpr float kBubbleX = 330.f, kBubbleY = 665.f;
+constexpr float kStartY = 560.f, kInviteY = 488.f, kHostMenuX = 330.f;
 constexpr float kGreetingY = 0.567f;  // of H
 constexpr float kGreetingOutside = -128.f;
 constexpr float kRowFirstY = 0.77f;  // of H
