@@ -4,8 +4,10 @@
 // sockets. Everything here runs on the loop's thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "net/PN_Packet.h"
 
@@ -24,6 +26,8 @@ class Connection_Hub {
   // The connection where a player is logged in, or nullptr.
   virtual Game_Connection* Online(int player_index) = 0;
   virtual int Online_Count() const = 0;
+  // Player indexes of at most `max` players logged in now, in no set order.
+  virtual std::vector<int> Online_Players(std::size_t /*max*/) const { return {}; }
   // Marks a connection as logged in (or out, with -1) in the online index.
   virtual void Set_Logged_In(Game_Connection& c, int player_index) = 0;
   // Runs `work` off the loop (password hashing; it must not touch the

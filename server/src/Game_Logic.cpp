@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include <sodium.h>
 
 #include "Friend_Entry.h"
 #include "Game_Connection.h"
+#include "Ox_Game.h"
 #include "Packet_Reader.h"
 #include "base/Game_Log.h"
 #include "net/Packet_Types.h"
@@ -21,7 +23,21 @@ Game_Logic::Game_Logic(const Server_Config& config, Game_Database& db, Connectio
       m_Hash(config.password_ops_limit, config.password_mem_limit),
       m_Searches_By_Address(config.searches_per_address_per_hour),
       m_Searches_By_Account(config.searches_per_account_per_hour),
-      m_Guard(config) {}
+      m_Guard(config),
+      m_Ox(std::make_unique<Ox_Game>(config, db, hub, *this, &Game_Logic::Steady_Seconds, std::random_device{}())) {
+  m_Ox->Load_Questions();
+}
+
+Game_Logic::~Game_Logic() = default;
+
+void Game_Logic::Tick() {
+  const Ox_Game::Batch batch(*m_Ox);
+  m_Ox->Tick();
+}
+
+double Game_Logic::Steady_Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 double Game_Logic::Now() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -127,13 +143,17 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     case PT_CS_POST_READ: return On_Post_Read(c, p);
     case PT_CS_POST_WRITE: return On_Post_Write(c, p);
     case PT_CS_HEART_TIME: return On_Heart_Time(c, r);
-    default: g_Log("game: %s is not served yet; ignored", info->m_Name); return Handle_Result::Ok;
+    default:
+      if (Is_Room_Message(type)) return On_Room_Message(c, p);
+      g_Log("game: %s is not served yet; ignored", info->m_Name);
+      return Handle_Result::Ok;
   }
 }
 
 void Game_Logic::On_Disconnect(Game_Connection& c) {
   if (c.player_index < 0) return;
   const int me = c.player_index;
+  m_Ox->Leave(c);
   m_Hub.Set_Logged_In(c, -1);
   std::vector<int> friends;
   if (m_Db.Friends_Of(me, friends) == Db_Result::Ok) {

@@ -35,22 +35,38 @@
 #include "net/messages/Common_Codecs.h"
 
 struct Game_Connection;
+class Ox_Game;
 class Packet_Reader;
 
 class Game_Logic {
  public:
   Game_Logic(const Server_Config& config, Game_Database& db, Connection_Hub& hub);
+  ~Game_Logic();
 
   Handle_Result Handle(Game_Connection& c, const PN_Packet& p);
   // Where mails go (Mail_Outbox); without one a password search is refused.
   void Set_Outbox(std::string path) { m_Outbox = std::move(path); }
   // The session ends (connection closed): friends learn it, state is saved.
   void On_Disconnect(Game_Connection& c);
+  // Runs what is due in the rooms (questions, answers, bots); called often by the loop.
+  void Tick();
+  // The OX rooms; their clock and random seed may be replaced before the first message.
+  Ox_Game& Rooms() { return *m_Ox; }
   // Admin commands (also used by the command line when no server runs).
   std::string Apply_Admin(const Admin_Command_Row& cmd, bool& ok);
 
   // Wall-clock unix seconds: heart timers and cool-downs outlive the process.
   static double Now();
+  // Steady seconds: the rooms' clock unless a test gives them another.
+  static double Steady_Seconds();
+
+  // The heart rules, shared with the rooms (Ox_Game).
+  // Brings hearts up to date with the refill timer; true when changed.
+  bool Refill(Player_Row& p, double now) const;
+  // Takes hearts (after Refill); leaving the maximum starts the refill period.
+  void Spend_Hearts(Player_Row& p, int hearts, double now) const;
+  float Seconds_To_Heart(const Player_Row& p, double now) const;
+  float Gift_Cooldown(const Player_Row& p, double now) const;
 
  private:
   // Accounts and login (Account_Messages.cpp).
@@ -96,18 +112,16 @@ class Game_Logic {
   Handle_Result On_Post_Write(Game_Connection& c, const PN_Packet& frame);
   Handle_Result On_Heart_Time(Game_Connection& c, Packet_Reader& r);
 
+  // OX rooms (Room_Messages.cpp): decoded there, served by Ox_Game.
+  static bool Is_Room_Message(unsigned short type);
+  Handle_Result On_Room_Message(Game_Connection& c, const PN_Packet& frame);
+
   // Shared rules.
   // Friend request from -> to (a post for `to`), charging `cost` money for a
   // new request (an open one is not asked again, nor charged). Result codes
   // of 67/130: 0 sent, 1 own list full, 2 their list full or oneself,
   // 3 already friends, 4 not enough money, -1 database.
   int Request_Friend(Player_Row& from, int to, int cost);
-  // Brings hearts up to date with the refill timer; true when changed.
-  bool Refill(Player_Row& p, double now) const;
-  // Takes hearts (after Refill); leaving the maximum starts the refill period.
-  void Spend_Hearts(Player_Row& p, int hearts, double now) const;
-  float Seconds_To_Heart(const Player_Row& p, double now) const;
-  float Gift_Cooldown(const Player_Row& p, double now) const;
   void Send_Friend_Add(int to, const Player_Row& friend_row);
   void Send_Friend_Remove(int to, int friend_index);
   void Send_Friend_State(int to, int friend_index, bool online);
@@ -130,4 +144,5 @@ class Game_Logic {
   Report_Quota m_Searches_By_Address;
   Report_Quota m_Searches_By_Account;
   Hash_Guard m_Guard;
+  std::unique_ptr<Ox_Game> m_Ox;
 };

@@ -1,5 +1,7 @@
 #include "Game_Server.h"
 
+#include "Ox_Game.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -67,6 +69,7 @@ bool Game_Server::Start(const std::string& db_path, const std::string& bind_host
   if (!m_Db.Open(db_path, kBusyTimeoutMs)) return false;
   m_Logic = std::make_unique<Game_Logic>(m_Config, m_Db, *this);
   m_Logic->Set_Outbox((std::filesystem::path(db_path).parent_path() / "outbox").string());
+  if (m_Room_Clock) m_Logic->Rooms().Set_Clock(m_Room_Clock, m_Room_Seed);
 
   m_Listen = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_in sa{};
@@ -442,6 +445,15 @@ Game_Connection* Game_Server::Online(int player_index) {
   return it == m_Online.end() ? nullptr : it->second;
 }
 
+std::vector<int> Game_Server::Online_Players(std::size_t max) const {
+  std::vector<int> out;
+  for (const auto& [index, c] : m_Online) {
+    if (out.size() >= max) break;
+    if (!c->closing) out.push_back(index);
+  }
+  return out;
+}
+
 void Game_Server::Set_Logged_In(Game_Connection& c, int player_index) {
   if (c.player_index >= 0) {
     auto it = m_Online.find(c.player_index);
@@ -471,6 +483,7 @@ void Game_Server::Tick(double now) {
       Send(c, check);
     }
   }
+  m_Logic->Tick();
   if (now >= m_Next_Admin_Poll) {
     m_Next_Admin_Poll = now + m_Config.admin_poll_seconds;
     Poll_Admin();

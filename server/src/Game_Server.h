@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,12 @@ class Game_Server : public Connection_Hub {
   Game_Server(const Game_Server&) = delete;
   Game_Server& operator=(const Game_Server&) = delete;
 
+  // The rooms' clock (seconds) and random seed instead of the steady clock
+  // and a random one; before Start (tests).
+  void Set_Room_Clock(std::function<double()> clock, uint32_t seed) {
+    m_Room_Clock = std::move(clock);
+    m_Room_Seed = seed;
+  }
   // Opens the database, listens (port 0: a free one) and starts the loop.
   bool Start(const std::string& db_path, const std::string& bind_host, int port);
   void Stop();
@@ -70,6 +77,7 @@ class Game_Server : public Connection_Hub {
   void Close(Game_Connection& c, const char* why, bool flush) override;
   Game_Connection* Online(int player_index) override;
   int Online_Count() const override { return static_cast<int>(m_Online.size()); }
+  std::vector<int> Online_Players(std::size_t max) const override;
   void Set_Logged_In(Game_Connection& c, int player_index) override;
   void Run_Slow(Game_Connection& c, std::function<void()> work,
                 std::function<Handle_Result(Game_Connection&)> done) override;
@@ -115,6 +123,9 @@ class Game_Server : public Connection_Hub {
   double m_Next_Admin_Poll = 0;
   double m_Next_Report_Prune = 0;  // old web reports are deleted at start and hourly
   double m_Accept_Resume = 0;      // steady seconds; the listening socket is not polled before it
+
+  std::function<double()> m_Room_Clock;
+  uint32_t m_Room_Seed = 0;
 
   std::mutex m_Report_Mutex;
   std::deque<std::pair<std::string, Params>> m_Reports;

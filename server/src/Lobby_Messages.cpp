@@ -6,6 +6,7 @@
 #include "Friend_Entry.h"
 #include "Game_Connection.h"
 #include "Game_Logic.h"
+#include "Ox_Game.h"
 #include "Packet_Reader.h"
 #include "Server_Message_Io.h"
 #include "base/Game_Log.h"
@@ -214,8 +215,9 @@ Handle_Result Game_Logic::On_Main_Info(Game_Connection& c, const PN_Packet& fram
   Msg_SC_Main_Info out;
   if (m_Db.Count_Posts(c.player_index, out.m_Unread) != Db_Result::Ok) return Handle_Result::Db_Error;
   // Players online, OX rooms, multiple-choice offered, multiple-choice rooms.
-  // No rooms are served yet, so multiple choice is not offered (the lobby shows 0).
+  // Multiple-choice rooms are not served yet, so they are not offered (the lobby shows 0).
   out.m_Lobby_Count[0] = m_Hub.Online_Count();
+  out.m_Lobby_Count[1] = m_Ox->Room_Count();
   g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }

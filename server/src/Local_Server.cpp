@@ -62,6 +62,7 @@ bool Local_Server::start(const Local_Server_Options& o) {
   }
   g_Raise_Descriptor_Limit();
   auto game = std::make_unique<Game_Server>(rules);
+  if (o.room_clock) game->Set_Room_Clock(o.room_clock, o.room_seed);
   const std::string db = (std::filesystem::path(o.data_dir) / "triviora.db").string();
   if (!keep_private(o.data_dir, db)) return false;
   if (!game->Start(db, o.bind_host, o.game_port)) return false;

@@ -13,6 +13,8 @@
 // stores them; the channel list's load is the game loop's online count.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +30,10 @@ struct Local_Server_Options {
   std::string bind_host = "127.0.0.1";
   int http_port = 0, game_port = 0;    // 0: free ports
   std::optional<Server_Config> rules;  // when set, used instead of config_file (tests)
+  // The OX rooms' clock in seconds and their random seed (tests step the
+  // clock instead of waiting through question times); empty: steady time.
+  std::function<double()> room_clock;
+  uint32_t room_seed = 0;
 };
 
 class Local_Server {

@@ -64,6 +64,18 @@ Setter marker_key(std::string Server_Config::*field) {
   };
 }
 
+Setter path_key(std::string Server_Config::*field) {
+  return [=](const toml::node& n, Server_Config& c, std::string& why) {
+    const auto v = n.value<std::string>();
+    if (!n.is_string() || !v || v->size() > 4096 || v->find('\0') != std::string::npos) {
+      why = "a file path of at most 4096 bytes";
+      return false;
+    }
+    c.*field = *v;
+    return true;
+  };
+}
+
 bool set_notices(const toml::node& n, Server_Config& c, std::string& why) {
   const toml::array* a = n.as_array();
   why = "an array of texts of at most 255 bytes each (at most 20)";
@@ -112,7 +124,16 @@ const std::map<std::string, Setter>& setters() {
       {"player.start_exp_needed", int_key(&Server_Config::start_exp_needed, 1, kBig)},
       {"ox.question_seconds", int_key(&Server_Config::ox_question_seconds, 1, 255)},
       {"ox.answer_seconds", int_key(&Server_Config::ox_answer_seconds, 1, 255)},
-      {"ox.room_capacity", int_key(&Server_Config::ox_room_capacity, 1, 100)},
+      {"ox.room_capacity", int_key(&Server_Config::ox_room_capacity, 1, 64)},
+      {"ox.entry_hearts", int_key(&Server_Config::ox_entry_hearts, 0, 100)},
+      {"ox.questions_per_game", int_key(&Server_Config::ox_questions_per_game, 1, 1000)},
+      {"ox.gold_per_step", int_key(&Server_Config::ox_gold_per_step, 0, 100000)},
+      {"ox.continue_jewels", int_key(&Server_Config::ox_continue_jewels, 0, 10000)},
+      {"ox.exp_per_right", int_key(&Server_Config::ox_exp_per_right, 0, 100000)},
+      {"ox.max_rooms", int_key(&Server_Config::ox_max_rooms, 1, 256)},
+      {"ox.bots_until_players", int_key(&Server_Config::ox_bots_until_players, 0, 64)},
+      {"ox.bot_right_percent", int_key(&Server_Config::ox_bot_right_percent, 0, 100)},
+      {"ox.questions_file", path_key(&Server_Config::ox_questions_file)},
       {"event.attendance_jewels", int_key(&Server_Config::attendance_jewels, 0, kBig)},
       {"event.review_jewels", int_key(&Server_Config::review_jewels, 0, kBig)},
       {"event.coupon_switch", int_key(&Server_Config::coupon_switch, 0, 1)},

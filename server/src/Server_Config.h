@@ -12,7 +12,9 @@
 //   [player]   start_money, start_jewels, start_hearts, max_hearts,
 //              heart_refill_seconds, heart_gift_seconds, heart_gift_amount,
 //              message_heart_cost, friend_request_money, start_exp_needed
-//   [ox]       question_seconds, answer_seconds, room_capacity
+//   [ox]       question_seconds, answer_seconds, room_capacity, entry_hearts,
+//              questions_per_game, gold_per_step, continue_jewels, exp_per_right,
+//              max_rooms, bots_until_players, bot_right_percent, questions_file
 //   [event]    attendance_jewels, review_jewels, coupon_switch, jewel_bonus_percent
 //   [login]    notices = ["...", ...], settings_word, max_players,
 //              google_password_marker, facebook_password_marker
@@ -58,10 +60,19 @@ struct Server_Config {
   int friend_request_money = 10;      // a friend request from a profile costs money
   int start_exp_needed = 100;
 
-  // OX rooms (sent at login; the rooms themselves come later).
+  // OX rooms (the times and the capacity are also sent at login).
   int ox_question_seconds = 10;
   int ox_answer_seconds = 5;
   int ox_room_capacity = 10;
+  int ox_entry_hearts = 1;         // hearts a player pays to enter a room
+  int ox_questions_per_game = 65;  // a game ends after this many (or when the bank runs out): 65 right is the top grade
+  int ox_gold_per_step = 100;      // a streak of n right answers is worth gold_per_step * n(n+1)/2
+  int ox_continue_jewels = 1;      // continuing costs this per started 5 steps of the streak kept
+  int ox_exp_per_right = 10;       // experience for a right answer
+  int ox_max_rooms = 100;          // rooms that may exist at once; creating more is refused
+  int ox_bots_until_players = 0;   // bots are seated while a room has fewer players than this
+  int ox_bot_right_percent = 70;   // chance that a bot walks to the right side
+  std::string ox_questions_file;   // true/false questions; empty: content/ox_questions.txt
 
   // Event values of the login reply.
   int attendance_jewels = 1;  // credited at the first login of a day

@@ -203,6 +203,8 @@ bool App::start_local_server() {
   Server_Config rules;
   rules.google_password_marker = settings_.google_password_marker;
   rules.facebook_password_marker = settings_.facebook_password_marker;
+  // Up to three bots keep a lone player company in an OX room.
+  rules.ox_bots_until_players = 4;
   options.rules = rules;
   local_server_ = std::make_unique<Local_Server>();
   if (!local_server_->start(options)) {

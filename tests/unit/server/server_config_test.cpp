@@ -119,6 +119,16 @@ TEST(Server_Config, TheExampleFileSaysTheDefaults) {
   EXPECT_EQ(c.post_keep_days, d.post_keep_days);
   EXPECT_EQ(c.reports_per_address_per_hour, d.reports_per_address_per_hour);
   EXPECT_EQ(c.report_keep_days, d.report_keep_days);
+  EXPECT_EQ(c.ox_room_capacity, d.ox_room_capacity);
+  EXPECT_EQ(c.ox_entry_hearts, d.ox_entry_hearts);
+  EXPECT_EQ(c.ox_questions_per_game, d.ox_questions_per_game);
+  EXPECT_EQ(c.ox_gold_per_step, d.ox_gold_per_step);
+  EXPECT_EQ(c.ox_continue_jewels, d.ox_continue_jewels);
+  EXPECT_EQ(c.ox_exp_per_right, d.ox_exp_per_right);
+  EXPECT_EQ(c.ox_max_rooms, d.ox_max_rooms);
+  EXPECT_EQ(c.ox_bots_until_players, d.ox_bots_until_players);
+  EXPECT_EQ(c.ox_bot_right_percent, d.ox_bot_right_percent);
+  EXPECT_EQ(c.ox_questions_file, d.ox_questions_file);
 }
 
 TEST(Server_Config, MissingFileIsAnError) {

@@ -1,0 +1,59 @@
+// Question_Bank: the true/false questions of the OX rooms, read from a plain
+// text file an operator may replace (the rule ox.questions_file).
+//
+// One question per line: category (0 to 5), answer O or X, text, separated by
+// '|'; blank lines and lines starting with '#' are comments:
+//
+//   0|O|Candi Borobudur terletak di Provinsi Jawa Tengah.
+//
+// A line that does not fit (unknown category or answer, empty or over-long
+// text, control bytes, invalid UTF-8) is skipped with a log line naming it;
+// the rest load. The file is read up to a bounded size and count.
+//
+//   Question_Bank bank;
+//   if (!bank.Load_File(path)) ...            // logged: unreadable or no question at all
+//   int q = bank.Pick(used, rng);             // an unused question, -1 when none is left
+//   bank.At(q).text
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr int OX_CATEGORIES = 6;  // 0 history .. 5 social/politics; 6 on the wire means mixed
+
+struct Ox_Question {
+  uint8_t category = 0;
+  bool answer_o = true;  // true: O (right), false: X (wrong)
+  std::string text;
+};
+
+class Question_Bank {
+ public:
+  static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+  static constexpr std::size_t kMaxQuestions = 20000;
+  static constexpr std::size_t kMaxTextBytes = 511;  // what the question message carries
+
+  // Replaces the questions with those of the file. False (logged, nothing
+  // changed) when the file cannot be read or holds no valid question.
+  bool Load_File(const std::string& path);
+  // The same from text; `source` names it in log lines.
+  bool Load_Text(std::string_view text, const std::string& source);
+
+  std::size_t Size() const { return m_Questions.size(); }
+  std::size_t Count(int category) const;
+  const Ox_Question& At(std::size_t i) const { return m_Questions[i]; }
+  // Lines skipped by the last load.
+  int Skipped() const { return m_Skipped; }
+
+  // A question whose entry in `used` is false (`used` sized to Size()),
+  // chosen at random; -1 when every one was used.
+  int Pick(const std::vector<bool>& used, std::mt19937& rng) const;
+
+ private:
+  std::vector<Ox_Question> m_Questions;
+  int m_Skipped = 0;
+};

@@ -1,0 +1,163 @@
+// A connection closed in the middle of a room's broadcast (its output buffer
+// overflowed, as the game server closes it) leaves its seat only once the
+// room is done with the message: the last player of a room going this way
+// does not pull the room away under the loop that is sending.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Connection_Hub.h"
+#include "Game_Connection.h"
+#include "Game_Database.h"
+#include "Game_Logic.h"
+#include "Ox_Game.h"
+#include "Server_Config.h"
+#include "net/messages/Lobby_Codecs.h"
+#include "net/messages/Room_Codecs.h"
+#include "support/Temp_Dir.h"
+
+namespace {
+
+// The game loop's side for the logic: frames are recorded; the first frame
+// of `close_on` sent to `victim` closes the victim as an overflow would.
+class Closing_Hub : public Connection_Hub {
+ public:
+  void Send(Game_Connection& c, PN_Packet& p) override {
+    sent.emplace_back(c.id, p.Get_Type());
+    if (&c == victim && p.Get_Type() == close_on) {
+      victim = nullptr;
+      logic->On_Disconnect(c);
+    }
+  }
+  void Close(Game_Connection&, const char*, bool) override {}
+  Game_Connection* Online(int index) override {
+    auto it = online.find(index);
+    return it == online.end() ? nullptr : it->second;
+  }
+  int Online_Count() const override { return static_cast<int>(online.size()); }
+  void Set_Logged_In(Game_Connection& c, int index) override {
+    if (c.player_index >= 0) online.erase(c.player_index);
+    c.player_index = index;
+    if (index >= 0) online[index] = &c;
+  }
+  void Run_Slow(Game_Connection&, std::function<void()>, std::function<Handle_Result(Game_Connection&)>) override {}
+  int Count(uint64_t id, unsigned short type) const {
+    int n = 0;
+    for (const auto& [to, t] : sent) n += to == id && t == type ? 1 : 0;
+    return n;
+  }
+
+  Game_Logic* logic = nullptr;
+  Game_Connection* victim = nullptr;
+  unsigned short close_on = 0;
+  std::map<int, Game_Connection*> online;
+  std::vector<std::pair<uint64_t, unsigned short>> sent;
+};
+
+class Ox_Batch_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(db.Open(dir.path() + "/t.db"));
+    rules.ox_bots_until_players = 3;
+    rules.ox_questions_file = dir.write("q.txt", "0|O|Satu\n1|X|Dua\n");
+    logic = std::make_unique<Game_Logic>(rules, db, hub);
+    hub.logic = logic.get();
+    logic->Rooms().Set_Clock([this] { return now; }, 1);
+  }
+  // A logged-in connection of a new player.
+  std::unique_ptr<Game_Connection> Player(const char* nick) {
+    Account_Row a;
+    a.login_id = std::string(nick) + "@example.com";
+    a.pw_hash = "x";
+    Player_Row p;
+    p.nick = nick;
+    p.hearts = 5;
+    bool taken = false;
+    EXPECT_EQ(db.Create_Account(a, p, taken), Db_Result::Ok);
+    auto c = std::make_unique<Game_Connection>(-1, ++next_id, 0);
+    c->key = 9;
+    hub.Set_Logged_In(*c, p.player_index);
+    return c;
+  }
+  template <class M>
+  void Handle(Game_Connection& c, M m) {
+    m.m_Key = c.key;
+    PN_Packet p;
+    ASSERT_TRUE(m.Encode(p));
+    ASSERT_EQ(logic->Handle(c, p), Handle_Result::Ok);
+  }
+  // A room with `c` seated and announced (bots join it).
+  void Seat(Game_Connection& c) {
+    Handle(c, Msg_CS_Room_Create{});
+    Msg_CS_Room_Enter enter;
+    enter.m_Kind = 1;
+    enter.m_Room = 1;
+    Handle(c, enter);
+    Handle(c, Msg_CS_Room_In{});
+  }
+
+  Temp_Dir dir;
+  Game_Database db;
+  Server_Config rules;
+  Closing_Hub hub;
+  std::unique_ptr<Game_Logic> logic;
+  double now = 100;
+  uint64_t next_id = 0;
+};
+
+TEST_F(Ox_Batch_Test, TheLastPlayerClosedDuringAChatBroadcastClosesTheRoomAfterIt) {
+  auto a = Player("Ana");
+  Seat(*a);
+  ASSERT_EQ(logic->Rooms().Room_Count(), 1);
+  hub.victim = a.get();
+  hub.close_on = PT_SC_CHAT;
+  Msg_CS_Chat chat;
+  chat.m_Text = "Halo";
+  Handle(*a, chat);
+  EXPECT_EQ(hub.Count(a->id, PT_SC_CHAT), 1);
+  EXPECT_EQ(logic->Rooms().Room_Count(), 0) << "the room went with its last player, after the broadcast";
+}
+
+TEST_F(Ox_Batch_Test, APlayerClosedWhileTheAnswersGoOutIsFreedAfterThem) {
+  auto a = Player("Ana"), b = Player("Bima");
+  Seat(*a);
+  Msg_CS_Room_Enter enter;
+  enter.m_Kind = 1;
+  enter.m_Room = 1;
+  Handle(*b, enter);
+  Handle(*b, Msg_CS_Room_In{});
+  Handle(*a, Msg_CS_MC_Start{});
+  hub.victim = a.get();  // the host goes while the answers are sent
+  hub.close_on = PT_SC_QUIZ;
+  now += rules.ox_question_seconds;
+  logic->Tick();
+  EXPECT_EQ(hub.Count(b->id, PT_SC_QUIZ), 2) << "the question and b's answer";
+  EXPECT_GE(hub.Count(b->id, PT_SC_ROOM_OUT), 1) << "a's seat is freed";
+  EXPECT_EQ(hub.Count(b->id, PT_SC_ROOM_ADMIN), 1) << "b is the host now";
+  EXPECT_EQ(logic->Rooms().Room_Count(), 1);
+  hub.victim = b.get();
+  hub.close_on = PT_SC_QUIZ;
+  now += rules.ox_answer_seconds;
+  logic->Tick();  // the next question closes the last player
+  EXPECT_EQ(logic->Rooms().Room_Count(), 0);
+}
+
+TEST_F(Ox_Batch_Test, APlayerLeavingWhoseRoomOutClosesTheLastOtherLeavesNoRoomBehind) {
+  auto a = Player("Ana"), b = Player("Bima");
+  rules.ox_bots_until_players = 0;
+  Seat(*a);
+  Msg_CS_Room_Enter enter;
+  enter.m_Kind = 1;
+  enter.m_Room = 1;
+  Handle(*b, enter);
+  Handle(*b, Msg_CS_Room_In{});
+  hub.victim = b.get();  // b's connection breaks on the room out of a's leaving
+  hub.close_on = PT_SC_ROOM_OUT;
+  logic->On_Disconnect(*a);
+  EXPECT_EQ(hub.Count(b->id, PT_SC_ROOM_OUT), 1);
+  EXPECT_EQ(logic->Rooms().Room_Count(), 0);
+}
+
+}  // namespace
