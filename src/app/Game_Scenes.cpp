@@ -2,6 +2,7 @@
 
 #include "lobby/Scene_Main.h"
 #include "lobby/Scene_Post.h"
+#include "lobby/Scene_Room_list.h"
 #include "rooms/Scene_Room_OX.h"
 #include "scene/Scene_Registry.h"
 #include "startup/Scene_Account_Create.h"
@@ -31,4 +32,5 @@ void g_Register_Game_Scenes() {
   g_Register_Scene(Scene_Kind::Main, [] { return Scene_Main::scene(); });
   g_Register_Scene(Scene_Kind::Post, [] { return Scene_Post::scene(); });
   g_Register_Scene(Scene_Kind::Room_OX, [] { return Scene_Room_OX::scene(); });
+  g_Register_Scene(Scene_Kind::Room_List, [] { return Scene_Room_list::scene(); });
 }

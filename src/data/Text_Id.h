@@ -151,9 +151,15 @@ inline constexpr int Shop_To_Send_Gem_To = 313;      // "Pidah ke Shop untuk kir
 inline constexpr int Item_Level = 380;               // "(Item Lv. %d)"
 inline constexpr int Item_Level_Raises_Bonus = 381;  // "Jika item level naik\nbonus akan bertambah"
 
+// ---- OX room list ----
+inline constexpr int OX_Room_Row_Title = 314;    // "%d. Benar Salah"
+inline constexpr int OX_Room_Row_Players = 315;  // "(%d/%d)"
+inline constexpr int Item_Pet_Bonus_Hint = 374;  // "Bisa dapat bonus di dalam game\njika pakai Item dan Pet"
+inline constexpr int Reach_Grand_Master = 393;   // "Raih level tertinggi [Grand Master]~!!"
+inline constexpr int No_Room_Create_One = 417;   // "Tidak ada Room. Silakan buat Room"
+
 // ---- OX room ----
 inline constexpr int No_Category = 0;                     // "N": a question of a category the room has no name for
-inline constexpr int OX_Room_Title = 314;                 // "%d. Benar Salah"
 inline constexpr int OX_Greeting = 316;                   // "Selamat bermain! [%s]\n(Tap pada ID teman\nuntuk ..."
 inline constexpr int OX_Next_Grade = 317;                 // "Level selanjutnya  \n %s "
 inline constexpr int OX_Go_On_After = 319;                // "Pertanyaan ke %d, apakah kamu mau lanjut?"

@@ -266,7 +266,7 @@ void Scene_Room_OX::Build_Top() {
     return l;
   };
   m_pLabel_Title = label("m_pLabel_Title", 14, 19, {0.f, 0.5f});
-  m_pLabel_Title->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::OX_Room_Title), {g_Info.m_Selected_Room + 1}));
+  m_pLabel_Title->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::OX_Room_Row_Title), {g_Info.m_Selected_Room + 1}));
   auto* lv = label("m_pLabel_Lv", 160, 15, {0.f, 0.5f});
   lv->setString("Lv");
   m_pLabel_Level = label("m_pLabel_Level", 182, 19, {0.f, 0.5f});

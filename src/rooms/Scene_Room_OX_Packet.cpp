@@ -171,7 +171,7 @@ void Scene_Room_OX::Packet_Room_In_My(const Msg_SC_Room_In_My& m) {
     return;
   }
   if (m.m_Result != 0) return;
-  m_pLabel_Title->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::OX_Room_Title), {g_Info.m_Selected_Room + 1}));
+  m_pLabel_Title->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::OX_Room_Row_Title), {g_Info.m_Selected_Room + 1}));
   m_Room_Number = m.m_Room;
   if (Seat_In_Range(m.m_Seat, "PT_SC_ROOM_IN_MY")) {
     m_My_Seat = m.m_Seat;

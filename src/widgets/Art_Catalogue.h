@@ -107,6 +107,16 @@ inline constexpr Art_Sheet kProfile_Btn_Present{"profile_btn_present.png", {68, 
 inline constexpr Art_Sheet kProfile_Bubble{"profile_bubble.png", {250, 64}};
 inline constexpr Art_Sheet kProfile_Timer{"profile_timer.png", {26, 26}};
 
+// ---- OX room list ----
+inline constexpr Art_Sheet kPopup_Room_Create{"popup_room_create(400x320).png", {400, 320}};
+inline constexpr Art_Sheet kRoom_Create_Btn{"room_create_btn(160x150).png", {160, 150}};
+inline constexpr Art_Sheet kRoom_List_Bg{"room_list_bg(480x800).png", {480, 800}};
+inline constexpr Art_Sheet kRoom_List_Btn_Create{"room_list_btn_create(180x64).png", {180, 64}};
+inline constexpr Art_Sheet kRoom_List_Btn_Join{"room_list_btn_join(102x54).png", {102, 54}};
+inline constexpr Art_Sheet kRoom_List_Cover{"room_list_cover(480x800).png", {480, 800}};
+inline constexpr Art_Sheet kRoom_List_None{"room_list_none(400x150).png", {400, 150}};
+inline constexpr Art_Sheet kRoom_List_Row{"room_list_row(410x74).png", {410, 74}};
+
 // ---- Rooms ----
 // The chat window's plate: plain white, tinted black and see-through by the window.
 inline constexpr Art_Sheet kChat_Window_Bg{"chat_window_bg.png", {480, 130}};

@@ -31,7 +31,7 @@ TEST_F(Room_OX_Test, EnteringPlayersStandAt480ThenMovesAt640) {
   EXPECT_EQ(room->Get_Room_Number(), 7);
   EXPECT_TRUE(room->Is_Touch_Enable());
   EXPECT_EQ(Label("m_pLabel_Title"),
-            g_Fill_Text(g_TEXT.Get_Text(Text_Id::OX_Room_Title), {g_Info.m_Selected_Room + 1}));
+            g_Fill_Text(g_TEXT.Get_Text(Text_Id::OX_Room_Row_Title), {g_Info.m_Selected_Room + 1}));
 
   const Room_Player& me = room->Get_Seat(0);
   EXPECT_EQ(me.m_Player_Index, kOwnIndex);
