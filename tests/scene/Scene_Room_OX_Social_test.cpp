@@ -15,8 +15,9 @@
 #include "widgets/TextField_Ex.h"
 #include "widgets/Util_Chat_Window.h"
 
-using namespace room_test;
-
+// Inside the fixture's namespace rather than a using-directive: the scene
+// tests share unity batches with other screens' fixtures.
+namespace room_test {
 namespace {
 
 class Room_OX_Social_Test : public Room_Fixture {
@@ -406,3 +407,4 @@ TEST_F(Room_OX_Social_Test, TeamPlayRepliesCoolDownAskAndConfirm) {
 }
 
 }  // namespace
+}  // namespace room_test

@@ -15,8 +15,9 @@
 #include "widgets/Label_Ex.h"
 #include "widgets/Util_Ani_Gage.h"
 
-using namespace room_test;
-
+// Inside the fixture's namespace rather than a using-directive: the scene
+// tests share unity batches with other screens' fixtures.
+namespace room_test {
 namespace {
 
 class Room_OX_Test : public Room_Fixture {};
@@ -116,6 +117,24 @@ TEST_F(Room_OX_Test, SeatsOutsideTheRoomAndPositionsNotFiniteAreIgnored) {
   ASSERT_TRUE(Move(0, WIRE_OX_SIDE_O, nan));
   EXPECT_TRUE(room->Is_Touch_Enable());
   EXPECT_FALSE(room->Is_Auto_Pan());
+}
+
+TEST_F(Room_OX_Test, SeatsFollowTheRoomCapacityWithinTheSeatLimit) {
+  const struct {
+    int capacity, seats;
+  } cases[] = {{4, 4}, {0, 1}, {-3, 1}, {Scene_Room_OX::kMaxSeats, Scene_Room_OX::kMaxSeats}, {100000, 64}};
+  for (const auto& c : cases) {
+    g_Info.m_OX_Room_Capacity = c.capacity;
+    Open_Room();
+    EXPECT_EQ(room->Get_Capacity(), c.seats) << c.capacity;
+    // The last seat takes a player; the one after it is outside the room.
+    Msg_SC_Room_In_Other in;
+    in.m_Player = Other(c.seats - 1, 0.5f, 0.3f);
+    ASSERT_TRUE(Send(in));
+    EXPECT_TRUE(room->Get_Seat(c.seats - 1).Is_Occupied()) << c.capacity;
+    in.m_Player = Other(c.seats, 0.5f, 0.3f);
+    ASSERT_TRUE(Send(in));
+  }
 }
 
 TEST_F(Room_OX_Test, RefusedEntryWithoutHeartsOffersTheShop) {
@@ -448,3 +467,4 @@ INSTANTIATE_TEST_SUITE_P(Seats, Room_OX_Level_Test,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace room_test
