@@ -166,4 +166,22 @@ inline constexpr int Only_Gem_Presents = 349;       // "Hanya bisa kirim hadiah 
 inline constexpr int Buy_Gold_Ask = 352;            // "Ingin beli Gold?"
 inline constexpr int Buy_Heart_Ask = 371;           // "Ingin beli Heart?"
 
+// ---- OX room ----
+inline constexpr int No_Category = 0;                     // "N": a question of a category the room has no name for
+inline constexpr int OX_Greeting = 316;                   // "Selamat bermain! [%s]\n(Tap pada ID teman\nuntuk ..."
+inline constexpr int OX_Next_Grade = 317;                 // "Level selanjutnya  \n %s "
+inline constexpr int OX_Go_On_After = 319;                // "Pertanyaan ke %d, apakah kamu mau lanjut?"
+inline constexpr int OX_Stop_Keeps_Gold = 321;            // "Jika kamu berhenti main, kamu akan\nmenerima Gold ..."
+inline constexpr int OX_Gold_Range = 323;                 // "%d ~ %d Gold"
+inline constexpr int OX_Start_Over = 324;                 // "Mulai dari awal!!"
+inline constexpr int OX_Continue_Keeps_Step = 325;        // "Jika tekan tombol lanjut,\ntidak perlu mengulang ..."
+inline constexpr int OX_Not_Enough_Gem = 344;             // "Kamu kekurangan Gem\nTidak bisa lanjut"
+inline constexpr int Not_Enough_Heart_For_Message = 355;  // "Kamu kekurangan Heart\nSilakan beli Heart dulu"
+inline constexpr int OX_Host_Invite_Hint = 415;           // "Silakan undang teman atau user lain"
+inline constexpr int OX_No_User_Online = 416;             // "Tidak ada user yang online"
+inline constexpr int OX_Invite_Sent = 418;                // "Sudah kirim permintaan main Benar Salah"
+inline constexpr int OX_Host_Profile_Hint = 421;          // "Jika tap nama user lain\nbisa lihat profilnya"
+inline constexpr int OX_Host_Friend_Hint = 422;           // "Permintaan teman bisa dari profil user "
+inline constexpr int OX_Host_Grand_Master_Hint = 423;     // "Level Grand Master bisa dicapai \n dengan menjawab ..."
+
 }  // namespace Text_Id

@@ -137,4 +137,38 @@ inline constexpr Art_Sheet kRoom_Feel{"room_feel(64x64).png", {64, 64}};
 // 240 (112 high) and 352 (130 high), by the text's height.
 inline constexpr Art_Sheet kSpeak_Bubble{"speak_bubble.png", {100, 80}};
 
+// ---- OX room ----
+inline constexpr Art_Sheet kOx_Gage_Frame{"gage_frame.png", {412, 30}};  // behind a 400-wide gage_bar
+inline constexpr Art_Sheet kOx_Field_Day{"ox_field_day(640x800).png", {640, 800}};
+inline constexpr Art_Sheet kOx_Field_Night{"ox_field_night(640x800).png", {640, 800}};
+inline constexpr Art_Sheet kOx_Cloud{"ox_cloud(200x100).png", {200, 100}};
+inline constexpr Art_Sheet kOx_Side{"ox_side(320x336).png", {320, 336}};  // O half, X half
+inline constexpr Art_Sheet kOx_Seat_Ground{"ox_seat_ground(90x34).png", {90, 34}};
+inline constexpr Art_Sheet kOx_Name_Plate{"ox_name_plate(40x26).png", {40, 26}};
+inline constexpr Art_Sheet kOx_Question_Box{"ox_question_box(440x158).png", {440, 158}};
+inline constexpr Art_Sheet kOx_Answer_Marker{"ox_answer_marker(150x150).png", {150, 150}};
+inline constexpr Art_Sheet kOx_Category{"ox_category(40x40).png", {40, 40}};
+inline constexpr Art_Sheet kOx_Info_Bar{"ox_info_bar(480x48).png", {480, 48}};
+inline constexpr Art_Sheet kOx_Pop_Icon{"ox_pop_icon(32x32).png", {32, 32}};                // EXP, gold
+inline constexpr Art_Sheet kOx_Result_Banner{"ox_result_banner(480x240).png", {480, 240}};  // right, wrong
+inline constexpr Art_Sheet kOx_Result_Header{"ox_result_header(100x48).png", {100, 48}};    // right, wrong
+inline constexpr Art_Sheet kOx_Btn_Grade{"ox_btn_grade(150x60).png", {150, 60}};            // stop, continue rows
+inline constexpr Art_Sheet kOx_Money_Bag{"ox_money_bag(64x64).png", {64, 64}};              // tiers 0-9, four a row
+inline constexpr Art_Sheet kOx_Host_Char{"ox_host_char(160x200).png", {160, 200}};
+inline constexpr Art_Sheet kOx_Host_Backdrop{"ox_host_backdrop(220x220).png", {220, 220}};
+inline constexpr Art_Sheet kOx_Host_Bubble{"ox_host_bubble(260x120).png", {260, 120}};
+inline constexpr Art_Sheet kOx_Greeting_Char{"ox_greeting_char(128x160).png", {128, 160}};
+inline constexpr Art_Sheet kOx_Greeting_Backdrop{"ox_greeting_backdrop(480x200).png", {480, 200}};
+inline constexpr Art_Sheet kOx_Btn_Host{"ox_btn_host(140x60).png", {140, 60}};  // start, invite rows
+inline constexpr Art_Sheet kOx_Invite_Popup{"ox_invite_popup(400x300).png", {400, 300}};
+inline constexpr Art_Sheet kOx_Btn_Invite{"ox_btn_invite(150x60).png", {150, 60}};        // friends, random rows
+inline constexpr Art_Sheet kOx_Invite_Cover{"ox_invite_cover(480x800).png", {480, 800}};  // window over the band
+inline constexpr Art_Sheet kOx_Invite_Row{"ox_invite_row(410x74).png", {410, 74}};
+inline constexpr Art_Sheet kOx_Gender_Icon{"ox_gender_icon(50x50).png", {50, 50}};  // x 0 male, x 50 female
+inline constexpr Art_Sheet kOx_Btn_Row_Invite{"ox_btn_row_invite(96x50).png", {96, 50}};
+inline constexpr Art_Sheet kOx_Empty_Backdrop{"ox_empty_backdrop(360x80).png", {360, 80}};
+inline constexpr Art_Sheet kOx_Btn_Room{"ox_btn_room(64x64).png", {64, 64}};  // chat row
+inline constexpr Art_Sheet kBtn_Couple_Heart_On{"btn_couple_heart_on(59x58).png", {59, 58}};
+inline constexpr Art_Sheet kBtn_Couple_Heart_Off{"btn_couple_heart_off(59x58).png", {59, 58}};
+
 }  // namespace art

@@ -25,6 +25,7 @@ TEST(Game_Scenes, RegistersEveryBuiltScreenAndNoOther) {
       Scene_Kind::CHAR_Area_1,
       Scene_Kind::Main,
       Scene_Kind::Post,
+      Scene_Kind::Room_OX,
       Scene_Kind::Room_List,
       Scene_Kind::Shop,
   };
