@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "e2e/App_Driver.h"
 
@@ -56,8 +57,9 @@ class App_Player {
 
   json tree() { return app_.ask({{"cmd", "tree"}}); }
   // The first visible node named `name` (with `tag` unless it is -99), or null json.
-  json node(const std::string& name, int tag = -99) {
-    const json t = tree();
+  json node(const std::string& name, int tag = -99) { return node_in(tree(), name, tag); }
+  // The same in a tree answer already taken.
+  static json node_in(const json& t, const std::string& name, int tag = -99) {
     std::function<const json*(const json&)> find = [&](const json& n) -> const json* {
       if (n.value("name", "") == name && (tag == -99 || n.value("tag", -99) == tag) && n.value("visible", false)) {
         return &n;
@@ -100,6 +102,34 @@ class App_Player {
     frames(3);
   }
   void screenshot(const std::string& path) { ok({{"cmd", "screenshot"}, {"path", path}}); }
+
+  // Past the login's welcome notice into the lobby.
+  void enter_lobby() {
+    tap("Callback_Notice_Yes");
+    const json scene = wait_for_screen("Scene_Main");
+    ASSERT_EQ(scene.value("scene", ""), "Scene_Main") << scene.dump();
+  }
+  // Lobby -> room list (after the OX button's fly-in), its list received.
+  void open_room_list() {
+    tap("Callback_Menu_OX");
+    const json scene = wait_for_screen("Scene_Room_list");
+    ASSERT_EQ(scene.value("scene", ""), "Scene_Room_list") << scene.dump();
+    ASSERT_TRUE(wait_for([](const json& s) { return s.value("touch", false); }).value("touch", false));
+  }
+  // The text of every visible label of the running screen, in tree order.
+  std::vector<std::string> visible_texts() {
+    std::vector<std::string> texts;
+    std::function<void(const json&)> walk = [&](const json& n) {
+      if (!n.value("visible", false)) return;
+      if (n.contains("text")) texts.push_back(n.value("text", ""));
+      if (n.contains("children")) {
+        for (const json& child : n["children"]) walk(child);
+      }
+    };
+    const json t = tree();
+    if (t.contains("root")) walk(t["root"]);
+    return texts;
+  }
 
   // From a fresh data directory: patch, the first channel, a new e-mail
   // account, a male character named `nick`, the "registered" alarm and

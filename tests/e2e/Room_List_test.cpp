@@ -30,19 +30,6 @@ class Room_List_E2E : public ::testing::Test {
               << server_.log() << "\n";
   }
 
-  void enter_lobby(App_Player& p) {
-    p.tap("Callback_Notice_Yes");
-    const json scene = p.wait_for_screen("Scene_Main");
-    ASSERT_EQ(scene.value("scene", ""), "Scene_Main") << scene.dump();
-  }
-  // Lobby → room list (after the OX button's fly-in), its list received.
-  void open_room_list(App_Player& p) {
-    p.tap("Callback_Menu_OX");
-    const json scene = p.wait_for_screen("Scene_Room_list");
-    ASSERT_EQ(scene.value("scene", ""), "Scene_Room_list") << scene.dump();
-    ASSERT_TRUE(p.wait_for([](const json& s) { return s.value("touch", false); }).value("touch", false));
-  }
-
   Game_Server_Process server_;
   App_Player ana_, budi_;
 };
@@ -50,10 +37,10 @@ class Room_List_E2E : public ::testing::Test {
 TEST_F(Room_List_E2E, ARoomAnaCreatesIsListedForBudi) {
   ASSERT_NO_FATAL_FAILURE(ana_.create_player("ana.ox@example.com", "rahasiaana1", "AnaOX"));
   ASSERT_NO_FATAL_FAILURE(budi_.create_player("budi.ox@example.com", "rahasiabudi1", "BudiOX"));
-  ASSERT_NO_FATAL_FAILURE(enter_lobby(ana_));
-  ASSERT_NO_FATAL_FAILURE(enter_lobby(budi_));
+  ASSERT_NO_FATAL_FAILURE(ana_.enter_lobby());
+  ASSERT_NO_FATAL_FAILURE(budi_.enter_lobby());
 
-  ASSERT_NO_FATAL_FAILURE(open_room_list(ana_));
+  ASSERT_NO_FATAL_FAILURE(ana_.open_room_list());
   EXPECT_TRUE(ana_.wait_for_node("m_pLabel_No_Room"));
   ana_.screenshot("room_list_empty.png");
   ana_.tap("Callback_Menu_Create_Room");
@@ -62,7 +49,7 @@ TEST_F(Room_List_E2E, ARoomAnaCreatesIsListedForBudi) {
   ana_.screenshot("room_list_create.png");
   ana_.tap("Callback_Menu_Create_Room_Normal");
 
-  ASSERT_NO_FATAL_FAILURE(open_room_list(budi_));
+  ASSERT_NO_FATAL_FAILURE(budi_.open_room_list());
   ASSERT_TRUE(budi_.wait_for_node("Row", 0));
   EXPECT_EQ(budi_.node("m_pLabel_Title").value("text", ""), "1. Benar Salah");
   EXPECT_EQ(budi_.node("m_pLabel_Players").value("text", "").rfind("(1/", 0), 0u)
