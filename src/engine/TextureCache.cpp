@@ -17,10 +17,41 @@ namespace {
 // software renderer's window surface: SDL then takes its fast blending blits.
 SDL_Surface* toRgba(SDL_Surface* s) { return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0); }
 
+uint64_t nextSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+
+// Every pixel of an ARGB8888 surface has alpha 255.
+bool allOpaque(SDL_Surface* s) {
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] >> 24) != 0xFF) return false;
+    }
+  }
+  return true;
+}
+
+// A mirrored copy of an ARGB8888 surface.
+SDL_Surface* mirroredSurface(SDL_Surface* s, int flip) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  for (int y = 0; y < s->h; ++y) {
+    const int fromY = (flip & SDL_FLIP_VERTICAL) ? s->h - 1 - y : y;
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + fromY * s->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < s->w; ++x) to[x] = from[(flip & SDL_FLIP_HORIZONTAL) ? s->w - 1 - x : x];
+  }
+  return out;
+}
+
 }  // namespace
 
 Texture::~Texture() {
   TextureCache::instance().untrack(this);
+  dropMirrors();
   if (texture_) SDL_DestroyTexture(texture_);
   if (kept_) SDL_FreeSurface(kept_);
 }
@@ -34,11 +65,45 @@ bool Texture::upload(SDL_Renderer* r, SDL_Surface* s) {
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (texture_) SDL_DestroyTexture(texture_);
+  dropMirrors();
   texture_ = t;
   width_ = s->w;
   height_ = s->h;
   ++generation_;
+  serial_ = nextSerial();
+  opaque_ = allOpaque(s);
   return true;
+}
+
+void Texture::dropMirrors() {
+  for (SDL_Texture*& m : mirrors_) {
+    if (m) SDL_DestroyTexture(m);
+    m = nullptr;
+  }
+}
+
+SDL_Texture* Texture::mirrored(SDL_Renderer* r, int flip) const {
+  flip &= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+  if (flip == 0 || !r || !texture_) return nullptr;
+  SDL_Texture*& slot = mirrors_[flip - 1];
+  if (slot) return slot;
+  // Files keep no surface: the picture is read once more, for the first mirrored draw.
+  SDL_Surface* source = kept_;
+  if (!source && !file_.empty()) {
+    if (SDL_Surface* raw = IMG_Load(file_.c_str())) {
+      source = toRgba(raw);
+      SDL_FreeSurface(raw);
+    }
+  }
+  if (!source) return nullptr;
+  if (source->w == width_ && source->h == height_) {
+    if (SDL_Surface* m = mirroredSurface(source, flip)) {
+      slot = SDL_CreateTextureFromSurface(r, m);
+      SDL_FreeSurface(m);
+    }
+  }
+  if (source != kept_) SDL_FreeSurface(source);
+  return slot;
 }
 
 std::shared_ptr<Texture> Texture::fromFile(SDL_Renderer* r, const std::string& key, const std::string& path) {
@@ -104,6 +169,7 @@ bool Texture::update(SDL_Renderer* r, SDL_Surface* s) {
 }
 
 void Texture::dropDeviceTexture() {
+  dropMirrors();
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
 }
@@ -118,6 +184,7 @@ TextureCache& TextureCache::instance() {
 void TextureCache::setRenderer(SDL_Renderer* r) {
   if (r == renderer_) return;
   if (renderer_) {
+    byName_.clear();
     textures_.clear();
     for (Texture* t : live_) t->dropDeviceTexture();
   }
@@ -135,12 +202,20 @@ std::string TextureCache::resolve(const std::string& file) {
 }
 
 Texture* TextureCache::load(const std::string& file) {
+  if (const unsigned paths = FileUtils::instance().generation(); paths != namesPaths_) {
+    byName_.clear();
+    namesPaths_ = paths;
+  }
+  if (auto known = byName_.find(file); known != byName_.end()) return known->second;
   const std::string path = resolve(file);
   if (path.empty()) {
     g_Log("TextureCache: file not found: %s", file.c_str());
     return nullptr;
   }
-  if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+  if (auto it = textures_.find(path); it != textures_.end()) {
+    byName_.emplace(file, it->second.get());
+    return it->second.get();
+  }
   if (!renderer_) {
     g_Log("TextureCache: no renderer for %s", file.c_str());
     return nullptr;
@@ -150,6 +225,7 @@ Texture* TextureCache::load(const std::string& file) {
   if (!t) return nullptr;
   Texture* raw = t.get();
   textures_.emplace(path, std::move(t));
+  byName_.emplace(file, raw);
   return raw;
 }
 
@@ -175,13 +251,20 @@ Texture* TextureCache::find(const std::string& key) const {
 }
 
 void TextureCache::remove(const std::string& key) {
-  if (textures_.erase(key) > 0) return;
+  auto it = textures_.find(key);
   // Callers may name a file the way they loaded it.
-  const std::string path = resolve(key);
-  if (!path.empty()) textures_.erase(path);
+  if (it == textures_.end()) {
+    if (const std::string path = resolve(key); !path.empty()) it = textures_.find(path);
+  }
+  if (it == textures_.end()) return;
+  std::erase_if(byName_, [&](const auto& entry) { return entry.second == it->second.get(); });
+  textures_.erase(it);
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::removeAll() {
+  byName_.clear();
+  textures_.clear();
+}
 
 int TextureCache::reloadAll() {
   if (!renderer_) return 0;

@@ -45,6 +45,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   const std::string& sourceFile() const { return file_; }  // "" when made from a surface
   // Grows by one each time the pixels are uploaded again (tests, reload).
   uint32_t generation() const { return generation_; }
+  // Unique over every texture and every upload of the program: two equal
+  // serials are the same pixels (a frame compares pictures by it).
+  uint64_t serial() const { return serial_; }
+  // Every pixel has full alpha (drawn without blending, hides what is under it).
+  bool isOpaque() const { return opaque_; }
+  // The picture mirrored (SDL_FLIP_HORIZONTAL and/or SDL_FLIP_VERTICAL bits),
+  // made on first use and kept until the pixels change; nullptr when the
+  // source pixels cannot be had.
+  SDL_Texture* mirrored(SDL_Renderer* r, int flip) const;
 
   // Makes a texture from a file or a surface (copied, the caller keeps it).
   // nullptr with a log line when the file cannot be read or uploaded.
@@ -62,12 +71,16 @@ class Texture : public std::enable_shared_from_this<Texture> {
  private:
   Texture() = default;
   bool upload(SDL_Renderer* r, SDL_Surface* s);
+  void dropMirrors();
 
   SDL_Texture* texture_ = nullptr;
   SDL_Surface* kept_ = nullptr;  // copy of the source surface, for reload; null for files
   int width_ = 0;
   int height_ = 0;
   uint32_t generation_ = 0;
+  uint64_t serial_ = 0;
+  bool opaque_ = false;
+  mutable SDL_Texture* mirrors_[3] = {nullptr, nullptr, nullptr};  // by flip bits - 1
   std::string key_;
   std::string file_;
 };
@@ -82,7 +95,8 @@ class TextureCache {
   SDL_Renderer* renderer() const { return renderer_; }
 
   // The texture of a file, loaded on first use. nullptr (logged) when the
-  // file is not found or not an image.
+  // file is not found or not an image. A name loaded before is answered from
+  // memory, with no file-system call (animations look frames up each step).
   Texture* load(const std::string& file);
   // A texture from a surface under a key of the caller's choice; a texture
   // already cached under that key gets the new pixels (same pointer).
@@ -116,6 +130,8 @@ class TextureCache {
 
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  std::unordered_map<std::string, Texture*> byName_;  // names as load() was given them -> textures_ entries
+  unsigned namesPaths_ = 0;                           // FileUtils::generation() byName_ was filled under
   std::vector<Texture*> live_;
   uint64_t fileLoads_ = 0;
 };

@@ -115,6 +115,10 @@ class Main_Fixture : public scene_test::Scene_Fixture {
     lobby = dynamic_cast<Scene_Main*>(scene->children().front().get());
     d.replaceScene(std::move(scene));
     d.step(0.f);
+    // The room counts asked for on entering come back before the player's
+    // first tap, as they do for a person (frames at rest take no time to
+    // draw, so a fixed number of them is no wait at all).
+    Step_Until([&] { return !lobby->Is_NT_Delay(); }, 2000);
   }
 
   engine::Node* Node(const std::string& name, int tag = -2) const {
