@@ -15,6 +15,8 @@ uint8_t clampByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 255.
 constexpr size_t kFrameReserve = 512;
 // Occluders remembered while walking a frame back to front (the largest win).
 constexpr int kMaxOccluders = 8;
+// Larger stretches (a glow blown up 30 times) keep SDL's own scaled blit.
+constexpr long kMaxStretchPixels = 1L << 20;
 
 // What SDL's software renderer draws a float rectangle as (it truncates).
 SDL_Rect wholePixels(const SDL_FRect& r) {
@@ -59,6 +61,16 @@ Pixel_Box clipTo(Pixel_Box b, const Pixel_Box& to) {
   return b;
 }
 
+// The part of an unscaled copy that shows texture rectangle r (inside it.src).
+SDL_FRect pieceDst(const Draw_Item& it, const SDL_Rect& r) {
+  const SDL_Rect& s = it.src;
+  const float dx = (it.flip & SDL_FLIP_HORIZONTAL) ? static_cast<float>(s.x + s.w - (r.x + r.w))
+                                                   : static_cast<float>(r.x - s.x);
+  const float dy =
+      (it.flip & SDL_FLIP_VERTICAL) ? static_cast<float>(s.y + s.h - (r.y + r.h)) : static_cast<float>(r.y - s.y);
+  return SDL_FRect{it.dst.x + dx, it.dst.y + dy, static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
 }  // namespace
 
 bool Draw_Item::samePicture(const Draw_Item& o) const {
@@ -83,6 +95,7 @@ Renderer::Renderer(SDL_Renderer* renderer, Size pointSize) : renderer_(renderer)
   list_.reserve(kFrameReserve);
   shown_.reserve(kFrameReserve);
   skip_.reserve(kFrameReserve);
+  trims_.reserve(kFrameReserve);
 }
 
 bool Renderer::readOutputSize() {
@@ -128,6 +141,7 @@ void Renderer::drawRecorded(Color3B clear) {
   // Back to front: a quad wholly inside an opaque quad drawn after it (or
   // wholly off the output) changes no pixel of the frame.
   skip_.assign(list_.size(), 0);
+  trims_.resize(list_.size());
   std::array<Pixel_Box, kMaxOccluders> occluders{};
   int count = 0;
   for (size_t i = list_.size(); i-- > 0;) {
@@ -139,6 +153,7 @@ void Renderer::drawRecorded(Color3B clear) {
       skip_[i] = 1;
       continue;
     }
+    if (it.kind == Draw_Item::Kind::Fill) trimFill(i, occluders.data(), count);
     if (!it.occluder) continue;
     const Pixel_Box inner = clipTo(innerBox(it), output);
     if (inner.empty()) continue;
@@ -157,12 +172,46 @@ void Renderer::drawRecorded(Color3B clear) {
     SDL_RenderClear(renderer_);
   }
   for (size_t i = 0; i < list_.size(); ++i) {
-    if (skip_[i]) {
+    if (skip_[i] == 1) {
       ++occluded_;
+    } else if (skip_[i] == 2) {
+      Draw_Item rest = list_[i];
+      rest.dst = trims_[i];
+      execute(rest);
     } else {
       execute(list_[i]);
     }
   }
+}
+
+void Renderer::trimFill(size_t i, const void* occluderBoxes, int count) {
+  const auto* occluders = static_cast<const Pixel_Box*>(occluderBoxes);
+  const SDL_FRect& d = list_[i].dst;
+  // Only a fill on whole pixels lands on the same pixels in every renderer.
+  if (d.x != std::floor(d.x) || d.y != std::floor(d.y) || d.w != std::floor(d.w) || d.h != std::floor(d.h)) return;
+  Pixel_Box box{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.x + d.w), static_cast<int>(d.y + d.h)};
+  bool trimmed = false;
+  // A band covered across the fill's whole width at its top or bottom need not be filled.
+  for (int k = 0; k < count; ++k) {
+    const Pixel_Box& o = occluders[k];
+    if (o.x0 > box.x0 || o.x1 < box.x1) continue;
+    if (o.y0 <= box.y0 && o.y1 > box.y0) {
+      box.y0 = o.y1;
+      trimmed = true;
+    }
+    if (o.y1 >= box.y1 && o.y0 < box.y1) {
+      box.y1 = o.y0;
+      trimmed = true;
+    }
+  }
+  if (!trimmed) return;
+  if (box.empty()) {
+    skip_[i] = 1;
+    return;
+  }
+  skip_[i] = 2;
+  trims_[i] = SDL_FRect{static_cast<float>(box.x0), static_cast<float>(box.y0), static_cast<float>(box.x1 - box.x0),
+                        static_cast<float>(box.y1 - box.y0)};
 }
 
 SDL_FPoint Renderer::toPixels(Vec2 world) const {
@@ -184,12 +233,30 @@ void Renderer::execute(const Draw_Item& it) {
     case Draw_Item::Kind::Copy: {
       SDL_Texture* tex = it.texture->sdlTexture();
       SDL_Rect src = it.src;
+      SDL_FRect dst = it.dst;
       int flip = it.flip;
-      if (flip != 0 && software_) {
-        if (SDL_Texture* mirrored = it.texture->mirrored(renderer_, flip)) {
-          tex = mirrored;
-          if (flip & SDL_FLIP_HORIZONTAL) src.x = it.texture->width() - src.x - src.w;
-          if (flip & SDL_FLIP_VERTICAL) src.y = it.texture->height() - src.y - src.h;
+      if (software_) {
+        // The rectangle SDL would fill (it truncates), from a copy that needs
+        // neither its flip nor its scaled blit.
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        Software_Copies& copies = it.texture->softwareCopies();
+        SDL_Texture* copy = nullptr;
+        if (w != src.w || h != src.h) {
+          if (static_cast<long>(w) * h <= kMaxStretchPixels) copy = copies.stretched(renderer_, src, flip, w, h);
+          if (copy) {
+            src = SDL_Rect{0, 0, w, h};
+            dst.w = static_cast<float>(w);
+            dst.h = static_cast<float>(h);
+          }
+        } else if (flip != 0) {
+          copy = copies.mirrored(renderer_, flip);
+          if (copy) {
+            if (flip & SDL_FLIP_HORIZONTAL) src.x = it.texture->width() - src.x - src.w;
+            if (flip & SDL_FLIP_VERTICAL) src.y = it.texture->height() - src.y - src.h;
+          }
+        }
+        if (copy) {
+          tex = copy;
           flip = 0;
         }
       }
@@ -197,9 +264,9 @@ void Renderer::execute(const Draw_Item& it) {
       SDL_SetTextureColorMod(tex, it.color.r, it.color.g, it.color.b);
       SDL_SetTextureAlphaMod(tex, it.color.a);
       if (flip == 0) {
-        SDL_RenderCopyF(renderer_, tex, &src, &it.dst);
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
       } else {
-        SDL_RenderCopyExF(renderer_, tex, &src, &it.dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
       }
       return;
     }
@@ -306,14 +373,48 @@ void Renderer::copyItem(const Texture& t, const Rect& src, const std::array<Vec2
     it.dst.y += 0.5f * (it.dst.h - static_cast<float>(it.src.h));
     it.dst.h = static_cast<float>(it.src.h);
   }
-  it.whole = wholePixels(it.dst);
   it.occluder = !additive && c.a == 255 && t.isOpaque();
   it.blend = additive ? SDL_BLENDMODE_ADD : it.occluder ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   it.color = c;
   it.flip = static_cast<uint8_t>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0));
   it.texture = &t;
   it.content = t.serial();
-  submit(it);
+  const bool unscaled = it.dst.w == static_cast<float>(it.src.w) && it.dst.h == static_cast<float>(it.src.h);
+  // Pieces of an unscaled copy land on the same pixels as the whole (a
+  // negative corner would be truncated the other way by SDL: left whole).
+  if (!unscaled || it.dst.x < 0.f || it.dst.y < 0.f) {
+    it.whole = wholePixels(it.dst);
+    submit(it);
+    return;
+  }
+  submitPieces(it, t);
+}
+
+void Renderer::submitPieces(Draw_Item it, const Texture& t) {
+  // Clear pixels change nothing under blending: only the visible box is copied.
+  SDL_Rect shown{};
+  if (!SDL_IntersectRect(&it.src, &t.visibleBox(), &shown)) return;
+  it.dst = pieceDst(it, shown);
+  it.src = shown;
+  // Rows that are wholly opaque need no blending and hide what is under them.
+  SDL_Rect solid{};
+  if (it.blend != SDL_BLENDMODE_BLEND || it.color.a != 255 || !SDL_IntersectRect(&it.src, &t.opaqueRows(), &solid)) {
+    it.whole = wholePixels(it.dst);
+    submit(it);
+    return;
+  }
+  const SDL_Rect bands[3] = {SDL_Rect{shown.x, shown.y, shown.w, solid.y - shown.y}, solid,
+                             SDL_Rect{shown.x, solid.y + solid.h, shown.w, shown.y + shown.h - (solid.y + solid.h)}};
+  for (int i = 0; i < 3; ++i) {
+    if (bands[i].h <= 0) continue;
+    Draw_Item piece = it;
+    piece.src = bands[i];
+    piece.dst = pieceDst(it, bands[i]);
+    piece.whole = wholePixels(piece.dst);
+    piece.occluder = i == 1;
+    piece.blend = i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    submit(piece);
+  }
 }
 
 void Renderer::drawSolidRect(const Rect& dst, Color3B color, uint8_t opacity, const RenderState& s) {

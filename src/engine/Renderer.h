@@ -15,11 +15,13 @@
 // Quads that stay axis-aligned (no rotation or skew; mirroring and scaling
 // allowed) go through SDL_RenderCopy instead, which lands on the same pixels
 // and is much faster in the software renderer. A picture whose scale is
-// within half a pixel of 1 is copied at its own size (an unscaled copy);
-// mirrored copies in the software renderer use a mirrored copy of the
-// texture made once (its RenderCopyEx would flip through temporary surfaces
-// on every draw). Opaque quads (an opaque texture or colour at full opacity,
-// not additive) are drawn without blending.
+// within half a pixel of 1 is copied at its own size (an unscaled copy), and
+// only its visible box is copied; in the software renderer mirrored and
+// scaled copies come from the texture's Software_Copies (a mirrored copy made
+// once, a stretched copy made when the size changes), so SDL only ever does
+// unscaled, unflipped blits. Opaque quads (an opaque texture, or opaque rows
+// of one, or a colour at full opacity, not additive) are drawn without
+// blending.
 //
 // Frames: the director records a frame (beginRecording, the scene's visit,
 // endRecording) into a list of Draw_Items in output pixels, asks whether it
@@ -54,7 +56,7 @@ struct Draw_Item {
   SDL_Color color{};                 // colour and alpha modulation
   const Texture* texture = nullptr;  // null for fills; never dereferenced after the frame
   uint64_t content = 0;              // the texture's Texture::serial() when recorded
-  SDL_Rect src{};                    // texture pixels (copies and textured geometry)
+  SDL_Rect src{};                    // texture pixels (copies); uv corners in 1/65536 (textured geometry)
   SDL_FRect dst{};                   // copies and fills; the bounding box of geometry
   SDL_Rect whole{};                  // dst in whole pixels: what the comparison sees
   std::array<SDL_Vertex, 4> v{};     // geometry only
@@ -118,7 +120,11 @@ class Renderer {
   void quadItem(const Texture* t, const std::array<Vec2, 4>& corners, const std::array<SDL_FPoint, 4>& uv,
                 SDL_Color color, bool additive);
   void submit(const Draw_Item& item);
+  // An unscaled copy as the pieces that draw: its visible box, its opaque rows apart.
+  void submitPieces(Draw_Item it, const Texture& t);
   void execute(const Draw_Item& item);
+  // Shrinks fill i by the occluders' bands across its width (skip_ 2, trims_).
+  void trimFill(size_t i, const void* occluderBoxes, int count);
 
   SDL_Renderer* renderer_;
   Size points_;
@@ -129,7 +135,8 @@ class Renderer {
   bool invalid_ = true;
   std::vector<Draw_Item> list_;   // the frame being recorded
   std::vector<Draw_Item> shown_;  // the frame last presented
-  std::vector<uint8_t> skip_;     // per recorded item: covered by a later occluder
+  std::vector<uint8_t> skip_;     // per recorded item: 1 covered by later occluders, 2 drawn as trims_[i]
+  std::vector<SDL_FRect> trims_;  // what is left to fill of a partly covered fill
   uint64_t quads_ = 0;
   uint64_t occluded_ = 0;
 };

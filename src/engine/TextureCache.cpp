@@ -22,36 +22,43 @@ uint64_t nextSerial() {
   return ++serial;
 }
 
-// Every pixel of an ARGB8888 surface has alpha 255.
-bool allOpaque(SDL_Surface* s) {
+// Where an ARGB8888 surface's alpha is: the box of its pixels that are not
+// clear and its longest run of wholly opaque rows. False when the pixels
+// cannot be read (nothing is known then).
+bool measureAlpha(SDL_Surface* s, SDL_Rect& visible, SDL_Rect& opaqueRows) {
+  visible = SDL_Rect{0, 0, 0, 0};
+  opaqueRows = SDL_Rect{0, 0, 0, 0};
   if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  int runStart = 0;
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    bool rowOpaque = true;
     for (int x = 0; x < s->w; ++x) {
-      if ((row[x] >> 24) != 0xFF) return false;
+      const Uint32 a = row[x] >> 24;
+      if (a != 0xFF) rowOpaque = false;
+      if (a != 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+    if (!rowOpaque) {
+      runStart = y + 1;
+    } else if (y + 1 - runStart > opaqueRows.h) {
+      opaqueRows = SDL_Rect{0, runStart, s->w, y + 1 - runStart};
     }
   }
+  if (x1 >= 0) visible = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   return true;
-}
-
-// A mirrored copy of an ARGB8888 surface.
-SDL_Surface* mirroredSurface(SDL_Surface* s, int flip) {
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!out) return nullptr;
-  for (int y = 0; y < s->h; ++y) {
-    const int fromY = (flip & SDL_FLIP_VERTICAL) ? s->h - 1 - y : y;
-    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + fromY * s->pitch);
-    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-    for (int x = 0; x < s->w; ++x) to[x] = from[(flip & SDL_FLIP_HORIZONTAL) ? s->w - 1 - x : x];
-  }
-  return out;
 }
 
 }  // namespace
 
 Texture::~Texture() {
   TextureCache::instance().untrack(this);
-  dropMirrors();
+  copies_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (kept_) SDL_FreeSurface(kept_);
 }
@@ -65,45 +72,35 @@ bool Texture::upload(SDL_Renderer* r, SDL_Surface* s) {
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (texture_) SDL_DestroyTexture(texture_);
-  dropMirrors();
+  copies_.reset();
   texture_ = t;
   width_ = s->w;
   height_ = s->h;
   ++generation_;
   serial_ = nextSerial();
-  opaque_ = allOpaque(s);
+  if (measureAlpha(s, visible_, opaqueRows_)) {
+    opaque_ = opaqueRows_.h == s->h && s->h > 0;
+  } else {
+    // Unknown pixels: drawn whole and blended.
+    opaque_ = false;
+    visible_ = SDL_Rect{0, 0, s->w, s->h};
+  }
   return true;
 }
 
-void Texture::dropMirrors() {
-  for (SDL_Texture*& m : mirrors_) {
-    if (m) SDL_DestroyTexture(m);
-    m = nullptr;
-  }
-}
-
-SDL_Texture* Texture::mirrored(SDL_Renderer* r, int flip) const {
-  flip &= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
-  if (flip == 0 || !r || !texture_) return nullptr;
-  SDL_Texture*& slot = mirrors_[flip - 1];
-  if (slot) return slot;
-  // Files keep no surface: the picture is read once more, for the first mirrored draw.
-  SDL_Surface* source = kept_;
-  if (!source && !file_.empty()) {
-    if (SDL_Surface* raw = IMG_Load(file_.c_str())) {
-      source = toRgba(raw);
+Software_Copies& Texture::softwareCopies() const {
+  if (!copies_) {
+    copies_ = std::make_unique<Software_Copies>([this]() -> SDL_Surface* {
+      if (kept_) return toRgba(kept_);
+      // Files keep no surface: the picture is read once more, for the first copy.
+      SDL_Surface* raw = file_.empty() ? nullptr : IMG_Load(file_.c_str());
+      if (!raw) return nullptr;
+      SDL_Surface* rgba = toRgba(raw);
       SDL_FreeSurface(raw);
-    }
+      return rgba;
+    });
   }
-  if (!source) return nullptr;
-  if (source->w == width_ && source->h == height_) {
-    if (SDL_Surface* m = mirroredSurface(source, flip)) {
-      slot = SDL_CreateTextureFromSurface(r, m);
-      SDL_FreeSurface(m);
-    }
-  }
-  if (source != kept_) SDL_FreeSurface(source);
-  return slot;
+  return *copies_;
 }
 
 std::shared_ptr<Texture> Texture::fromFile(SDL_Renderer* r, const std::string& key, const std::string& path) {
@@ -169,7 +166,7 @@ bool Texture::update(SDL_Renderer* r, SDL_Surface* s) {
 }
 
 void Texture::dropDeviceTexture() {
-  dropMirrors();
+  copies_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
 }

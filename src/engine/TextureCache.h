@@ -28,6 +28,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Software_Copies.h"
+
 namespace engine {
 
 // One picture on the render device. Sizes are in pixels, which are points
@@ -50,10 +52,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   uint64_t serial() const { return serial_; }
   // Every pixel has full alpha (drawn without blending, hides what is under it).
   bool isOpaque() const { return opaque_; }
-  // The picture mirrored (SDL_FLIP_HORIZONTAL and/or SDL_FLIP_VERTICAL bits),
-  // made on first use and kept until the pixels change; nullptr when the
-  // source pixels cannot be had.
-  SDL_Texture* mirrored(SDL_Renderer* r, int flip) const;
+  // The smallest rectangle holding every pixel that is not fully transparent
+  // (empty for a clear picture): what is outside it draws nothing.
+  const SDL_Rect& visibleBox() const { return visible_; }
+  // The longest run of whole rows whose pixels all have full alpha, as a
+  // rectangle across the picture (h 0 when there is none).
+  const SDL_Rect& opaqueRows() const { return opaqueRows_; }
+  // Mirrored and stretched copies for the software renderer, made on first
+  // use and dropped whenever the pixels change.
+  Software_Copies& softwareCopies() const;
 
   // Makes a texture from a file or a surface (copied, the caller keeps it).
   // nullptr with a log line when the file cannot be read or uploaded.
@@ -71,7 +78,6 @@ class Texture : public std::enable_shared_from_this<Texture> {
  private:
   Texture() = default;
   bool upload(SDL_Renderer* r, SDL_Surface* s);
-  void dropMirrors();
 
   SDL_Texture* texture_ = nullptr;
   SDL_Surface* kept_ = nullptr;  // copy of the source surface, for reload; null for files
@@ -80,7 +86,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   uint32_t generation_ = 0;
   uint64_t serial_ = 0;
   bool opaque_ = false;
-  mutable SDL_Texture* mirrors_[3] = {nullptr, nullptr, nullptr};  // by flip bits - 1
+  SDL_Rect visible_{0, 0, 0, 0};
+  SDL_Rect opaqueRows_{0, 0, 0, 0};
+  mutable std::unique_ptr<Software_Copies> copies_;
   std::string key_;
   std::string file_;
 };

@@ -208,6 +208,54 @@ TEST_F(FramesTest, OpaqueQuadsAreNotBlendedAndHideWhatTheyCover) {
   EXPECT_EQ(r.occludedQuads(), 1u);
 }
 
+TEST_F(FramesTest, AnUnscaledCopyDrawsItsVisibleBoxWithItsOpaqueRowsUnblended) {
+  // 40 x 30: ten clear rows, ten opaque red rows, then ten rows of
+  // see-through blue on the left half only.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+  SDL_Rect red{0, 10, 40, 10}, blue{0, 20, 20, 10};
+  SDL_FillRect(s, &red, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  SDL_FillRect(s, &blue, SDL_MapRGBA(s->format, 0, 0, 255, 128));
+  const std::string path = dir_.file("bands.png");
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  scene_->add(engine::LayerColor::create(Color3B{0, 255, 0}, 255), -1);
+  auto* sprite = scene_->add(engine::Sprite::create(path));
+  sprite->setPosition(Vec2{100, 100});  // window rows 85-115 from the bottom, columns 80-120
+
+  for (bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "mirrored" : "as drawn");
+    sprite->setFlipX(flipped);
+    ASSERT_EQ(drawnBy(), 1u);
+    int pieces = 0, unblended = 0;
+    for (const Draw_Item& it : d().renderer()->presented()) {
+      if (it.texture != sprite->texture()) continue;
+      ++pieces;
+      unblended += it.blend == SDL_BLENDMODE_NONE;
+      EXPECT_GE(it.src.y, 10);  // the clear rows are not copied
+    }
+    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(unblended, 1);
+    struct Case {
+      const char* what;
+      Vec2 at;
+      int r, g, b;
+    } cases[] = {
+        {"clear rows show the layer", {100, 110}, 0, 255, 0},
+        {"opaque rows", {100, 100}, 255, 0, 0},
+        {"see-through blue over the layer", {flipped ? 115.f : 85.f, 90}, 0, 127, 128},
+        {"clear beside it", {flipped ? 85.f : 115.f, 90}, 0, 255, 0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const SDL_Color px = pixelNow(c.at);
+      EXPECT_NEAR(px.r, c.r, 2);
+      EXPECT_NEAR(px.g, c.g, 2);
+      EXPECT_NEAR(px.b, c.b, 2);
+    }
+  }
+}
+
 TEST_F(FramesTest, ScalesWithinHalfAPixelOfOneAreCopiedAtTheirOwnSize) {
   // Left half red, right half blue: a mirrored copy shows blue on the left.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 256, 32, SDL_PIXELFORMAT_RGBA32);

@@ -1,0 +1,93 @@
+#include "engine/Software_Copies.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// A mirrored copy of an ARGB8888 surface.
+SDL_Surface* mirrorOf(SDL_Surface* s, int flip) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  for (int y = 0; y < s->h; ++y) {
+    const int fromY = (flip & SDL_FLIP_VERTICAL) ? s->h - 1 - y : y;
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + fromY * s->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < s->w; ++x) to[x] = from[(flip & SDL_FLIP_HORIZONTAL) ? s->w - 1 - x : x];
+  }
+  return out;
+}
+
+}  // namespace
+
+Software_Copies::~Software_Copies() {
+  for (SDL_Texture* t : mirrorTextures_) {
+    if (t) SDL_DestroyTexture(t);
+  }
+  for (SDL_Surface* s : surfaces_) {
+    if (s) SDL_FreeSurface(s);
+  }
+  if (stretch_) SDL_DestroyTexture(stretch_);
+  if (scratch_) SDL_FreeSurface(scratch_);
+}
+
+SDL_Surface* Software_Copies::pixels(int flip) {
+  flip &= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+  if (!surfaces_[0] && !sourceTried_) {
+    sourceTried_ = true;
+    SDL_Surface* s = source_ ? source_() : nullptr;
+    if (s && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(s)) {
+      surfaces_[0] = s;
+    } else if (s) {
+      SDL_FreeSurface(s);
+    }
+  }
+  if (!surfaces_[0]) return nullptr;
+  if (!surfaces_[flip]) surfaces_[flip] = mirrorOf(surfaces_[0], flip);
+  return surfaces_[flip];
+}
+
+SDL_Texture* Software_Copies::mirrored(SDL_Renderer* r, int flip) {
+  flip &= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+  if (flip == 0 || !r) return nullptr;
+  if (mirrorTextures_[flip]) return mirrorTextures_[flip];
+  if (SDL_Surface* s = pixels(flip)) mirrorTextures_[flip] = SDL_CreateTextureFromSurface(r, s);
+  return mirrorTextures_[flip];
+}
+
+SDL_Texture* Software_Copies::stretched(SDL_Renderer* r, const SDL_Rect& src, int flip, int w, int h) {
+  flip &= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+  if (!r || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
+  const bool same = stretch_ && flip == stretchFlip_ && w == stretchW_ && h == stretchH_ && src.x == stretchSrc_.x &&
+                    src.y == stretchSrc_.y && src.w == stretchSrc_.w && src.h == stretchSrc_.h;
+  if (same) return stretch_;
+  SDL_Surface* from = pixels(flip);
+  if (!from) return nullptr;
+  // The rectangle as it lies in the mirrored picture.
+  SDL_Rect at = src;
+  if (flip & SDL_FLIP_HORIZONTAL) at.x = from->w - src.x - src.w;
+  if (flip & SDL_FLIP_VERTICAL) at.y = from->h - src.y - src.h;
+  if (at.x < 0 || at.y < 0 || at.x + at.w > from->w || at.y + at.h > from->h) return nullptr;
+  // Room for a breathing picture without making the scratch again and again.
+  if (!scratch_ || scratch_->w < w || scratch_->h < h) {
+    const int cw = std::max(w, src.w) + src.w / 8 + 2, ch = std::max(h, src.h) + src.h / 8 + 2;
+    if (stretch_) SDL_DestroyTexture(stretch_);
+    if (scratch_) SDL_FreeSurface(scratch_);
+    stretch_ = nullptr;
+    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!scratch_) return nullptr;
+    stretch_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
+    if (!stretch_) return nullptr;
+  }
+  SDL_Rect to{0, 0, w, h};
+  if (SDL_SoftStretch(from, &at, scratch_, &to) != 0) return nullptr;
+  if (SDL_UpdateTexture(stretch_, &to, scratch_->pixels, scratch_->pitch) != 0) return nullptr;
+  stretchSrc_ = src;
+  stretchFlip_ = flip;
+  stretchW_ = w;
+  stretchH_ = h;
+  return stretch_;
+}
+
+}  // namespace engine
