@@ -94,11 +94,15 @@ void BM_Lobby_Live(benchmark::State& state) {
     state.SkipWithError("no lobby (pack or art missing)");
     return;
   }
+  if (!frame_measure::Counter_Works(state)) return;
   engine::Director& d = engine::Director::instance();
   const uint64_t before = d.drawnFrames();
+  Counting_New::Start();
   for (auto _ : state) d.step(1.f / 60);
-  state.counters["drawn_per_frame"] =
-      static_cast<double>(d.drawnFrames() - before) / static_cast<double>(state.iterations());
+  const long allocations = Counting_New::Stop();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+  state.counters["drawn_per_frame"] = static_cast<double>(d.drawnFrames() - before) / n;
 }
 BENCHMARK(BM_Lobby_Live)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "engine/TextureCache.h"
 
@@ -64,11 +66,31 @@ Pixel_Box clipTo(Pixel_Box b, const Pixel_Box& to) {
 // The part of an unscaled copy that shows texture rectangle r (inside it.src).
 SDL_FRect pieceDst(const Draw_Item& it, const SDL_Rect& r) {
   const SDL_Rect& s = it.src;
-  const float dx = (it.flip & SDL_FLIP_HORIZONTAL) ? static_cast<float>(s.x + s.w - (r.x + r.w))
-                                                   : static_cast<float>(r.x - s.x);
+  const float dx =
+      (it.flip & SDL_FLIP_HORIZONTAL) ? static_cast<float>(s.x + s.w - (r.x + r.w)) : static_cast<float>(r.x - s.x);
   const float dy =
       (it.flip & SDL_FLIP_VERTICAL) ? static_cast<float>(s.y + s.h - (r.y + r.h)) : static_cast<float>(r.y - s.y);
   return SDL_FRect{it.dst.x + dx, it.dst.y + dy, static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
+// Narrows a copy of a stretched picture (src at (0, 0), dst its place) to the
+// stretched visible box of the texture rectangle `from`, a pixel wider on
+// each side for the stretch's rounding: what lies outside is clear. False
+// when nothing of it is visible.
+bool visibleOfStretch(const Texture& t, const SDL_Rect& from, int flip, SDL_Rect& src, SDL_FRect& dst) {
+  SDL_Rect v{};
+  if (!SDL_IntersectRect(&from, &t.visibleBox(), &v)) return false;
+  if (dst.x < 0.f || dst.y < 0.f) return true;  // SDL truncates a negative corner the other way: left whole
+  int x0 = v.x - from.x, x1 = x0 + v.w, y0 = v.y - from.y, y1 = y0 + v.h;
+  if (flip & SDL_FLIP_HORIZONTAL) std::tie(x0, x1) = std::make_pair(from.w - x1, from.w - x0);
+  if (flip & SDL_FLIP_VERTICAL) std::tie(y0, y1) = std::make_pair(from.h - y1, from.h - y0);
+  const int w = src.w, h = src.h;
+  const int dx0 = std::max(0, x0 * w / from.w - 1), dx1 = std::min(w, (x1 * w + from.w - 1) / from.w + 1);
+  const int dy0 = std::max(0, y0 * h / from.h - 1), dy1 = std::min(h, (y1 * h + from.h - 1) / from.h + 1);
+  src = SDL_Rect{dx0, dy0, dx1 - dx0, dy1 - dy0};
+  dst = SDL_FRect{dst.x + static_cast<float>(dx0), dst.y + static_cast<float>(dy0), static_cast<float>(src.w),
+                  static_cast<float>(src.h)};
+  return src.w > 0 && src.h > 0;
 }
 
 }  // namespace
@@ -247,6 +269,7 @@ void Renderer::execute(const Draw_Item& it) {
             src = SDL_Rect{0, 0, w, h};
             dst.w = static_cast<float>(w);
             dst.h = static_cast<float>(h);
+            if (!visibleOfStretch(*it.texture, it.src, it.flip, src, dst)) return;
           }
         } else if (flip != 0) {
           copy = copies.mirrored(renderer_, flip);
@@ -295,7 +318,10 @@ void Renderer::quadItem(const Texture* t, const std::array<Vec2, 4>& corners, co
                         SDL_Color color, bool additive) {
   Draw_Item it;
   it.kind = t ? Draw_Item::Kind::Geometry : Draw_Item::Kind::Fill_Geometry;
-  it.blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  // Opaque pixels need no blending inside the triangles either (and a texture
+  // keeps one blend mode whether it is drawn turned or not).
+  const bool opaque = !additive && color.a == 255 && (!t || t->isOpaque());
+  it.blend = additive ? SDL_BLENDMODE_ADD : opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   it.color = color;
   it.texture = t;
   it.content = t ? t->serial() : 0;

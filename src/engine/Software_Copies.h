@@ -42,10 +42,10 @@ class Software_Copies {
 
   std::function<SDL_Surface*()> source_;
   bool sourceTried_ = false;
-  std::array<SDL_Surface*, 4> surfaces_{};      // by flip bits: 0 the picture, 1-3 mirrored
+  std::array<SDL_Surface*, 4> surfaces_{};        // by flip bits: 0 the picture, 1-3 mirrored
   std::array<SDL_Texture*, 4> mirrorTextures_{};  // by flip bits (0 unused)
-  SDL_Surface* scratch_ = nullptr;              // the last stretch, on the CPU
-  SDL_Texture* stretch_ = nullptr;              // scratch_'s pixels on the renderer
+  SDL_Surface* scratch_ = nullptr;                // the last stretch, on the CPU
+  SDL_Texture* stretch_ = nullptr;                // scratch_'s pixels on the renderer
   SDL_Rect stretchSrc_{};
   int stretchFlip_ = -1, stretchW_ = 0, stretchH_ = 0;
 };
