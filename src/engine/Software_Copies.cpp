@@ -28,8 +28,10 @@ Software_Copies::~Software_Copies() {
   for (SDL_Surface* s : surfaces_) {
     if (s) SDL_FreeSurface(s);
   }
-  if (stretch_) SDL_DestroyTexture(stretch_);
-  if (scratch_) SDL_FreeSurface(scratch_);
+  for (Stretch& st : stretches_) {
+    if (st.texture) SDL_DestroyTexture(st.texture);
+    if (st.scratch) SDL_FreeSurface(st.scratch);
+  }
 }
 
 SDL_Surface* Software_Copies::pixels(int flip) {
@@ -59,9 +61,15 @@ SDL_Texture* Software_Copies::mirrored(SDL_Renderer* r, int flip) {
 SDL_Texture* Software_Copies::stretched(SDL_Renderer* r, const SDL_Rect& src, int flip, int w, int h) {
   flip &= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
   if (!r || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
-  const bool same = stretch_ && flip == stretchFlip_ && w == stretchW_ && h == stretchH_ && src.x == stretchSrc_.x &&
-                    src.y == stretchSrc_.y && src.w == stretchSrc_.w && src.h == stretchSrc_.h;
-  if (same) return stretch_;
+  Stretch* slot = &stretches_[0];
+  for (Stretch& st : stretches_) {
+    if (st.texture && st.flip == flip && st.w == w && st.h == h && st.src.x == src.x && st.src.y == src.y &&
+        st.src.w == src.w && st.src.h == src.h) {
+      st.used = ++uses_;
+      return st.texture;
+    }
+    if (st.used < slot->used) slot = &st;
+  }
   SDL_Surface* from = pixels(flip);
   if (!from) return nullptr;
   // The rectangle as it lies in the mirrored picture.
@@ -69,25 +77,28 @@ SDL_Texture* Software_Copies::stretched(SDL_Renderer* r, const SDL_Rect& src, in
   if (flip & SDL_FLIP_HORIZONTAL) at.x = from->w - src.x - src.w;
   if (flip & SDL_FLIP_VERTICAL) at.y = from->h - src.y - src.h;
   if (at.x < 0 || at.y < 0 || at.x + at.w > from->w || at.y + at.h > from->h) return nullptr;
+  Stretch& st = *slot;
   // Room for a breathing picture without making the scratch again and again.
-  if (!scratch_ || scratch_->w < w || scratch_->h < h) {
+  if (!st.scratch || st.scratch->w < w || st.scratch->h < h) {
     const int cw = std::max(w, src.w) + src.w / 8 + 2, ch = std::max(h, src.h) + src.h / 8 + 2;
-    if (stretch_) SDL_DestroyTexture(stretch_);
-    if (scratch_) SDL_FreeSurface(scratch_);
-    stretch_ = nullptr;
-    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!scratch_) return nullptr;
-    stretch_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
-    if (!stretch_) return nullptr;
+    if (st.texture) SDL_DestroyTexture(st.texture);
+    if (st.scratch) SDL_FreeSurface(st.scratch);
+    st = Stretch{};
+    st.scratch = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!st.scratch) return nullptr;
+    st.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
+    if (!st.texture) return nullptr;
   }
+  st.flip = -1;  // unusable until the stretch below is done
   SDL_Rect to{0, 0, w, h};
-  if (SDL_SoftStretch(from, &at, scratch_, &to) != 0) return nullptr;
-  if (SDL_UpdateTexture(stretch_, &to, scratch_->pixels, scratch_->pitch) != 0) return nullptr;
-  stretchSrc_ = src;
-  stretchFlip_ = flip;
-  stretchW_ = w;
-  stretchH_ = h;
-  return stretch_;
+  if (SDL_SoftStretch(from, &at, st.scratch, &to) != 0) return nullptr;
+  if (SDL_UpdateTexture(st.texture, &to, st.scratch->pixels, st.scratch->pitch) != 0) return nullptr;
+  st.src = src;
+  st.flip = flip;
+  st.w = w;
+  st.h = h;
+  st.used = ++uses_;
+  return st.texture;
 }
 
 }  // namespace engine

@@ -8,15 +8,17 @@
 //   SDL_Texture* s = copies.stretched(renderer, srcRect, flip, 129, 258);  // then copied unscaled
 //
 // Made on first use from the picture's pixels (ARGB8888) and kept until the
-// texture's pixels change (Texture drops the copies on every upload). The
-// stretched copy is made again only when another rectangle, flip or size is
-// asked for; asking again for the same one costs nothing and allocates
+// texture's pixels change (Texture drops the copies on every upload). Up to
+// kStretchSlots stretched copies are kept (sheets serve several sprites), the
+// least recently used one being made again when another rectangle, flip or
+// size is asked for; asking again for a kept one costs nothing and allocates
 // nothing. Main thread only.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -44,10 +46,16 @@ class Software_Copies {
   bool sourceTried_ = false;
   std::array<SDL_Surface*, 4> surfaces_{};        // by flip bits: 0 the picture, 1-3 mirrored
   std::array<SDL_Texture*, 4> mirrorTextures_{};  // by flip bits (0 unused)
-  SDL_Surface* scratch_ = nullptr;                // the last stretch, on the CPU
-  SDL_Texture* stretch_ = nullptr;                // scratch_'s pixels on the renderer
-  SDL_Rect stretchSrc_{};
-  int stretchFlip_ = -1, stretchW_ = 0, stretchH_ = 0;
+  struct Stretch {
+    SDL_Surface* scratch = nullptr;  // the stretch on the CPU
+    SDL_Texture* texture = nullptr;  // scratch's pixels on the renderer
+    SDL_Rect src{};
+    int flip = -1, w = 0, h = 0;
+    uint64_t used = 0;  // stamp of the last use
+  };
+  static constexpr int kStretchSlots = 4;
+  std::array<Stretch, kStretchSlots> stretches_{};
+  uint64_t uses_ = 0;
 };
 
 }  // namespace engine
