@@ -264,7 +264,10 @@ void Renderer::execute(const Draw_Item& it) {
         Software_Copies& copies = it.texture->softwareCopies();
         SDL_Texture* copy = nullptr;
         if (w != src.w || h != src.h) {
-          if (static_cast<long>(w) * h <= kMaxStretchPixels) copy = copies.stretched(renderer_, src, flip, w, h);
+          // A scaled copy that is not mirrored stays SDL's own scaled blit.
+          if (flip != 0 && static_cast<long>(w) * h <= kMaxStretchPixels) {
+            copy = copies.stretched(renderer_, src, flip, w, h);
+          }
           if (copy) {
             src = SDL_Rect{0, 0, w, h};
             dst.w = static_cast<float>(w);

@@ -16,10 +16,10 @@
 // allowed) go through SDL_RenderCopy instead, which lands on the same pixels
 // and is much faster in the software renderer. A picture whose scale is
 // within half a pixel of 1 is copied at its own size (an unscaled copy), and
-// only its visible box is copied; in the software renderer mirrored and
-// scaled copies come from the texture's Software_Copies (a mirrored copy made
-// once, a stretched copy made when the size changes), so SDL only ever does
-// unscaled, unflipped blits. Opaque quads (an opaque texture, or opaque rows
+// only its visible box is copied; in the software renderer mirrored copies
+// come from the texture's Software_Copies (a mirrored copy made once, a
+// stretched mirrored copy made when the size changes), so SDL's flipped copy
+// and its temporary surfaces are never used. Opaque quads (an opaque texture, or opaque rows
 // of one, or a colour at full opacity, not additive) are drawn without
 // blending.
 //

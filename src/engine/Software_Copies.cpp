@@ -19,6 +19,17 @@ SDL_Surface* mirrorOf(SDL_Surface* s, int flip) {
   return out;
 }
 
+// Mirrors the top-left w x h pixels of an ARGB8888 surface where they are.
+void mirrorInPlace(SDL_Surface* s, int w, int h, int flip) {
+  auto row = [s](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); };
+  if (flip & SDL_FLIP_HORIZONTAL) {
+    for (int y = 0; y < h; ++y) std::reverse(row(y), row(y) + w);
+  }
+  if (flip & SDL_FLIP_VERTICAL) {
+    for (int y = 0; y < h / 2; ++y) std::swap_ranges(row(y), row(y) + w, row(h - 1 - y));
+  }
+}
+
 }  // namespace
 
 Software_Copies::~Software_Copies() {
@@ -70,13 +81,9 @@ SDL_Texture* Software_Copies::stretched(SDL_Renderer* r, const SDL_Rect& src, in
     }
     if (st.used < slot->used) slot = &st;
   }
-  SDL_Surface* from = pixels(flip);
+  SDL_Surface* from = pixels(0);
   if (!from) return nullptr;
-  // The rectangle as it lies in the mirrored picture.
-  SDL_Rect at = src;
-  if (flip & SDL_FLIP_HORIZONTAL) at.x = from->w - src.x - src.w;
-  if (flip & SDL_FLIP_VERTICAL) at.y = from->h - src.y - src.h;
-  if (at.x < 0 || at.y < 0 || at.x + at.w > from->w || at.y + at.h > from->h) return nullptr;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > from->w || src.y + src.h > from->h) return nullptr;
   Stretch& st = *slot;
   // Room for a breathing picture without making the scratch again and again.
   if (!st.scratch || st.scratch->w < w || st.scratch->h < h) {
@@ -90,8 +97,11 @@ SDL_Texture* Software_Copies::stretched(SDL_Renderer* r, const SDL_Rect& src, in
     if (!st.texture) return nullptr;
   }
   st.flip = -1;  // unusable until the stretch below is done
+  // Stretched, then mirrored: the pixels SDL's own flipped copy makes.
   SDL_Rect to{0, 0, w, h};
+  SDL_Rect at = src;
   if (SDL_SoftStretch(from, &at, st.scratch, &to) != 0) return nullptr;
+  mirrorInPlace(st.scratch, w, h, flip);
   if (SDL_UpdateTexture(st.texture, &to, st.scratch->pixels, st.scratch->pitch) != 0) return nullptr;
   st.src = src;
   st.flip = flip;

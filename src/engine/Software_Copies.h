@@ -1,8 +1,8 @@
 // Software_Copies: the variants of one texture's picture that SDL's software
 // renderer draws much faster than the original: mirrored copies (its own
-// flipped copy goes through temporary surfaces on every draw) and a copy
-// stretched to the size being drawn (its scaled blending blit is several
-// times slower than a stretch followed by an unscaled blending blit).
+// flipped copy goes through temporary surfaces on every draw) and mirrored
+// copies stretched to the size being drawn (made as SDL's flipped copy makes
+// them, stretched then mirrored, so they show the same pixels).
 //
 //   SDL_Texture* m = copies.mirrored(renderer, SDL_FLIP_HORIZONTAL);
 //   SDL_Texture* s = copies.stretched(renderer, srcRect, flip, 129, 258);  // then copied unscaled
@@ -35,8 +35,8 @@ class Software_Copies {
   // The whole picture mirrored (flip: SDL_FLIP_HORIZONTAL and/or
   // SDL_FLIP_VERTICAL); nullptr when the pixels cannot be had.
   SDL_Texture* mirrored(SDL_Renderer* r, int flip);
-  // Rectangle src of the picture, mirrored by flip, stretched to w x h and
-  // placed at (0, 0) of the returned texture; nullptr when it cannot be made.
+  // Rectangle src of the picture stretched to w x h, then mirrored by flip,
+  // at (0, 0) of the returned texture; nullptr when it cannot be made.
   SDL_Texture* stretched(SDL_Renderer* r, const SDL_Rect& src, int flip, int w, int h);
 
  private:

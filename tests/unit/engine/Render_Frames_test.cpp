@@ -295,6 +295,43 @@ TEST_F(FramesTest, ScalesWithinHalfAPixelOfOneAreCopiedAtTheirOwnSize) {
   }
 }
 
+TEST_F(FramesTest, ScaledCellsOfOneSheetEachShowTheirOwnPicture) {
+  // Five 20 x 20 cells side by side, each its own colour: more scaled cells
+  // of one texture in a frame than it keeps stretched copies.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 20, 32, SDL_PIXELFORMAT_RGBA32);
+  const SDL_Color colours[5] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255},
+                                {0, 255, 255, 255}};
+  for (int i = 0; i < 5; ++i) {
+    SDL_Rect cell{20 * i, 0, 20, 20};
+    SDL_FillRect(s, &cell, SDL_MapRGBA(s->format, colours[i].r, colours[i].g, colours[i].b, 255));
+  }
+  const std::string path = dir_.file("cells.png");
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  std::vector<engine::Sprite*> cells;
+  for (int i = 0; i < 5; ++i) {
+    auto* c = scene_->add(engine::Sprite::create(path, engine::Rect{{20.f * i, 0}, {20, 20}}));
+    c->setPosition(Vec2{60.f + 80.f * i, 300});
+    c->setScale(1.5f + 0.25f * i);
+    c->setFlipX(i % 2 == 1);
+    cells.push_back(c);
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    for (auto* c : cells) c->setScale(c->scaleX() + 0.1f);  // new sizes: new stretches
+    ASSERT_EQ(drawnBy(), 1u);
+    for (int i = 0; i < 5; ++i) {
+      const SDL_Color px = pixelNow(Vec2{60.f + 80.f * i, 300});
+      EXPECT_EQ(px.r, colours[i].r) << i;
+      EXPECT_EQ(px.g, colours[i].g) << i;
+      EXPECT_EQ(px.b, colours[i].b) << i;
+      // The edge of the scaled cell, not beyond it.
+      const float half = 10.f * cells[i]->scaleX();
+      EXPECT_EQ(pixelNow(Vec2{60.f + 80.f * i + half + 1.f, 300}).r, 0) << i;
+    }
+  }
+}
+
 TEST_F(FramesTest, ANameLoadedBeforeIsFoundWithoutTheFileSystem) {
   engine::TextureCache& cache = engine::TextureCache::instance();
   const std::string path = png("once.png", 8, 8, SDL_Color{1, 2, 3, 255});
