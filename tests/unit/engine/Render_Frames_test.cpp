@@ -33,7 +33,15 @@ class FramesTest : public ::testing::Test {
     scene_ = render_test::freshScene();
     ASSERT_FALSE(dir_.path().empty());
   }
-  void TearDown() override { engine::TextureCache::instance().removeAll(); }
+  void TearDown() override {
+    // The scene's call-backs hold this test's locals: none may run after it
+    // (other tests step the scheduler themselves).
+    scene_->unscheduleAll();
+    scene_->stopAllActions();
+    scene_->removeAllChildren();
+    engine::releaseDeferredNodes();
+    engine::TextureCache::instance().removeAll();
+  }
 
   engine::Director& d() { return render_test::director(); }
   std::string png(const std::string& name, int w, int h, SDL_Color c) {
