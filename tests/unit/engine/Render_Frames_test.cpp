@@ -307,8 +307,8 @@ TEST_F(FramesTest, ScaledCellsOfOneSheetEachShowTheirOwnPicture) {
   // Five 20 x 20 cells side by side, each its own colour: more scaled cells
   // of one texture in a frame than it keeps stretched copies.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 20, 32, SDL_PIXELFORMAT_RGBA32);
-  const SDL_Color colours[5] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255},
-                                {0, 255, 255, 255}};
+  const SDL_Color colours[5] = {
+      {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}};
   for (int i = 0; i < 5; ++i) {
     SDL_Rect cell{20 * i, 0, 20, 20};
     SDL_FillRect(s, &cell, SDL_MapRGBA(s->format, colours[i].r, colours[i].g, colours[i].b, 255));
