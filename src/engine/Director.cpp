@@ -168,15 +168,22 @@ void Director::step(float dt) {
   Scheduler::instance().update(dt);
   applyPendingScene();
   releaseDeferredNodes();
-  drawScene();
+  recordScene();
+  // A frame that would show the same picture is neither drawn nor presented.
+  if (!renderer_->recordedDiffers()) return;
+  renderer_->drawRecorded(config_.clearColor);
   SDL_RenderPresent(sdlRenderer_);
+  renderer_->markPresented();
+  ++drawnFrames_;
 }
 
-void Director::drawScene() {
-  renderer_->beginFrame(config_.clearColor);
-  if (!running_) return;
-  RenderState root;
-  running_->visit(*renderer_, root);
+void Director::recordScene() {
+  renderer_->beginRecording();
+  if (running_) {
+    RenderState root;
+    running_->visit(*renderer_, root);
+  }
+  renderer_->endRecording();
 }
 
 void Director::pollEvents() {
@@ -197,7 +204,13 @@ void Director::handleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED: pause(); break;
-        case SDL_WINDOWEVENT_RESTORED: resume(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+          resume();
+          renderer_->invalidate();
+          break;
+        // The window system lost what was shown: the next frame is drawn.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: renderer_->invalidate(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: EventDispatcher::instance().cancelAllTouches(); break;
         case SDL_WINDOWEVENT_CLOSE: end(); break;
         default: break;
@@ -242,18 +255,23 @@ void Director::pause() {
 void Director::resume() {
   if (!paused_) return;
   paused_ = false;
+  if (renderer_) renderer_->invalidate();
   Audio::instance().resumeBackgroundMusic();
 }
 
 void Director::handleDeviceReset() {
   const int n = TextureCache::instance().reloadAll();
+  if (renderer_) renderer_->invalidate();
   g_Log("Director: render device reset, %d textures reloaded", n);
   NotificationCenter::instance().post("event_come_to_foreground");
 }
 
 bool Director::screenshot(const std::string& pngPath) {
   if (!window_ || pngPath.empty()) return false;
-  drawScene();
+  // Drawn now into the back buffer (not presented): the picture of the scene
+  // as it is, whether or not the last frame was drawn.
+  recordScene();
+  renderer_->drawRecorded(config_.clearColor);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

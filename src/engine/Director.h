@@ -15,6 +15,12 @@
 // Tests call step(dt) with the dt they want; mainLoop paces 60 frames a second
 // with measured time.
 //
+// A frame is drawn only when its picture differs from the one on screen (see
+// Renderer: the frame is recorded and compared at whole pixels); an idle
+// frame runs its logic, draws nothing, presents nothing and allocates
+// nothing, and the loop sleeps until the next frame's time. A frame that is
+// drawn is drawn whole. drawnFrames() counts the frames drawn.
+//
 // replaceScene never swaps inside a callback of the old scene: it is applied
 // in the next step, after the scheduler; with fadeSeconds > 0 the new scene
 // fades in from black (a FadeIn action on it; the old scene is gone at once).
@@ -92,6 +98,8 @@ class Director {
 
   // Frames stepped so far (while paused, no frame is stepped).
   uint64_t frames() const { return frames_; }
+  // Frames of those that were drawn and presented (their picture changed).
+  uint64_t drawnFrames() const { return drawnFrames_; }
 
   // Input as the desktop or a phone would deliver it, through normal dispatch.
   // False, and nothing dispatched, while paused.
@@ -111,7 +119,7 @@ class Director {
   void pollEvents();
   void handleEvent(const SDL_Event& e);
   void applyPendingScene();
-  void drawScene();
+  void recordScene();
   void setRunning(std::unique_ptr<Scene> scene);
 
   DirectorConfig config_;
@@ -124,6 +132,7 @@ class Director {
   bool paused_ = false;
   std::atomic<bool> endRequested_{false};
   uint64_t frames_ = 0;
+  uint64_t drawnFrames_ = 0;
 };
 
 }  // namespace engine

@@ -70,6 +70,7 @@ bool FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard<std::mutex> lock(mutex_);
     writable_ = path;
   }
+  ++generation_;
   g_Set_Data_Dir(path);
   return ok;
 }
@@ -87,6 +88,7 @@ void FileUtils::addSearchPath(const std::string& dir) {
     if (p == path) return;
   }
   search_.push_back(path);
+  ++generation_;
 }
 
 std::vector<std::string> FileUtils::searchPaths() const {
@@ -97,6 +99,7 @@ std::vector<std::string> FileUtils::searchPaths() const {
 void FileUtils::clearSearchPaths() {
   std::lock_guard<std::mutex> lock(mutex_);
   search_.clear();
+  ++generation_;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

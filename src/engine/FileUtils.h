@@ -15,6 +15,7 @@
 // Threads: setters from the main thread at start; lookups from any thread.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ class FileUtils {
   std::vector<std::string> searchPaths() const;
   void clearSearchPaths();
 
+  // Grows whenever the writable path or the search paths change: a name
+  // resolved before may now resolve elsewhere (caches of names check it).
+  unsigned generation() const { return generation_.load(); }
+
   // Full path of an existing regular file, or "" when not found.
   std::string fullPathForFilename(const std::string& name) const;
 
@@ -52,6 +57,7 @@ class FileUtils {
  private:
   FileUtils() = default;
   mutable std::mutex mutex_;
+  std::atomic<unsigned> generation_{0};
   std::string writable_;
   std::vector<std::string> search_;
 };

@@ -17,10 +17,48 @@ namespace {
 // software renderer's window surface: SDL then takes its fast blending blits.
 SDL_Surface* toRgba(SDL_Surface* s) { return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0); }
 
+uint64_t nextSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+
+// Where an ARGB8888 surface's alpha is: the box of its pixels that are not
+// clear and its longest run of wholly opaque rows. False when the pixels
+// cannot be read (nothing is known then).
+bool measureAlpha(SDL_Surface* s, SDL_Rect& visible, SDL_Rect& opaqueRows) {
+  visible = SDL_Rect{0, 0, 0, 0};
+  opaqueRows = SDL_Rect{0, 0, 0, 0};
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  int runStart = 0;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    bool rowOpaque = true;
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 a = row[x] >> 24;
+      if (a != 0xFF) rowOpaque = false;
+      if (a != 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+    if (!rowOpaque) {
+      runStart = y + 1;
+    } else if (y + 1 - runStart > opaqueRows.h) {
+      opaqueRows = SDL_Rect{0, runStart, s->w, y + 1 - runStart};
+    }
+  }
+  if (x1 >= 0) visible = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  return true;
+}
+
 }  // namespace
 
 Texture::~Texture() {
   TextureCache::instance().untrack(this);
+  copies_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (kept_) SDL_FreeSurface(kept_);
 }
@@ -34,11 +72,35 @@ bool Texture::upload(SDL_Renderer* r, SDL_Surface* s) {
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (texture_) SDL_DestroyTexture(texture_);
+  copies_.reset();
   texture_ = t;
   width_ = s->w;
   height_ = s->h;
   ++generation_;
+  serial_ = nextSerial();
+  if (measureAlpha(s, visible_, opaqueRows_)) {
+    opaque_ = opaqueRows_.h == s->h && s->h > 0;
+  } else {
+    // Unknown pixels: drawn whole and blended.
+    opaque_ = false;
+    visible_ = SDL_Rect{0, 0, s->w, s->h};
+  }
   return true;
+}
+
+Software_Copies& Texture::softwareCopies() const {
+  if (!copies_) {
+    copies_ = std::make_unique<Software_Copies>([this]() -> SDL_Surface* {
+      if (kept_) return toRgba(kept_);
+      // Files keep no surface: the picture is read once more, for the first copy.
+      SDL_Surface* raw = file_.empty() ? nullptr : IMG_Load(file_.c_str());
+      if (!raw) return nullptr;
+      SDL_Surface* rgba = toRgba(raw);
+      SDL_FreeSurface(raw);
+      return rgba;
+    });
+  }
+  return *copies_;
 }
 
 std::shared_ptr<Texture> Texture::fromFile(SDL_Renderer* r, const std::string& key, const std::string& path) {
@@ -104,6 +166,7 @@ bool Texture::update(SDL_Renderer* r, SDL_Surface* s) {
 }
 
 void Texture::dropDeviceTexture() {
+  copies_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
 }
@@ -118,6 +181,7 @@ TextureCache& TextureCache::instance() {
 void TextureCache::setRenderer(SDL_Renderer* r) {
   if (r == renderer_) return;
   if (renderer_) {
+    byName_.clear();
     textures_.clear();
     for (Texture* t : live_) t->dropDeviceTexture();
   }
@@ -135,12 +199,20 @@ std::string TextureCache::resolve(const std::string& file) {
 }
 
 Texture* TextureCache::load(const std::string& file) {
+  if (const unsigned paths = FileUtils::instance().generation(); paths != namesPaths_) {
+    byName_.clear();
+    namesPaths_ = paths;
+  }
+  if (auto known = byName_.find(file); known != byName_.end()) return known->second;
   const std::string path = resolve(file);
   if (path.empty()) {
     g_Log("TextureCache: file not found: %s", file.c_str());
     return nullptr;
   }
-  if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+  if (auto it = textures_.find(path); it != textures_.end()) {
+    byName_.emplace(file, it->second.get());
+    return it->second.get();
+  }
   if (!renderer_) {
     g_Log("TextureCache: no renderer for %s", file.c_str());
     return nullptr;
@@ -150,6 +222,7 @@ Texture* TextureCache::load(const std::string& file) {
   if (!t) return nullptr;
   Texture* raw = t.get();
   textures_.emplace(path, std::move(t));
+  byName_.emplace(file, raw);
   return raw;
 }
 
@@ -175,13 +248,20 @@ Texture* TextureCache::find(const std::string& key) const {
 }
 
 void TextureCache::remove(const std::string& key) {
-  if (textures_.erase(key) > 0) return;
+  auto it = textures_.find(key);
   // Callers may name a file the way they loaded it.
-  const std::string path = resolve(key);
-  if (!path.empty()) textures_.erase(path);
+  if (it == textures_.end()) {
+    if (const std::string path = resolve(key); !path.empty()) it = textures_.find(path);
+  }
+  if (it == textures_.end()) return;
+  std::erase_if(byName_, [&](const auto& entry) { return entry.second == it->second.get(); });
+  textures_.erase(it);
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::removeAll() {
+  byName_.clear();
+  textures_.clear();
+}
 
 int TextureCache::reloadAll() {
   if (!renderer_) return 0;

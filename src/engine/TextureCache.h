@@ -28,6 +28,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Software_Copies.h"
+
 namespace engine {
 
 // One picture on the render device. Sizes are in pixels, which are points
@@ -45,6 +47,20 @@ class Texture : public std::enable_shared_from_this<Texture> {
   const std::string& sourceFile() const { return file_; }  // "" when made from a surface
   // Grows by one each time the pixels are uploaded again (tests, reload).
   uint32_t generation() const { return generation_; }
+  // Unique over every texture and every upload of the program: two equal
+  // serials are the same pixels (a frame compares pictures by it).
+  uint64_t serial() const { return serial_; }
+  // Every pixel has full alpha (drawn without blending, hides what is under it).
+  bool isOpaque() const { return opaque_; }
+  // The smallest rectangle holding every pixel that is not fully transparent
+  // (empty for a clear picture): what is outside it draws nothing.
+  const SDL_Rect& visibleBox() const { return visible_; }
+  // The longest run of whole rows whose pixels all have full alpha, as a
+  // rectangle across the picture (h 0 when there is none).
+  const SDL_Rect& opaqueRows() const { return opaqueRows_; }
+  // Mirrored and stretched copies for the software renderer, made on first
+  // use and dropped whenever the pixels change.
+  Software_Copies& softwareCopies() const;
 
   // Makes a texture from a file or a surface (copied, the caller keeps it).
   // nullptr with a log line when the file cannot be read or uploaded.
@@ -68,6 +84,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   int width_ = 0;
   int height_ = 0;
   uint32_t generation_ = 0;
+  uint64_t serial_ = 0;
+  bool opaque_ = false;
+  SDL_Rect visible_{0, 0, 0, 0};
+  SDL_Rect opaqueRows_{0, 0, 0, 0};
+  mutable std::unique_ptr<Software_Copies> copies_;
   std::string key_;
   std::string file_;
 };
@@ -82,7 +103,8 @@ class TextureCache {
   SDL_Renderer* renderer() const { return renderer_; }
 
   // The texture of a file, loaded on first use. nullptr (logged) when the
-  // file is not found or not an image.
+  // file is not found or not an image. A name loaded before is answered from
+  // memory, with no file-system call (animations look frames up each step).
   Texture* load(const std::string& file);
   // A texture from a surface under a key of the caller's choice; a texture
   // already cached under that key gets the new pixels (same pointer).
@@ -116,6 +138,8 @@ class TextureCache {
 
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  std::unordered_map<std::string, Texture*> byName_;  // names as load() was given them -> textures_ entries
+  unsigned namesPaths_ = 0;                           // FileUtils::generation() byName_ was filled under
   std::vector<Texture*> live_;
   uint64_t fileLoads_ = 0;
 };

@@ -13,10 +13,12 @@
 //   }
 #pragma once
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "Scene_Test_Env.h"
 #include "Sent_Message_Check.h"
@@ -114,7 +116,15 @@ class Main_Fixture : public scene_test::Scene_Fixture {
     auto scene = Scene_Main::scene();
     lobby = dynamic_cast<Scene_Main*>(scene->children().front().get());
     d.replaceScene(std::move(scene));
-    d.step(0.f);
+    Frame(0.f);
+  }
+
+  // One frame that takes a real program's frame time: answers the peer sends
+  // meanwhile arrive as they would (a frame at rest takes no time to draw,
+  // so bare steps would outrun even a peer on the same machine).
+  static void Frame(float dt) {
+    director().step(dt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
   }
 
   engine::Node* Node(const std::string& name, int tag = -2) const {
@@ -126,10 +136,10 @@ class Main_Fixture : public scene_test::Scene_Fixture {
   void Touch_At(engine::Vec2 at) {
     engine::Director& d = director();
     d.injectTouch(engine::TouchPhase::Began, 1, at);
-    d.step(0.f);
+    Frame(0.f);
     d.injectTouch(engine::TouchPhase::Ended, 1, at);
-    d.step(0.f);
-    for (int i = 0; i < 4; ++i) d.step(0.03f);
+    Frame(0.f);
+    for (int i = 0; i < 4; ++i) Frame(0.03f);
   }
 
   static engine::Vec2 Centre(engine::Node* node) {
