@@ -13,16 +13,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "../engine/Busy_Scene.h"
 #include "../engine/Frame_Measure.h"
+#include "Pack_Setup.h"
 #include "data/CResource.h"
 #include "data/Game_State.h"
-#include "data/Loaded_Tables.h"
 #include "data/Player_Info.h"
-#include "engine/FileUtils.h"
 #include "lobby/Scene_Main.h"
 #include "scene/Scene_Registry.h"
 
@@ -31,28 +29,7 @@ namespace {
 // The lobby once per process; false (and a log line) when the pack or the art is missing.
 bool Run_Lobby() {
   static bool ok = [] {
-    if (!busy_scene::Init_Director()) return false;
-    const std::string data = (std::filesystem::temp_directory_path() / "bench_lobby_data").string();
-    engine::FileUtils& files = engine::FileUtils::instance();
-    files.setWritablePath(data);
-    files.addSearchPath(std::string(TRIVIORA_BUILD_ASSETS_DIR) + "/art");
-    files.addSearchPath(std::string(TRIVIORA_BUILD_ASSETS_DIR) + "/sound");
-    // What the patch download leaves in the data directory: the pack and its pictures.
-    std::error_code ec;
-    std::filesystem::copy(TRIVIORA_SERVER_PATCH_DIR, data,
-                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive,
-                          ec);
-    const std::string pack = data + "/Quiz.Pac";
-    if (ec || !std::filesystem::exists(pack)) {
-      std::fprintf(stderr, "bench_lobby: no pack in %s (build the server content)\n", TRIVIORA_SERVER_PATCH_DIR);
-      return false;
-    }
-    Loaded_Tables tables;
-    int reports = 0;
-    tables.Load_Catalogue(pack, [&reports](const std::string&, const std::string&) { ++reports; });
-    if (reports > 0) return false;
-    g_Install_Loaded_Tables(tables);
-
+    if (!pack_setup::Install("bench_lobby")) return false;
     Player_Info& me = g_PLAYER_INFO;
     std::snprintf(me.m_Nick, sizeof me.m_Nick, "%s", "Andi");
     me.m_Player_Index = 500;

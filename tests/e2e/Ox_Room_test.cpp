@@ -27,7 +27,7 @@ using json = nlohmann::json;
 
 // Short texts type out quickly; the answer of each is known to the players.
 const std::map<std::string, bool> kBank = {
-    {"Uji satu benar.", true},  {"Uji dua salah.", false},  {"Uji tiga benar.", true},
+    {"Uji satu benar.", true},   {"Uji dua salah.", false}, {"Uji tiga benar.", true},
     {"Uji empat salah.", false}, {"Uji lima benar.", true}, {"Uji enam salah.", false},
 };
 
@@ -38,7 +38,8 @@ class Ox_Room_E2E : public ::testing::Test {
     {
       std::ofstream out(bank);
       int category = 0;
-      for (const auto& [text, right] : kBank) out << (category++ % 6) << '|' << (right ? 'O' : 'X') << '|' << text << '\n';
+      for (const auto& [text, right] : kBank)
+        out << (category++ % 6) << '|' << (right ? 'O' : 'X') << '|' << text << '\n';
     }
     const std::string rules = dir_.path() + "/rules.toml";
     std::ofstream(rules) << "[ox]\nquestion_seconds = 7\nanswer_seconds = 4\nquestions_per_game = " << questions
