@@ -57,6 +57,8 @@ constexpr float kYearY = 0.53f, kArea0Y = 0.43f, kArea1Y = 0.33f;
 constexpr float kLabelFontSize = 24.f;
 constexpr float kGenderFontSize = 22.f;
 constexpr float kRadioLabelGap = 36.f;  // design points from the radio's centre to its label
+constexpr float kRadioHalfWidth = 32.f;
+constexpr float kRadioLabelMargin = 8.f;  // between a label's end and what follows it
 // Picker labels are centred on the box left of its chevron (the right 44
 // points) and shrunk to fit it, so long regency names stay on the box.
 constexpr float kPickerLabelShift = -22.f;
@@ -161,16 +163,21 @@ void Scene_Character::Build_Form() {
 void Scene_Character::Build_Gender_Row(float y) {
   struct Radio {
     float x;
+    float room;  // design points the label may take, up to the next radio or the edge
     const char* name;
+    const char* label_name;
     const char* check_name;
     int text;
     void (Scene_Character::*callback)();
     engine::Sprite** check;
   };
+  const float to_next_radio = (kManX - kWomanX) * kDesignWidth - kRadioLabelGap - kRadioHalfWidth - kRadioLabelMargin;
+  const float to_edge = (1.f - kManX) * kDesignWidth - kRadioLabelGap - kRadioLabelMargin;
   const Radio radios[] = {
-      {kWomanX, "Callback_Menu_Woman", "m_pCheck_Woman", Text_Id::Female, &Scene_Character::Callback_Menu_Woman,
-       &m_pCheck_Woman},
-      {kManX, "Callback_Menu_Man", "m_pCheck_Man", Text_Id::Male, &Scene_Character::Callback_Menu_Man, &m_pCheck_Man},
+      {kWomanX, to_next_radio, "Callback_Menu_Woman", "Label_Woman", "m_pCheck_Woman", Text_Id::Female,
+       &Scene_Character::Callback_Menu_Woman, &m_pCheck_Woman},
+      {kManX, to_edge, "Callback_Menu_Man", "Label_Man", "m_pCheck_Man", Text_Id::Male,
+       &Scene_Character::Callback_Menu_Man, &m_pCheck_Man},
   };
   for (const Radio& radio : radios) {
     const engine::Vec2 at{radio.x * m_Win_Width, y};
@@ -191,9 +198,10 @@ void Scene_Character::Build_Gender_Row(float y) {
 
     auto label = engine::LabelTTF::create(g_TEXT.Get_Text(radio.text), "Arial", kGenderFontSize);
     label->setAnchorPoint(engine::Vec2{0.f, 0.5f});
+    label->setName(radio.label_name);
     label->setPosition(at.x + kRadioLabelGap * m_Sx, at.y);
-    label->setScale(m_Sx, m_Sy);
     label->setColor(kBlack);
+    Fit_Label(label.get(), radio.room, m_Sx, m_Sy);
     add(std::move(label), kZ_Over_Menu);
   }
   Show_Gender(g_ACCOUNT_INFO.m_Gender);
