@@ -45,11 +45,20 @@ nlohmann::json node_json(const engine::Node& node, bool ancestors_visible, const
   for (const engine::Node* child : g_Children_In_Draw_Order(node))
     children.push_back(node_json(*child, visible, children_look));
   return {
-      {"type", node.typeName()}, {"name", node.name()},         {"tag", node.tag()},
-      {"visible", visible},      {"enabled", node.isEnabled()}, {"x", box.origin.x},
-      {"y", box.origin.y},       {"w", box.size.width},         {"h", box.size.height},
-      {"z", node.zOrder()},      {"text", shown_text(node)},    {"children", std::move(children)},
-      {"color", {look.color.r, look.color.g, look.color.b}},      {"opacity", look.opacity},
+      {"type", node.typeName()},
+      {"name", node.name()},
+      {"tag", node.tag()},
+      {"visible", visible},
+      {"enabled", node.isEnabled()},
+      {"x", box.origin.x},
+      {"y", box.origin.y},
+      {"w", box.size.width},
+      {"h", box.size.height},
+      {"z", node.zOrder()},
+      {"text", shown_text(node)},
+      {"children", std::move(children)},
+      {"color", {look.color.r, look.color.g, look.color.b}},
+      {"opacity", look.opacity},
   };
 }
 

@@ -10,8 +10,8 @@
 // "text","children","color","opacity"}; x, y, w, h are its world bounding box
 // in window points (origin bottom left); "visible" is true only when the node
 // and every ancestor are visible; "color" ([r, g, b]) and "opacity" (0-1) are
-// the tint and opacity it is drawn with, cascaded from its ancestors. A text field in secure entry (passwords) shows one '*'
-// per character, as on screen, never the typed text.
+// the tint and opacity it is drawn with, cascaded from its ancestors. A text field in secure entry (passwords) shows
+// one '*' per character, as on screen, never the typed text.
 #pragma once
 
 #include <nlohmann/json.hpp>

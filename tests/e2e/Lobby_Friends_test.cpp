@@ -12,42 +12,11 @@
 #include <string>
 
 #include "e2e/App_Player.h"
+#include "e2e/Game_Server_Process.h"
 
 namespace {
 
 using json = nlohmann::json;
-
-// triviora-server on free loopback ports.
-class Game_Server_Process {
- public:
-  bool start() {
-    const std::string data = dir_.path() + "/server";
-    if (!child_.start(TRIVIORA_SERVER_EXE, {"--http-port", "0", "--game-port", "0", "--data", data}, {},
-                      dir_.path() + "/server-stderr.txt")) {
-      return false;
-    }
-    const std::string prefix = "triviora-server http_port=";
-    while (const auto line = child_.read_line(std::chrono::seconds(60))) {
-      if (line->rfind(prefix, 0) != 0) continue;
-      return std::sscanf(line->c_str(), "triviora-server http_port=%d game_port=%d", &http_port_, &game_port_) == 2;
-    }
-    return false;
-  }
-  // The client flags that point every service at this server.
-  std::vector<std::string> client_args() const {
-    const std::string base = "http://127.0.0.1:" + std::to_string(http_port_);
-    return {"--no-local",   "--server",   "127.0.0.1:" + std::to_string(game_port_),
-            "--patch-url",  base,         "--channel-url",
-            base,           "--push-url", base,
-            "--report-url", base};
-  }
-  std::string log() const { return child_.stderr_text(); }
-
- private:
-  Temp_Dir dir_;
-  Child_Process child_;
-  int http_port_ = 0, game_port_ = 0;
-};
 
 class Lobby_Friends_E2E : public ::testing::Test {
  protected:

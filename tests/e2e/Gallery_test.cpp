@@ -1,0 +1,112 @@
+// The screen gallery end to end: one game server and two desktop programs
+// with fresh data directories walk the rows of Gallery_Steps.h, shooting
+// every screen and popup into a folder (TRIVIORA_GALLERY_DIR, else a
+// temporary one; scripts/gallery sets it) with a contact sheet of them all.
+// Every shot must exist and show something, and every text on it must stand
+// out from what lies behind it by a contrast ratio of at least 4.5:1.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "e2e/Contact_Sheet.h"
+#include "e2e/Gallery_Steps.h"
+#include "e2e/Game_Server_Process.h"
+#include "e2e/Held_Patch_Proxy.h"
+#include "e2e/Screen_Contrast.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr double k_Min_Contrast = 4.5;
+constexpr int k_Settle_Frames = 30;  // fades and popups' opening scale have ended
+
+struct Free_Shot {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
+// A picture that is one flat colour (or nearly: fewer than 8 colours on a
+// coarse grid) shows nothing.
+bool g_Shows_Something(SDL_Surface* s) {
+  std::set<Uint32> colours;
+  for (int y = 0; y < s->h; y += 8) {
+    for (int x = 0; x < s->w; x += 8) {
+      const auto p = screen_contrast::Pixel(s, x, y);
+      colours.insert((Uint32(p.r) << 16) | (Uint32(p.g) << 8) | Uint32(p.b));
+    }
+  }
+  return colours.size() >= 8;
+}
+
+class Gallery_E2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* dir = std::getenv("TRIVIORA_GALLERY_DIR");
+    out_ = dir && *dir ? std::string(dir) : scratch_.path() + "/gallery";
+    std::filesystem::create_directories(out_);
+    for (const auto& old : std::filesystem::directory_iterator(out_)) {
+      if (old.path().extension() == ".png") std::filesystem::remove(old.path());
+    }
+    ASSERT_TRUE(server_.start()) << server_.log();
+    // The friend first: my logo lasts only a few seconds.
+    ASSERT_TRUE(friend_.app().start(server_.client_args(), /*game=*/true)) << friend_.app().log();
+    patch_ = std::make_unique<Held_Patch_Proxy>(server_.http_url());
+    ASSERT_TRUE(me_.app().start(server_.client_args(patch_->Url()), /*game=*/true)) << me_.app().log();
+  }
+  void TearDown() override {
+    if (!HasFailure()) return;
+    std::cerr << "--- the player's log ---\n"
+              << me_.app().log() << "\n--- the friend's log ---\n"
+              << friend_.app().log() << "\n--- server log ---\n"
+              << server_.log() << "\n";
+  }
+
+  Temp_Dir scratch_;
+  std::string out_;
+  Game_Server_Process server_;
+  std::unique_ptr<Held_Patch_Proxy> patch_;  // my patch files, the first one held
+  App_Player me_, friend_;
+};
+
+TEST_F(Gallery_E2E, EveryScreenIsShotAndEveryTextOnItIsReadable) {
+  Gallery_Players players{me_, friend_, [this] { return patch_->Wait_Holding(); }, [this] { patch_->Release(); }};
+  std::vector<Contact_Shot> shots;
+  int number = 0;
+  for (const Gallery_Step& step : g_Gallery_Steps()) {
+    SCOPED_TRACE(step.shot.empty() ? std::string("(a step with no shot)") : step.shot);
+    step.go(players);
+    ASSERT_FALSE(HasFatalFailure());
+    if (step.shot.empty()) continue;
+    me_.frames(k_Settle_Frames);
+    char file[96];
+    std::snprintf(file, sizeof file, "%02d_%s.png", ++number, step.shot.c_str());
+    const std::string path = out_ + "/" + file;
+    // The tree and the picture of the same frame: no frame runs between them.
+    const json tree = me_.tree();
+    me_.screenshot(path);
+    shots.push_back({step.shot, path});
+
+    std::unique_ptr<SDL_Surface, Free_Shot> shot(IMG_Load(path.c_str()));
+    ASSERT_TRUE(shot) << path << ": " << IMG_GetError();
+    EXPECT_TRUE(g_Shows_Something(shot.get())) << path << " is blank";
+    ASSERT_TRUE(tree.contains("root")) << tree.dump();
+    for (const Text_Contrast& t : g_Text_Contrasts(tree["root"], shot.get())) {
+      EXPECT_GE(t.ratio, k_Min_Contrast) << step.shot << ": " << t.name << " \"" << t.text << "\" at " << t.x << ","
+                                         << t.y << " " << t.w << "x" << t.h;
+    }
+  }
+  const std::string sheet = out_ + "/contact_sheet.png";
+  EXPECT_TRUE(g_Write_Contact_Sheet(shots, sheet)) << sheet;
+  EXPECT_TRUE(std::filesystem::exists(sheet));
+  for (App_Player* p : {&me_, &friend_}) p->ok({{"cmd", "quit"}});
+}
+
+}  // namespace
