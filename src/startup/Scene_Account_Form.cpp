@@ -123,7 +123,7 @@ engine::LabelTTF* Scene_Account_Form::Add_Help_Label(const char* name, const std
 
 void Scene_Account_Form::Fit_Help_Plate(engine::LabelTTF& label) {
   constexpr engine::Color3B kPlateColor{11, 37, 69};
-  constexpr float kPadX = 8.f, kPadY = 4.f;
+  constexpr float kPadX = 12.f, kPadY = 4.f;
   engine::Node* plate = nullptr;
   for (const auto& child : label.children()) {
     if (child->name() == "Help_Plate") plate = child.get();

@@ -26,6 +26,7 @@ struct Gallery_Players {
 struct Gallery_Step {
   std::string shot;  // picture name, at most 20 characters; empty: no picture
   std::function<void(Gallery_Players&)> go;
+  int settle_frames = 30;  // run before the shot: fades and popups' opening scale have ended
 };
 
 namespace gallery_steps {

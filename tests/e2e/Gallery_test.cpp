@@ -27,7 +27,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr double k_Min_Contrast = 4.5;
-constexpr int k_Settle_Frames = 30;  // fades and popups' opening scale have ended
+constexpr int k_Caption_Shots = 40;  // about two blinks of the touch-to-start prompt
 
 struct Free_Shot {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -45,6 +45,15 @@ bool g_Shows_Something(SDL_Surface* s) {
   }
   return colours.size() >= 8;
 }
+
+// Pictures whose caption is part of the art, with the caption's ink.
+struct Picture_Caption {
+  const char* node;
+  SDL_Color ink;
+};
+constexpr Picture_Caption k_Picture_Captions[] = {
+    {"m_pTouch_Start", {255, 255, 255, 255}},  // "Sentuh untuk Mulai"
+};
 
 class Gallery_E2E : public ::testing::Test {
  protected:
@@ -85,11 +94,11 @@ TEST_F(Gallery_E2E, EveryScreenIsShotAndEveryTextOnItIsReadable) {
     step.go(players);
     ASSERT_FALSE(HasFatalFailure());
     if (step.shot.empty()) continue;
-    me_.frames(k_Settle_Frames);
+    if (step.settle_frames > 0) me_.frames(step.settle_frames);
     char file[96];
     std::snprintf(file, sizeof file, "%02d_%s.png", ++number, step.shot.c_str());
     const std::string path = out_ + "/" + file;
-    // The tree and the picture of the same frame: no frame runs between them.
+    // Asked one right after the other: a screen at rest looks the same in both.
     const json tree = me_.tree();
     me_.screenshot(path);
     shots.push_back({step.shot, path});
@@ -101,6 +110,20 @@ TEST_F(Gallery_E2E, EveryScreenIsShotAndEveryTextOnItIsReadable) {
     for (const Text_Contrast& t : g_Text_Contrasts(tree["root"], shot.get())) {
       EXPECT_GE(t.ratio, k_Min_Contrast) << step.shot << ": " << t.name << " \"" << t.text << "\" at " << t.x << ","
                                          << t.y << " " << t.w << "x" << t.h;
+    }
+    for (const Picture_Caption& caption : k_Picture_Captions) {
+      const json* node = g_Find_On_Show(tree["root"], caption.node, shot.get());
+      if (node == nullptr) continue;
+      // A caption may blink or fade: shoot again until it is at its brightest.
+      double ratio = g_Picture_Text_Contrast(*node, shot.get(), caption.ink);
+      for (int again = 0; again < k_Caption_Shots && ratio < k_Min_Contrast; ++again) {
+        me_.frames(3);
+        me_.screenshot(path);
+        shot.reset(IMG_Load(path.c_str()));
+        ASSERT_TRUE(shot) << path;
+        ratio = std::max(ratio, g_Picture_Text_Contrast(*node, shot.get(), caption.ink));
+      }
+      EXPECT_GE(ratio, k_Min_Contrast) << step.shot << ": " << caption.node;
     }
   }
   const std::string sheet = out_ + "/contact_sheet.png";

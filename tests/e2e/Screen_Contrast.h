@@ -108,6 +108,22 @@ inline double Overlap(const Drawn& a, const Drawn& b) {
   return w > 0 && h > 0 ? w * h : 0.0;
 }
 
+// Mostly inside the window and not mostly covered by a picture or a colour
+// layer drawn after it (outside its own subtree).
+inline bool On_Show(const std::vector<Drawn>& drawn, const std::vector<size_t>& subtree_end, size_t i,
+                    SDL_Surface* shot) {
+  const Drawn& d = drawn[i];
+  const Drawn window{nullptr, 0, 0, 0, double(shot->w), double(shot->h)};
+  const double area = d.w * d.h;
+  if (Overlap(d, window) < 0.5 * area) return false;
+  for (size_t j = subtree_end[i]; j < drawn.size(); ++j) {
+    const nlohmann::json& c = *drawn[j].node;
+    if (Is_Cover(c.value("type", "")) && c.value("opacity", 1.0) >= 0.3 && Overlap(d, drawn[j]) >= 0.5 * area)
+      return false;
+  }
+  return true;
+}
+
 inline bool Blank(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
@@ -130,15 +146,7 @@ inline std::vector<Text_Contrast> g_Text_Contrasts(const nlohmann::json& root, S
     const std::string text = n.value("text", "");
     const double opacity = n.value("opacity", 1.0);
     if (!Is_Text(n.value("type", "")) || Blank(text) || opacity < 0.1 || d.w < 2 || d.h < 2) continue;
-    const Drawn window{nullptr, 0, 0, 0, double(shot->w), window_h};
-    const double area = d.w * d.h;
-    if (Overlap(d, window) < 0.5 * area) continue;
-    bool covered = false;
-    for (size_t j = subtree_end[i]; j < drawn.size() && !covered; ++j) {
-      const nlohmann::json& c = *drawn[j].node;
-      covered = Is_Cover(c.value("type", "")) && c.value("opacity", 1.0) >= 0.3 && Overlap(d, drawn[j]) >= 0.5 * area;
-    }
-    if (covered) continue;
+    if (!On_Show(drawn, subtree_end, i, shot)) continue;
 
     Text_Contrast t;
     t.name = n.value("name", "");
@@ -171,4 +179,48 @@ inline std::vector<Text_Contrast> g_Text_Contrasts(const nlohmann::json& root, S
     out.push_back(std::move(t));
   }
   return out;
+}
+
+// A picture that carries its own caption in one ink colour (a prompt, a
+// badge): the pixels of its box's middle band close to the ink are the
+// caption as drawn, the others what lies behind it; the ratio is between the
+// ink and the median of the others. 1 when the shot shows no ink there (the
+// picture is faded out or its caption lost its colour).
+inline double g_Picture_Text_Contrast(const nlohmann::json& node, SDL_Surface* shot, SDL_Color ink_colour) {
+  using namespace screen_contrast;
+  const double x = node.value("x", 0.0), w = node.value("w", 0.0), h = node.value("h", 0.0);
+  const double top = shot->h - node.value("y", 0.0) - h;
+  const int x0 = std::max(0, static_cast<int>(x + 0.1 * w)), x1 = std::min(shot->w, static_cast<int>(x + 0.9 * w));
+  const int y0 = std::max(0, static_cast<int>(top + 0.25 * h)),
+            y1 = std::min(shot->h, static_cast<int>(top + 0.75 * h));
+  const Rgb ink{double(ink_colour.r), double(ink_colour.g), double(ink_colour.b)};
+  std::vector<double> behind;
+  bool ink_seen = false;
+  for (int y = y0; y < y1; ++y) {
+    for (int px = x0; px < x1; ++px) {
+      const Rgb p = Pixel(shot, px, y);
+      if (std::abs(p.r - ink.r) + std::abs(p.g - ink.g) + std::abs(p.b - ink.b) < 40) {
+        ink_seen = true;
+      } else {
+        behind.push_back(Luminance(p));
+      }
+    }
+  }
+  if (!ink_seen || behind.empty()) return 1.0;
+  std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
+  const double back = behind[behind.size() / 2], front = Luminance(ink);
+  return (std::max(front, back) + 0.05) / (std::min(front, back) + 0.05);
+}
+
+// The first visible node named `name` that is on show (as for texts above),
+// or null.
+inline const nlohmann::json* g_Find_On_Show(const nlohmann::json& root, const std::string& name, SDL_Surface* shot) {
+  using namespace screen_contrast;
+  std::vector<Drawn> drawn;
+  std::vector<size_t> subtree_end;
+  Flatten(root, drawn, subtree_end);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    if (drawn[i].node->value("name", "") == name && On_Show(drawn, subtree_end, i, shot)) return drawn[i].node;
+  }
+  return nullptr;
 }
