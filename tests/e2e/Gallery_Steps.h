@@ -1,9 +1,9 @@
 // Gallery_Steps: the walk of the screen gallery, one row per step. A fresh
 // player ("me") goes through every screen and popup the game has, from the
-// logo to the post box; a second player ("friend") plays the parts that need
-// someone else (a friend request, a message). Each row brings the program to
-// what its shot shows; the gallery then lets the frame settle and writes
-// NN_<shot>.png. A row with no shot only moves on.
+// title's intro to the post box; a second player ("friend") plays the parts
+// that need someone else (a friend request, a message). Each row brings the
+// program to what its shot shows; the gallery then lets the frame settle and
+// writes NN_<shot>.png. A row with no shot only moves on.
 //
 // To add a screen, add a row where the walk passes by it (and a way back if
 // the next row expects the previous screen):

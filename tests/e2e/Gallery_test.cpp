@@ -94,6 +94,7 @@ TEST_F(Gallery_E2E, EveryScreenIsShotAndEveryTextOnItIsReadable) {
     step.go(players);
     ASSERT_FALSE(HasFatalFailure());
     if (step.shot.empty()) continue;
+    EXPECT_LE(step.shot.size(), 20u) << "the contact sheet's cells fit 20 characters";
     if (step.settle_frames > 0) me_.frames(step.settle_frames);
     char file[96];
     std::snprintf(file, sizeof file, "%02d_%s.png", ++number, step.shot.c_str());
