@@ -8,13 +8,17 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "e2e/Contact_Sheet.h"
 #include "e2e/Gallery_Steps.h"
@@ -54,6 +58,52 @@ struct Picture_Caption {
 constexpr Picture_Caption k_Picture_Captions[] = {
     {"m_pTouch_Start", {255, 255, 255, 255}},  // "Sentuh untuk Mulai"
 };
+
+// Pictures with a part of their frame that nothing may be drawn over: the
+// shot must show the picture itself there (window points from its top left;
+// the picture is drawn at scale 1 in a 480 x 800 window).
+struct Framed_Picture {
+  const char* node;
+  const char* art;  // the rendered picture
+  SDL_Rect guarded;
+};
+constexpr Framed_Picture k_Framed_Pictures[] = {
+    // The friend card's top border, above the window the avatar stands in:
+    // the avatar's hair stays below it.
+    {"Card", "main_friend_card(150x240).png", {26, 4, 98, 3}},
+};
+
+// Pixels of the guarded part that the shot shows changed. The picture may
+// sit between pixels, so a shot pixel counts as the picture's when it
+// matches the picture anywhere around it (one pixel off).
+int g_Frame_Pixels_Drawn_Over(const json& node, SDL_Surface* shot, SDL_Surface* art, const SDL_Rect& guarded) {
+  const int left = static_cast<int>(std::lround(node.value("x", 0.0)));
+  const int top = static_cast<int>(std::lround(shot->h - node.value("y", 0.0) - node.value("h", 0.0)));
+  auto art_pixel = [&](int x, int y, SDL_Color& c) {
+    if (x < 0 || y < 0 || x >= art->w || y >= art->h) return false;
+    Uint32 value = 0;
+    std::memcpy(&value, static_cast<const Uint8*>(art->pixels) + y * art->pitch + x * 4, 4);
+    SDL_GetRGBA(value, art->format, &c.r, &c.g, &c.b, &c.a);
+    return true;
+  };
+  int changed = 0;
+  for (int y = guarded.y; y < guarded.y + guarded.h; ++y) {
+    for (int x = guarded.x; x < guarded.x + guarded.w; ++x) {
+      if (left + x < 0 || left + x >= shot->w || top + y < 0 || top + y >= shot->h) continue;
+      const auto s = screen_contrast::Pixel(shot, left + x, top + y);
+      bool matches = false;
+      for (int dy = -1; dy <= 1 && !matches; ++dy) {
+        for (int dx = -1; dx <= 1 && !matches; ++dx) {
+          SDL_Color c{};
+          matches =
+              art_pixel(x + dx, y + dy, c) && std::abs(s.r - c.r) + std::abs(s.g - c.g) + std::abs(s.b - c.b) <= 48;
+        }
+      }
+      if (!matches) ++changed;
+    }
+  }
+  return changed;
+}
 
 class Gallery_E2E : public ::testing::Test {
  protected:
@@ -125,6 +175,17 @@ TEST_F(Gallery_E2E, EveryScreenIsShotAndEveryTextOnItIsReadable) {
         ratio = std::max(ratio, g_Picture_Text_Contrast(*node, shot.get(), caption.ink));
       }
       EXPECT_GE(ratio, k_Min_Contrast) << step.shot << ": " << caption.node;
+    }
+    for (const Framed_Picture& framed : k_Framed_Pictures) {
+      const json* node = g_Find_On_Show(tree["root"], framed.node, shot.get());
+      if (node == nullptr) continue;
+      const std::string art_path = std::string(TRIVIORA_BUILD_ASSETS_DIR) + "/art/" + framed.art;
+      std::unique_ptr<SDL_Surface, Free_Shot> loaded(IMG_Load(art_path.c_str()));
+      ASSERT_TRUE(loaded) << art_path;
+      std::unique_ptr<SDL_Surface, Free_Shot> art(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+      ASSERT_TRUE(art);
+      EXPECT_EQ(g_Frame_Pixels_Drawn_Over(*node, shot.get(), art.get(), framed.guarded), 0)
+          << step.shot << ": something is drawn over the frame of " << framed.node;
     }
   }
   const std::string sheet = out_ + "/contact_sheet.png";
