@@ -17,16 +17,48 @@ std::string shown_text(const engine::Node& node) {
   return node.text();
 }
 
-nlohmann::json node_json(const engine::Node& node, bool ancestors_visible) {
+// The tint and opacity a node is drawn with, as the visit cascades them.
+struct Drawn_Look {
+  engine::Color3B color;
+  float opacity = 1.f;
+};
+
+Drawn_Look look_of(const engine::Node& node, const Drawn_Look& inherited) {
+  engine::RenderState parent;
+  parent.color = inherited.color;
+  parent.opacity = inherited.opacity;
+  const engine::RenderState self = node.stateFor(parent);
+  return {self.color, self.opacity};
+}
+
+Drawn_Look look_for_children(const engine::Node& node, const Drawn_Look& self, const Drawn_Look& inherited) {
+  return {node.isCascadeColorEnabled() ? self.color : inherited.color,
+          node.isCascadeOpacityEnabled() ? self.opacity : inherited.opacity};
+}
+
+nlohmann::json node_json(const engine::Node& node, bool ancestors_visible, const Drawn_Look& inherited) {
   const bool visible = ancestors_visible && node.isVisible();
   const engine::Rect box = node.worldBoundingBox();
+  const Drawn_Look look = look_of(node, inherited);
+  const Drawn_Look children_look = look_for_children(node, look, inherited);
   nlohmann::json children = nlohmann::json::array();
-  for (const engine::Node* child : g_Children_In_Draw_Order(node)) children.push_back(node_json(*child, visible));
+  for (const engine::Node* child : g_Children_In_Draw_Order(node))
+    children.push_back(node_json(*child, visible, children_look));
   return {
-      {"type", node.typeName()}, {"name", node.name()},         {"tag", node.tag()},
-      {"visible", visible},      {"enabled", node.isEnabled()}, {"x", box.origin.x},
-      {"y", box.origin.y},       {"w", box.size.width},         {"h", box.size.height},
-      {"z", node.zOrder()},      {"text", shown_text(node)},    {"children", std::move(children)},
+      {"type", node.typeName()},
+      {"name", node.name()},
+      {"tag", node.tag()},
+      {"visible", visible},
+      {"enabled", node.isEnabled()},
+      {"x", box.origin.x},
+      {"y", box.origin.y},
+      {"w", box.size.width},
+      {"h", box.size.height},
+      {"z", node.zOrder()},
+      {"text", shown_text(node)},
+      {"children", std::move(children)},
+      {"color", {look.color.r, look.color.g, look.color.b}},
+      {"opacity", look.opacity},
   };
 }
 
@@ -54,9 +86,16 @@ std::vector<const engine::Node*> g_Children_In_Draw_Order(const engine::Node& no
 
 nlohmann::json g_Node_Tree_Json(const engine::Node& root) {
   bool ancestors_visible = true;
-  for (const engine::Node* p = root.parent(); p; p = p->parent())
+  std::vector<const engine::Node*> ancestors;
+  for (const engine::Node* p = root.parent(); p; p = p->parent()) {
     ancestors_visible = ancestors_visible && p->isVisible();
-  return node_json(root, ancestors_visible);
+    ancestors.push_back(p);
+  }
+  // The look the root inherits, cascaded from the top of its tree down.
+  Drawn_Look inherited;
+  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+    inherited = look_for_children(**it, look_of(**it, inherited), inherited);
+  return node_json(root, ancestors_visible, inherited);
 }
 
 const engine::Node* g_Find_Visible_Node(const engine::Node& root, std::string_view name) {

@@ -7,10 +7,11 @@
 //   const engine::Node* ok = app::g_Find_Visible_Node(*scene, "Callback_Menu_OK");
 //
 // A node is {"type","name","tag","visible","enabled","x","y","w","h","z",
-// "text","children"}; x, y, w, h are its world bounding box in window points
-// (origin bottom left); "visible" is true only when the node and every
-// ancestor are visible. A text field in secure entry (passwords) shows one '*'
-// per character, as on screen, never the typed text.
+// "text","children","color","opacity"}; x, y, w, h are its world bounding box
+// in window points (origin bottom left); "visible" is true only when the node
+// and every ancestor are visible; "color" ([r, g, b]) and "opacity" (0-1) are
+// the tint and opacity it is drawn with, cascaded from its ancestors. A text field in secure entry (passwords) shows
+// one '*' per character, as on screen, never the typed text.
 #pragma once
 
 #include <nlohmann/json.hpp>

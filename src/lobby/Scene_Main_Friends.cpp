@@ -38,6 +38,11 @@ constexpr float kCard_Text_Width = 140.f;  // the card (150 wide) less its rim
 constexpr float kTodayFieldY = 0.75f;
 constexpr float kStatusY = 410.f;  // under the avatar's feet
 constexpr float kCardAvatarScale = 0.75f;
+// In the card: the avatar's feet on the window's floor, low enough that the
+// whole avatar (about 170 points tall at 75 %) stays inside the window; the
+// nickname over the IQ line in the dark band below it.
+constexpr float kCardFloorY = 58.f;
+constexpr float kCardNickY = 37.f, kCardIqY = 20.f;
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
 
@@ -177,10 +182,10 @@ void Scene_Main::Build_Friend_Cards() {
     c.card->setContentSize(engine::Size{150, 240});
     c.card->setScale(m_Sx, m_Sy);
     c.avatar.Init_AVATAR_INFO(c.card, kCardAvatarScale, kCardAvatarScale, f.m_Gender, f.m_Wear_Item, 0);
-    c.avatar.Set_Position(75, 72);  // on the window's floor
+    c.avatar.Set_Position(75, kCardFloorY);
     c.avatar.Set_ZOrder(1);
     c.avatar.Set_Pet(0, 15, 135, 0, 0);
-    c.avatar.Set_Pet_Position(30, 72);
+    c.avatar.Set_Pet_Position(30, kCardFloorY);
     c.avatar.Set_Feel(f.m_Feel <= 3 ? f.m_Feel : 0, true);
     c.online = c.card->add(g_Sheet_Sprite(art::kMain_Online, {f.m_Online ? 1 : 0, 0}), 3);
     c.online->setPosition(17, 224);
@@ -190,11 +195,11 @@ void Scene_Main::Build_Friend_Cards() {
     c.label_iq = c.card->add(engine::LabelTTF::create(iq, "Arial", 13), 3);
     c.label_iq->setDimensions(engine::Size{kCard_Text_Width, 0});
     c.label_iq->setMaxLines(1);
-    c.label_iq->setPosition(75, 21);
+    c.label_iq->setPosition(75, kCardIqY);
     c.label_iq->setColor(kWhite);
     c.label_nick =
         c.card->add(engine::LabelTTF::create(std::string(f.m_Nick, strnlen(f.m_Nick, NICK_SIZE)), "Arial", 16), 3);
-    c.label_nick->setPosition(75, 41);
+    c.label_nick->setPosition(75, kCardNickY);
     c.label_nick->setDimensions(engine::Size{kCard_Text_Width, 0});  // a long nickname is cut on its line
     c.label_nick->setMaxLines(1);
     c.label_nick->setColor(kWhite);

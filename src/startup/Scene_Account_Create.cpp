@@ -49,7 +49,8 @@ void Scene_Account_Create::Init() {
   // (0.23): the rule hangs from 0.18 instead.
   Add_Help_Label("m_pLabel_PW_Rule", g_TEXT.Get_Text(Text_Id::Password_Rule), kHelpPWY, kHelpColor)
       ->setAnchorPoint(engine::Vec2{0.5f, 1.f});
-  Add_Help_Label("m_pLabel_Email_Note", g_TEXT.Get_Text(Text_Id::Remember_Email_Note), kHelpEmailY, kNoteColor);
+  Fit_Help_Plate(
+      *Add_Help_Label("m_pLabel_Email_Note", g_TEXT.Get_Text(Text_Id::Remember_Email_Note), kHelpEmailY, kNoteColor));
   scheduleUpdate([this](float) { Packet_Process(); });
 }
 

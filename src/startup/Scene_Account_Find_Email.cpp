@@ -115,6 +115,7 @@ bool Scene_Account_Find_Email::Packet_Process_Reply(PN_Packet& p, unsigned short
     return true;
   }
   m_pLabel_Result->setString(std::string(g_TEXT.Get_Text(Text_Id::Your_Email_Is)) + "\n" + masked);
+  Fit_Help_Plate(*m_pLabel_Result);
   m_pLabel_Result->setVisible(true);
   // No alarm follows to give touch back: the screen would stay frozen.
   CHK_Touch_Able(true);

@@ -6,6 +6,7 @@
 #include "data/GAME_TEXT.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
@@ -121,6 +122,32 @@ engine::LabelTTF* Scene_Account_Form::Add_Help_Label(const char* name, const std
   label->setScale(m_Sx, m_Sy);
   label->setColor(color);
   return add(std::move(label), kZ_Label);
+}
+
+void Scene_Account_Form::Fit_Help_Plate(engine::LabelTTF& label) {
+  constexpr engine::Color3B kPlateColor{11, 37, 69};
+  constexpr float kPadX = 12.f, kPadY = 4.f;
+  engine::Node* plate = nullptr;
+  for (const auto& child : label.children()) {
+    if (child->name() == "Help_Plate") plate = child.get();
+  }
+  if (plate == nullptr) {
+    plate = label.add(engine::LayerColor::create(kPlateColor, 255), -1);
+    plate->setName("Help_Plate");
+  }
+  // As wide as the longest line, not the whole wrapping width.
+  float widest = 0.f;
+  const std::string text = label.text();
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    widest = std::max(
+        widest, engine::LabelTTF::create(text.substr(start, end - start), "Arial", kHelpFontSize)->contentSize().width);
+    start = end + 1;
+  }
+  const engine::Size box = label.contentSize();
+  widest = std::min(widest, box.width);
+  plate->setContentSize(engine::Size{widest + 2 * kPadX, box.height + 2 * kPadY});
+  plate->setPosition((box.width - widest) / 2.f - kPadX, -kPadY);
 }
 
 TextField_Ex* Scene_Account_Form::Get_Field(int index) const {

@@ -107,6 +107,9 @@ class Scene_Account_Form : public Scene_Base {
   engine::MenuItem* Add_Find_Button(const char* name, int cell, float y, std::function<void()> callback);
   // An 18-point help text centred at a height (fraction of H).
   engine::LabelTTF* Add_Help_Label(const char* name, const std::string& text, float y, engine::Color3B color);
+  // A help text in a light ink that the white form would wash out gets a
+  // dark plate behind it; call again after the label's text changed.
+  static void Fit_Help_Plate(engine::LabelTTF& label);
 
   // An input button was tapped: click sound, keyboard on, flag set, and the
   // host index announced when the field has one.

@@ -165,15 +165,17 @@ void Scene_Character::Build_Gender_Row(float y) {
   struct Radio {
     float x;
     const char* name;
+    const char* label_name;
     const char* check_name;
     int text;
     void (Scene_Character::*callback)();
     engine::Sprite** check;
   };
   const Radio radios[] = {
-      {kWomanX, "Callback_Menu_Woman", "m_pCheck_Woman", Text_Id::Female, &Scene_Character::Callback_Menu_Woman,
-       &m_pCheck_Woman},
-      {kManX, "Callback_Menu_Man", "m_pCheck_Man", Text_Id::Male, &Scene_Character::Callback_Menu_Man, &m_pCheck_Man},
+      {kWomanX, "Callback_Menu_Woman", "Label_Woman", "m_pCheck_Woman", Text_Id::Female,
+       &Scene_Character::Callback_Menu_Woman, &m_pCheck_Woman},
+      {kManX, "Callback_Menu_Man", "Label_Man", "m_pCheck_Man", Text_Id::Male, &Scene_Character::Callback_Menu_Man,
+       &m_pCheck_Man},
   };
   for (const Radio& radio : radios) {
     const engine::Vec2 at{radio.x * m_Win_Width, y};
@@ -200,6 +202,7 @@ void Scene_Character::Build_Gender_Row(float y) {
     const float label_end =
         &radio == &radios[0] ? kManX * kDesignWidth - 0.5f * art::kBtn_Radio.cell.width : kPanelRight;
     Fit_Label(label.get(), label_end - kLabelClearance - label_x);
+    label->setName(radio.label_name);
     label->setPosition(at.x + kRadioLabelGap * m_Sx, at.y);
     label->setScale(m_Sx, m_Sy);
     label->setColor(kBlack);

@@ -27,6 +27,7 @@ namespace {
 
 constexpr const char* kGaugeBackgroundPicture = art::kTitle_Gage_Bg.picture;
 constexpr const char* kGaugeBarPicture = art::kTitle_Gage_Bar.picture;
+constexpr const char* kPatchPlatePicture = art::kTitle_Patch_Plate.picture;
 // Design positions (480 x 800 canvas, y up): the bar's left end and height.
 constexpr float kGaugeX = (Scene_Base::kDesignWidth - Title_Patch::kGaugeWidth) / 2.f;
 constexpr float kGaugeY = 72.f;  // 0.09 of the height
@@ -72,6 +73,14 @@ void Title_Patch::Build(engine::Node& parent) {
   const float sx = m_Screen.Get_Scale_X();
   const float sy = m_Screen.Get_Scale_Y();
 
+  // The texts are navy: the plate keeps them readable on any background.
+  auto plate = engine::Sprite::create(kPatchPlatePicture);
+  plate->setName("m_pPatch_Plate");
+  plate->setPosition(Scene_Base::kDesignWidth / 2.f * sx, kGaugeY * sy);
+  plate->setScale(sx, sy);
+  plate->setVisible(false);
+  m_pPatch_Plate = parent.add(std::move(plate), 19);
+
   auto bg = engine::Sprite::create(kGaugeBackgroundPicture);
   bg->setName("m_pGauge_Bg");
   bg->setPosition(Scene_Base::kDesignWidth / 2.f * sx, kGaugeY * sy);
@@ -105,8 +114,9 @@ void Title_Patch::Build(engine::Node& parent) {
 }
 
 void Title_Patch::Show_Gauge(bool visible) {
-  for (engine::Node* n : {static_cast<engine::Node*>(m_pGauge_Bg), static_cast<engine::Node*>(m_pGauge_Bar),
-                          static_cast<engine::Node*>(m_pLabel_Status), static_cast<engine::Node*>(m_pLabel_Percent)})
+  for (engine::Node* n : {static_cast<engine::Node*>(m_pPatch_Plate), static_cast<engine::Node*>(m_pGauge_Bg),
+                          static_cast<engine::Node*>(m_pGauge_Bar), static_cast<engine::Node*>(m_pLabel_Status),
+                          static_cast<engine::Node*>(m_pLabel_Percent)})
     if (n != nullptr) n->setVisible(visible);
 }
 

@@ -96,6 +96,7 @@ class Title_Patch {
   std::atomic<bool> m_Cancel{false};
   std::thread m_Thread;
 
+  engine::Sprite* m_pPatch_Plate = nullptr;  // behind the gauge and its texts
   engine::Sprite* m_pGauge_Bg = nullptr;
   engine::Sprite* m_pGauge_Bar = nullptr;
   engine::LabelTTF* m_pLabel_Status = nullptr;

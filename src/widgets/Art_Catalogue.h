@@ -56,6 +56,7 @@ inline constexpr Art_Sheet kTitle_Cloud{"title_cloud(256x128).png", {256, 128}};
 inline constexpr Art_Sheet kTitle_Flash{"title_flash(160x160).png", {160, 160}};
 inline constexpr Art_Sheet kTitle_Gage_Bar{"title_gage_bar(432x14).png", {432, 14}};
 inline constexpr Art_Sheet kTitle_Gage_Bg{"title_gage_bg(444x26).png", {444, 26}};
+inline constexpr Art_Sheet kTitle_Patch_Plate{"title_patch_plate(464x100).png", {464, 100}};
 inline constexpr Art_Sheet kTitle_Letter{"title_letter(60x80).png", {60, 80}};
 inline constexpr Art_Sheet kTitle_Logo{"title_logo(440x240).png", {440, 240}};
 inline constexpr Art_Sheet kTitle_Sub_Logo{"title_sub_logo(280x56).png", {280, 56}};

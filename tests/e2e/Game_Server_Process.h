@@ -1,10 +1,10 @@
-// Game_Server_Process: triviora-server started alone on free loopback ports
-// with a data directory of its own, for the end-to-end tests where players
-// meet.
+// Game_Server_Process: triviora-server started for a test on free loopback
+// ports with its own data directory, and the client flags that point every
+// service of a desktop program at it. Killed when the test ends.
 //
 //   Game_Server_Process server;
 //   ASSERT_TRUE(server.start()) << server.log();
-//   player.app().start(server.client_args(), /*game=*/true);
+//   app.start(server.client_args(), /*game=*/true);
 #pragma once
 
 #include <chrono>
@@ -15,7 +15,6 @@
 #include "e2e/Child_Process.h"
 #include "support/Temp_Dir.h"
 
-// triviora-server on free loopback ports.
 class Game_Server_Process {
  public:
   // `extra_args` go to the server's command line (a --config file of rules).
@@ -33,13 +32,22 @@ class Game_Server_Process {
     }
     return false;
   }
-  // The client flags that point every service at this server.
-  std::vector<std::string> client_args() const {
-    const std::string base = "http://127.0.0.1:" + std::to_string(http_port_);
-    return {"--no-local",   "--server",   "127.0.0.1:" + std::to_string(game_port_),
-            "--patch-url",  base,         "--channel-url",
-            base,           "--push-url", base,
-            "--report-url", base};
+  std::string http_url() const { return "http://127.0.0.1:" + std::to_string(http_port_); }
+  // The client flags that point every service at this server (the patch
+  // files at `patch_url` when one is given).
+  std::vector<std::string> client_args(const std::string& patch_url = "") const {
+    const std::string base = http_url();
+    return {"--no-local",
+            "--server",
+            "127.0.0.1:" + std::to_string(game_port_),
+            "--patch-url",
+            patch_url.empty() ? base : patch_url,
+            "--channel-url",
+            base,
+            "--push-url",
+            base,
+            "--report-url",
+            base};
   }
   std::string log() const { return child_.stderr_text(); }
 

@@ -809,6 +809,21 @@ TEST_F(Character_Test, ButtonsSitWhereTheFormPlacesThem) {
   }
 }
 
+TEST_F(Character_Test, GenderLabelsStayClearOfTheRadiosAndTheWindowEdge) {
+  Open_Form();
+  const engine::Rect woman = Find_Running("Callback_Menu_Woman")->worldBoundingBox();
+  const engine::Rect man = Find_Running("Callback_Menu_Man")->worldBoundingBox();
+  const engine::Rect woman_label = Find_Running("Label_Woman")->worldBoundingBox();
+  const engine::Rect man_label = Find_Running("Label_Man")->worldBoundingBox();
+  EXPECT_GE(woman_label.origin.x, woman.origin.x + woman.size.width);
+  EXPECT_LT(woman_label.origin.x + woman_label.size.width, man.origin.x) << "\"Perempuan\" runs into the other radio";
+  EXPECT_GE(man_label.origin.x, man.origin.x + man.size.width);
+  EXPECT_LE(man_label.origin.x + man_label.size.width, director().winSize().width);
+  // Each label stays level with its radio.
+  EXPECT_NEAR(woman_label.center().y, woman.center().y, 0.5f);
+  EXPECT_NEAR(man_label.center().y, man.center().y, 0.5f);
+}
+
 TEST_F(Character_Test, FilledFormScreenshot) {
   Fill_Record(1, 30, 24, 8);
   std::snprintf(g_ACCOUNT_INFO.m_Nick, sizeof g_ACCOUNT_INFO.m_Nick, "%s", "Budiman");

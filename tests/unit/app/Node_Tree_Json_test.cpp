@@ -110,4 +110,30 @@ TEST(Node_Tree_Json, SecureTextFieldsShowStarsNeverTheText) {
   EXPECT_EQ(tree.dump().find("s3cr"), std::string::npos);
 }
 
+TEST(Node_Tree_Json, ColourAndOpacityAreTheCascadedLookItIsDrawnWith) {
+  auto root = box("root", {0, 0}, {480, 800});
+  auto* plate = root->add(box("plate", {0, 0}, {100, 100}));
+  plate->setColor(engine::Color3B{255, 0, 128});
+  plate->setOpacity(128);
+  auto* label = plate->add(box("label", {0, 0}, {10, 10}));
+  label->setColor(engine::Color3B{128, 255, 255});
+  plate->add(box("own_look", {0, 0}, {10, 10}));
+  plate->setCascadeColorEnabled(false);
+  plate->setCascadeOpacityEnabled(false);
+
+  const json tree = app::g_Node_Tree_Json(*root);
+  const json& p = *child_named(tree, "plate");
+  EXPECT_EQ(p["color"], json::array({255, 0, 128}));
+  EXPECT_NEAR(p["opacity"].get<double>(), 128 / 255.0, 1e-6);
+  // Cascading off: the children keep what the plate inherited, only their own tint applies.
+  EXPECT_EQ((*child_named(p, "label"))["color"], json::array({128, 255, 255}));
+  EXPECT_EQ((*child_named(p, "own_look"))["opacity"], 1.0);
+
+  plate->setCascadeColorEnabled(true);
+  plate->setCascadeOpacityEnabled(true);
+  const json cascaded = app::g_Node_Tree_Json(*label);  // a subtree dump inherits from its ancestors too
+  EXPECT_EQ(cascaded["color"], json::array({128, 0, 128}));
+  EXPECT_NEAR(cascaded["opacity"].get<double>(), 128 / 255.0, 1e-6);
+}
+
 }  // namespace
