@@ -2,6 +2,7 @@
 
 #include "lobby/Scene_Main.h"
 #include "lobby/Scene_Post.h"
+#include "lobby/Scene_Setting.h"
 #include "scene/Scene_Registry.h"
 #include "startup/Scene_Account_Create.h"
 #include "startup/Scene_Account_Find_Email.h"
@@ -29,4 +30,5 @@ void g_Register_Game_Scenes() {
   g_Register_Scene(Scene_Kind::CHAR_Area_1, [] { return Scene_CHAR_Area_1::scene(); });
   g_Register_Scene(Scene_Kind::Main, [] { return Scene_Main::scene(); });
   g_Register_Scene(Scene_Kind::Post, [] { return Scene_Post::scene(); });
+  g_Register_Scene(Scene_Kind::Setting, [] { return Scene_Setting::scene(); });
 }

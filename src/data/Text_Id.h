@@ -151,4 +151,21 @@ inline constexpr int Shop_To_Send_Gem_To = 313;      // "Pidah ke Shop untuk kir
 inline constexpr int Item_Level = 380;               // "(Item Lv. %d)"
 inline constexpr int Item_Level_Raises_Bonus = 381;  // "Jika item level naik\nbonus akan bertambah"
 
+// ---- settings ----
+inline constexpr int Report_Admin_Hint = 414;  // "Tap tombol 'Lapor Admin' untuk lapor user yang kasa, ..."
+
+// ---- attendance, review and coupons ----
+inline constexpr int Event_Reward_Title = 80;      // "Hadiah event"
+inline constexpr int Tap_For_Next_Page = 82;       // "Tap untuk halaman selanjutnya"
+inline constexpr int Review_Rewarded_N_Gem = 87;   // "Kamu mendapatkan %d Gem\nkarena kamu sudah tulis review"
+inline constexpr int Coupon_Reward_Log = 88;       // "Kupon hadiah : %d Gem, %d Gold"
+inline constexpr int Coupon_Got_N_Gem = 89;        // "Kamu dapat %d Gem"
+inline constexpr int Coupon_Got_N_Gold = 90;       // "Kamu dapat %d Gold"
+inline constexpr int Coupon_Already_Used = 91;     // "Kupon sudah terpakai"
+inline constexpr int Coupon_Code_Wrong = 92;       // "Kode kupon salah.\nSilakan masukkan yang benar."
+inline constexpr int Review_Offer_N_Gem = 338;     // "Kamu bisa mendapatkan %d Gem\nJika kamu tulis review"
+inline constexpr int Coupon_Enter_8_Digits = 339;  // "Masukkan 8 digit kode voucher"
+inline constexpr int Attendance_Got_N_Gem = 341;   // "Dapat %d Gem"
+inline constexpr int Attendance_Every_Day = 342;   // "Kamu bisa dapat\n%d Gem setiap hari"
+
 }  // namespace Text_Id

@@ -107,4 +107,16 @@ inline constexpr Art_Sheet kProfile_Btn_Present{"profile_btn_present.png", {68, 
 inline constexpr Art_Sheet kProfile_Bubble{"profile_bubble.png", {250, 64}};
 inline constexpr Art_Sheet kProfile_Timer{"profile_timer.png", {26, 26}};
 
+// ---- Settings ----
+inline constexpr Art_Sheet kSetting_Panel{"setting_panel(404x532).png", {404, 532}};
+inline constexpr Art_Sheet kSetting_Title{"setting_title(210x30).png", {210, 30}};
+// Row 1 holds the switch cells: column 0 "on", column 1 "off".
+inline constexpr Art_Sheet kBtn_Option_Switch{"btn_option_switch(102x54).png", {102, 54}};
+inline constexpr Art_Sheet kSub_Title_Agree{"sub_title_agree(210x30).png", {210, 30}};
+inline constexpr Art_Sheet kBtn_Option_Email{"btn_option_email.png", {404, 80}};
+inline constexpr Art_Sheet kBtn_Option_Google{"btn_option_google.png", {404, 80}};
+inline constexpr Art_Sheet kBtn_Option_Facebook{"btn_option_facebook.png", {404, 80}};
+// The report button is the rectangle (79, 2, 247, 56) of this picture.
+inline constexpr Art_Sheet kBtn_Option_Report{"btn_option_report(404x60).png", {404, 60}};
+
 }  // namespace art
