@@ -25,6 +25,7 @@ TEST(Game_Scenes, RegistersEveryBuiltScreenAndNoOther) {
       Scene_Kind::CHAR_Area_1,
       Scene_Kind::Main,
       Scene_Kind::Post,
+      Scene_Kind::Setting,
   };
   int registered = 0;
   for (int k = 0; k < SCENE_KIND_COUNT; ++k) registered += g_Is_Scene_Registered(static_cast<Scene_Kind>(k)) ? 1 : 0;
