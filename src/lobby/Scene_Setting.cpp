@@ -128,34 +128,38 @@ void Scene_Setting::Build_Screen() {
     return static_cast<engine::MenuItemSprite*>(m_pMenu->addItem(std::move(item)));
   };
   const Sheet_States off = One_Cell(kSwitch_Off);
-  m_pSound = place(g_Sheet_Button(art::kBtn_Option_Switch, off, "Callback_Menu_Sound",
-                                  [this] { Callback_Menu_Sound(); }, kTag_Sound),
-                   kSwitchX, kSoundY);
-  m_pMusic = place(g_Sheet_Button(art::kBtn_Option_Switch, off, "Callback_Menu_Music",
-                                  [this] { Callback_Menu_Music(); }, kTag_Music),
-                   kSwitchX, kMusicY);
+  m_pSound =
+      place(g_Sheet_Button(
+                art::kBtn_Option_Switch, off, "Callback_Menu_Sound", [this] { Callback_Menu_Sound(); }, kTag_Sound),
+            kSwitchX, kSoundY);
+  m_pMusic =
+      place(g_Sheet_Button(
+                art::kBtn_Option_Switch, off, "Callback_Menu_Music", [this] { Callback_Menu_Music(); }, kTag_Music),
+            kSwitchX, kMusicY);
   Show_Switch(*m_pSound, g_Info.m_Sound_Effect_On != 0);
   Show_Switch(*m_pMusic, g_Info.m_Music_On != 0);
 
-  place(g_Sheet_Button(art::kSub_Title_Agree, One_Cell({0, 0}), "Callback_Menu_Agree", [this] { Callback_Menu_Agree(); }),
-        kAgreeX, kAgreeY);
+  place(
+      g_Sheet_Button(art::kSub_Title_Agree, One_Cell({0, 0}), "Callback_Menu_Agree", [this] { Callback_Menu_Agree(); }),
+      kAgreeX, kAgreeY);
   m_pLogout_Email = place(g_Sheet_Button(art::kBtn_Option_Email, One_Cell({0, 0}), "Callback_Menu_LogOut",
                                          [this] { Callback_Menu_LogOut(); }),
                           kLogoutX, kLogoutY);
   m_pLogout_Google = place(g_Sheet_Button(art::kBtn_Option_Google, One_Cell({0, 0}), "Callback_Menu_Logout_Google",
                                           [this] { Callback_Menu_Logout_Google(); }),
                            kLogoutX, kLogoutY);
-  m_pLogout_Facebook = place(g_Sheet_Button(art::kBtn_Option_Facebook, One_Cell({0, 0}),
-                                            "Callback_Menu_Logout_Facebook", [this] { Callback_Menu_Logout_Facebook(); }),
-                             kLogoutX, kLogoutY);
+  m_pLogout_Facebook =
+      place(g_Sheet_Button(art::kBtn_Option_Facebook, One_Cell({0, 0}), "Callback_Menu_Logout_Facebook",
+                           [this] { Callback_Menu_Logout_Facebook(); }),
+            kLogoutX, kLogoutY);
   // One logout button, by how the player logged in; all three share a place.
   const int login_type = g_ACCOUNT_INFO.m_Login_Type;
   m_pLogout_Email->setVisible(login_type == LOGIN_TYPE_EMAIL);
   m_pLogout_Google->setVisible(login_type == LOGIN_TYPE_GOOGLE);
   m_pLogout_Facebook->setVisible(login_type == LOGIN_TYPE_FACEBOOK);
 
-  place(g_Sheet_Button(art::kBtn_Option_Report.picture, Sheet_Rects{kReport_Rect, kReport_Rect},
-                       "Callback_Menu_Report", [this] { Callback_Menu_Report(); }),
+  place(g_Sheet_Button(art::kBtn_Option_Report.picture, Sheet_Rects{kReport_Rect, kReport_Rect}, "Callback_Menu_Report",
+                       [this] { Callback_Menu_Report(); }),
         kReportX, kReportY);
 
   auto hint = engine::LabelTTF::create(g_TEXT.Get_Text(Text_Id::Report_Admin_Hint), "Arial", 16,

@@ -119,4 +119,17 @@ inline constexpr Art_Sheet kBtn_Option_Facebook{"btn_option_facebook.png", {404,
 // The report button is the rectangle (79, 2, 247, 56) of this picture.
 inline constexpr Art_Sheet kBtn_Option_Report{"btn_option_report(404x60).png", {404, 60}};
 
+// ---- Attendance, review and coupons (lobby popups) ----
+inline constexpr Art_Sheet kPopup_Event{"popup_event(400x420).png", {400, 420}};
+inline constexpr Art_Sheet kEvent_Attendance{"event_attendance(160x160).png", {160, 160}};  // 8 frames
+inline constexpr Art_Sheet kEvent_Review{"event_review(160x160).png", {160, 160}};          // 8 frames
+inline constexpr Art_Sheet kPopup_Coupon{"popup_coupon(420x600).png", {420, 600}};
+// Row = keypad tag (0 to 9 digits, 10 clear, 11 delete); columns normal, pressed.
+inline constexpr Art_Sheet kCoupon_Key{"coupon_key(96x64).png", {96, 64}};
+// Frame 0 the closed gift, frame 1 the opened one.
+inline constexpr Art_Sheet kCoupon_Result{"coupon_result(230x230).png", {230, 230}};
+// Cell 0 money, cell 1 jewels.
+inline constexpr Art_Sheet kCoupon_Reward_Icon{"coupon_reward_icon(128x128).png", {128, 128}};
+inline constexpr Art_Sheet kCoupon_Result_Frame{"coupon_result_frame(360x80).png", {360, 80}};
+
 }  // namespace art

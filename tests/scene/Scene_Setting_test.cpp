@@ -213,7 +213,8 @@ TEST_F(Setting_Test, ReportAddressKeepsTheNicknameOneQueryValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nick);
-    EXPECT_EQ(Scene_Setting::Report_Address("http://r", c.nick), std::string("http://r/wp/index.php/laporadmin/?id=") + c.query);
+    EXPECT_EQ(Scene_Setting::Report_Address("http://r", c.nick),
+              std::string("http://r/wp/index.php/laporadmin/?id=") + c.query);
   }
   // A nickname as long as the record holds arrives whole.
   const std::string longest(63, '\xED');
