@@ -21,7 +21,8 @@ Game_Logic::Game_Logic(const Server_Config& config, Game_Database& db, Connectio
       m_Hash(config.password_ops_limit, config.password_mem_limit),
       m_Searches_By_Address(config.searches_per_address_per_hour),
       m_Searches_By_Account(config.searches_per_account_per_hour),
-      m_Guard(config) {}
+      m_Guard(config),
+      m_Coupon_Tries(config.coupon_tries_per_hour) {}
 
 double Game_Logic::Now() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -127,6 +128,8 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     case PT_CS_POST_READ: return On_Post_Read(c, p);
     case PT_CS_POST_WRITE: return On_Post_Write(c, p);
     case PT_CS_HEART_TIME: return On_Heart_Time(c, r);
+    case PT_CS_REVIEW: return On_Review(c, p);
+    case PT_CS_COUPON: return On_Coupon(c, p);
     default: g_Log("game: %s is not served yet; ignored", info->m_Name); return Handle_Result::Ok;
   }
 }

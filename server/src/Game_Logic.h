@@ -96,6 +96,10 @@ class Game_Logic {
   Handle_Result On_Post_Write(Game_Connection& c, const PN_Packet& frame);
   Handle_Result On_Heart_Time(Game_Connection& c, Packet_Reader& r);
 
+  // Events (Event_Messages.cpp): the review reward and coupon codes.
+  Handle_Result On_Review(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Coupon(Game_Connection& c, const PN_Packet& frame);
+
   // Shared rules.
   // Friend request from -> to (a post for `to`), charging `cost` money for a
   // new request (an open one is not asked again, nor charged). Result codes
@@ -130,4 +134,8 @@ class Game_Logic {
   Report_Quota m_Searches_By_Address;
   Report_Quota m_Searches_By_Account;
   Hash_Guard m_Guard;
+  Report_Quota m_Coupon_Tries;  // by player index
 };
+
+// True for a coupon code: exactly 8 ASCII digits.
+bool g_Is_Coupon_Code(const std::string& code);

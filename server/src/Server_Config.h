@@ -13,7 +13,8 @@
 //              heart_refill_seconds, heart_gift_seconds, heart_gift_amount,
 //              message_heart_cost, friend_request_money, start_exp_needed
 //   [ox]       question_seconds, answer_seconds, room_capacity
-//   [event]    attendance_jewels, review_jewels, coupon_switch, jewel_bonus_percent
+//   [event]    attendance_jewels, review_jewels, coupon_switch, jewel_bonus_percent,
+//              coupon_tries_per_hour
 //   [login]    notices = ["...", ...], settings_word, max_players,
 //              google_password_marker, facebook_password_marker
 //   [shop]     money_amount, money_price, heart_amount, heart_price,
@@ -68,6 +69,7 @@ struct Server_Config {
   int review_jewels = 10;
   int coupon_switch = 1;
   int jewel_bonus_percent = 0;
+  int coupon_tries_per_hour = 10;  // coupon messages a player may send in an hour
 
   // Login.
   std::vector<std::string> notices{"Selamat datang di Triviora!"};

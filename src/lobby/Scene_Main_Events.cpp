@@ -40,7 +40,8 @@ constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr engine::Color3B kGrey{150, 150, 150};
 
 // Keypad: four rows of three keys, by tag.
-constexpr int kKeypad[4][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {Scene_Main::kCouponClear, 0, Scene_Main::kCouponDelete}};
+constexpr int kKeypad[4][3] = {
+    {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {Scene_Main::kCouponClear, 0, Scene_Main::kCouponDelete}};
 constexpr float kKeyX0 = 100.f, kKeyDX = 110.f, kKeyY0 = 396.f, kKeyDY = 74.f;
 constexpr float kDigitX0 = 49.f, kDigitDX = 46.f, kDigitY = 480.f;
 
@@ -119,8 +120,8 @@ void Scene_Main::Build_Review_Popup() {
   m_Review_Popup = Popup(m_pPopup_Review, {m_Sx, m_Sy}, m_pLayer_Event_Black);
   Add_Animation(*m_pPopup_Review, art::kEvent_Review, 200, 300);
   Add_Text(*m_pPopup_Review, "m_pLabel_Review",
-           g_Fill_Text(g_TEXT.Get_Text(Text_Id::Review_Offer_N_Gem), {g_EVENT_INFO.m_Review_Jewel}), 24, 200, 160,
-           360, kInk);
+           g_Fill_Text(g_TEXT.Get_Text(Text_Id::Review_Offer_N_Gem), {g_EVENT_INFO.m_Review_Jewel}), 24, 200, 160, 360,
+           kInk);
   Menu_Ex* menu = Add_Plate_Menu(*m_pPopup_Review, "Menu_Review");
   auto yes = g_Sheet_Button(art::kBtn_Common, Pressed_Right({0, ALARM_BUTTON_YES}), "Callback_Review_Box_Yes",
                             [this] { Callback_Review_Box_Yes(); });
@@ -134,8 +135,7 @@ void Scene_Main::Build_Review_Popup() {
 
 void Scene_Main::Build_Attendance_Popup() {
   const engine::Vec2 centre{0.5f * m_Win_Width, 0.5f * m_Win_Height};
-  m_pPopup_Attendance =
-      Add_Plate(*this, art::kPopup_Event, "m_pPopup_Attendance", centre, {m_Sx, m_Sy}, kZ_Event + 1);
+  m_pPopup_Attendance = Add_Plate(*this, art::kPopup_Event, "m_pPopup_Attendance", centre, {m_Sx, m_Sy}, kZ_Event + 1);
   m_Attendance_Popup = Popup(m_pPopup_Attendance, {m_Sx, m_Sy}, m_pLayer_Attendance);
   const int jewels = g_EVENT_INFO.m_Attendance_Jewel;
   Add_Animation(*m_pPopup_Attendance, art::kEvent_Attendance, 200, 306);
@@ -171,8 +171,9 @@ void Scene_Main::Build_Coupon_Popup() {
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 3; ++c) {
       const int tag = kKeypad[r][c];
-      auto key = g_Sheet_Button(art::kCoupon_Key, Pressed_Right({0, tag}), "Callback_Coupon_Num_Button",
-                                [this, tag] { Callback_Coupon_Num_Button(tag); }, tag);
+      auto key = g_Sheet_Button(
+          art::kCoupon_Key, Pressed_Right({0, tag}), "Callback_Coupon_Num_Button",
+          [this, tag] { Callback_Coupon_Num_Button(tag); }, tag);
       key->setPosition(kKeyX0 + kKeyDX * static_cast<float>(c), kKeyY0 - kKeyDY * static_cast<float>(r));
       menu->addItem(std::move(key));
     }
@@ -211,11 +212,11 @@ void Scene_Main::Build_Coupon_Result() {
   picture->setPosition(0.5f * w, 0.54f * h);
   m_pCoupon_Result_Picture = m_pCoupon_Result->add(std::move(picture), 2);
 
-  m_pLabel_Coupon_Reward = Add_Text(*m_pCoupon_Result, "m_pLabel_Coupon_Reward", "", 30, 0.5f * w, 0.31f * h, 340, kWhite);
+  m_pLabel_Coupon_Reward =
+      Add_Text(*m_pCoupon_Result, "m_pLabel_Coupon_Reward", "", 30, 0.5f * w, 0.31f * h, 340, kWhite);
   m_pLabel_Coupon_Reward->setVisible(false);
-  m_pLabel_Coupon_Next =
-      Add_Text(*m_pCoupon_Result, "m_pLabel_Coupon_Next", g_TEXT.Get_Text(Text_Id::Tap_For_Next_Page), 20, 0.5f * w,
-               0.17f * h, 400, kWhite);
+  m_pLabel_Coupon_Next = Add_Text(*m_pCoupon_Result, "m_pLabel_Coupon_Next",
+                                  g_TEXT.Get_Text(Text_Id::Tap_For_Next_Page), 20, 0.5f * w, 0.17f * h, 400, kWhite);
   m_pLabel_Coupon_Next->setScale(m_Sx, m_Sy);
   m_pLabel_Coupon_Next->setVisible(false);
 }
@@ -288,7 +289,8 @@ void Scene_Main::Packet_Review(const Msg_SC_Review& m) {
     Refresh_Counters();
     g_PLAYER_INFO.m_Review = kReviewDone;
     CHK_Touch_Able(true);
-    const std::string text = g_Fill_Text(g_TEXT.Get_Text(Text_Id::Review_Rewarded_N_Gem), {g_EVENT_INFO.m_Review_Jewel});
+    const std::string text =
+        g_Fill_Text(g_TEXT.Get_Text(Text_Id::Review_Rewarded_N_Gem), {g_EVENT_INFO.m_Review_Jewel});
     Call_Alarm_Box(ALARM_TYPE_CHK, text.c_str(), kAlarmFontSize);
     return;
   }
@@ -410,10 +412,11 @@ void Scene_Main::Coupon_Result_Start() {
   m_pCoupon_Result_Frame->setVisible(false);
   m_pLabel_Coupon_Next->setVisible(false);
   const float sx = m_Sx, sy = m_Sy;
-  pic->runAction(engine::Sequence({engine::ScaleTo(0.3f, 1.1f * sx, 1.1f * sy), engine::ScaleTo(0.2f, 0.9f * sx, 0.9f * sy),
-                                   engine::ScaleTo(0.1f, 1.1f * sx, 1.1f * sy),
-                                   engine::ScaleTo(0.05f, 0.9f * sx, 0.9f * sy), engine::ScaleTo(0.1f, sx, sy),
-                                   engine::DelayTime(0.1f), engine::CallFunc([this] { Callback_Coupon_Result_00(); })}));
+  pic->runAction(
+      engine::Sequence({engine::ScaleTo(0.3f, 1.1f * sx, 1.1f * sy), engine::ScaleTo(0.2f, 0.9f * sx, 0.9f * sy),
+                        engine::ScaleTo(0.1f, 1.1f * sx, 1.1f * sy), engine::ScaleTo(0.05f, 0.9f * sx, 0.9f * sy),
+                        engine::ScaleTo(0.1f, sx, sy), engine::DelayTime(0.1f),
+                        engine::CallFunc([this] { Callback_Coupon_Result_00(); })}));
 }
 
 void Scene_Main::Callback_Coupon_Result_00() {
@@ -436,9 +439,9 @@ void Scene_Main::Callback_Coupon_Result_01() {
   m_pLabel_Coupon_Reward->setVisible(true);
   m_pLabel_Coupon_Reward->setScale(0.f);
   const float sx = m_Sx, sy = m_Sy;
-  m_pLabel_Coupon_Reward->runAction(engine::Sequence({engine::ScaleTo(0.2f, 1.1f * sx, 1.1f * sy),
-                                                      engine::ScaleTo(0.1f, sx, sy),
-                                                      engine::CallFunc([this] { Callback_Coupon_Result_02(); })}));
+  m_pLabel_Coupon_Reward->runAction(
+      engine::Sequence({engine::ScaleTo(0.2f, 1.1f * sx, 1.1f * sy), engine::ScaleTo(0.1f, sx, sy),
+                        engine::CallFunc([this] { Callback_Coupon_Result_02(); })}));
 }
 
 void Scene_Main::Callback_Coupon_Result_02() {

@@ -45,10 +45,10 @@ struct Msg_CS_Coupon : Wire_Message<Msg_CS_Coupon> {
 // Results of PT_SC_COUPON.
 enum Coupon_Result : uint8_t {
   COUPON_OK = 0,
-  COUPON_UNKNOWN = 1,     // no such code, or it was disabled
-  COUPON_USED = 2,        // this player has used the code already
-  COUPON_TOO_MANY = 3,    // too many tries in the last hour
-  COUPON_BAD_INPUT = 4,   // not 8 ASCII digits
+  COUPON_UNKNOWN = 1,    // no such code, or it was disabled
+  COUPON_USED = 2,       // this player has used the code already
+  COUPON_TOO_MANY = 3,   // too many tries in the last hour
+  COUPON_BAD_INPUT = 4,  // not 8 ASCII digits
 };
 
 // PT_SC_COUPON (97): result; with result 0 the player's jewels and money
