@@ -5,6 +5,9 @@
 //   triviora-server admin --data DIR grant PLAYER [--money N] [--jewels N] [--hearts N]
 //   triviora-server admin --data DIR present PLAYER --kind jewels|money|hearts --amount N [--text T]
 //   triviora-server admin --data DIR logout PLAYER
+//   triviora-server admin --data DIR coupon add CODE [--jewels N] [--money N]
+//   triviora-server admin --data DIR coupon list
+//   triviora-server admin --data DIR coupon disable CODE
 // PLAYER is a nickname or a player index.
 #include <CLI/CLI.hpp>
 
@@ -80,6 +83,16 @@ int main(int argc, char** argv) {
   });
   CLI::App* logout = admin->add_subcommand("logout", "log an online player out");
   logout->add_option("player", req.target, "nickname or player index")->required();
+  Coupon_Request coupon;
+  CLI::App* coupons = admin->add_subcommand("coupon", "add, list or disable coupon codes");
+  coupons->require_subcommand(1);
+  CLI::App* coupon_add = coupons->add_subcommand("add", "a new code of 8 digits with its reward");
+  coupon_add->add_option("code", coupon.code, "8 digits")->required();
+  coupon_add->add_option("--jewels", coupon.jewels)->check(CLI::Range(0, 1000000000));
+  coupon_add->add_option("--money", coupon.money)->check(CLI::Range(0, 1000000000));
+  CLI::App* coupon_list = coupons->add_subcommand("list", "every code with its reward and uses");
+  CLI::App* coupon_disable = coupons->add_subcommand("disable", "stop accepting a code");
+  coupon_disable->add_option("code", coupon.code, "8 digits")->required();
 
   try {
     app.parse(argc, argv);
@@ -101,6 +114,13 @@ int main(int argc, char** argv) {
     }
     if (logout->parsed()) req.command = "logout";
     std::string message;
+    if (coupons->parsed()) {
+      coupon.data_dir = req.data_dir;
+      coupon.action = coupon_add->parsed() ? "add" : coupon_list->parsed() ? "list" : "disable";
+      const bool ok = g_Run_Coupon_Command(coupon, message);
+      std::printf("%s\n", message.c_str());
+      return ok ? 0 : 1;
+    }
     const bool ok = g_Run_Admin_Command(req, config, message);
     std::printf("%s\n", message.c_str());
     return ok ? 0 : 1;

@@ -98,3 +98,59 @@ bool g_Run_Admin_Command(const Admin_Request& req, const Server_Config& config, 
   }
   return ok;
 }
+
+bool g_Run_Coupon_Command(const Coupon_Request& req, std::string& message) {
+  if (req.action != "add" && req.action != "list" && req.action != "disable") {
+    message = "unknown coupon action '" + req.action + "'";
+    return false;
+  }
+  if (req.action != "list" && !g_Is_Coupon_Code(req.code)) {
+    message = "a coupon code is 8 digits";
+    return false;
+  }
+  if (req.action == "add" && (req.jewels < 0 || req.money < 0 || (req.jewels == 0 && req.money == 0))) {
+    message = "a coupon gives jewels or money (0 or more each, not both 0)";
+    return false;
+  }
+  const std::string path = (std::filesystem::path(req.data_dir) / "triviora.db").string();
+  if (!std::filesystem::exists(path)) {
+    message = "no server database in " + req.data_dir;
+    return false;
+  }
+  Game_Database db;
+  if (!db.Open(path, 5000)) {
+    message = "cannot open the database";
+    return false;
+  }
+  if (req.action == "add") {
+    Coupon_Row row;
+    row.code = req.code;
+    row.jewels = req.jewels;
+    row.money = req.money;
+    const Db_Result r = db.Add_Coupon(row);
+    message = r == Db_Result::Ok       ? "coupon " + req.code + " added"
+              : r == Db_Result::Exists ? "coupon " + req.code + " exists already"
+                                       : std::string("database error");
+    return r == Db_Result::Ok;
+  }
+  if (req.action == "disable") {
+    const Db_Result r = db.Disable_Coupon(req.code);
+    message = r == Db_Result::Ok          ? "coupon " + req.code + " disabled"
+              : r == Db_Result::Not_Found ? "no coupon " + req.code
+                                          : std::string("database error");
+    return r == Db_Result::Ok;
+  }
+  std::vector<Coupon_Row> rows;
+  if (db.List_Coupons(rows) != Db_Result::Ok) {
+    message = "database error";
+    return false;
+  }
+  message.clear();
+  for (const Coupon_Row& c : rows) {
+    if (!message.empty()) message += '\n';
+    message += c.code + " jewels " + std::to_string(c.jewels) + " money " + std::to_string(c.money) + " uses " +
+               std::to_string(c.uses) + (c.enabled ? "" : " disabled");
+  }
+  if (rows.empty()) message = "no coupons";
+  return true;
+}

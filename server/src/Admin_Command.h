@@ -28,3 +28,22 @@ struct Admin_Request {
 };
 
 bool g_Run_Admin_Command(const Admin_Request& req, const Server_Config& config, std::string& message);
+
+// Coupon codes, kept in the database's coupon table, which a running server
+// reads at every coupon message (so no server needs to take these):
+//
+//   Coupon_Request req;
+//   req.data_dir = dir;  req.action = "add";  req.code = "20261225";  req.jewels = 50;
+//   g_Run_Coupon_Command(req, message);   // "coupon 20261225 added", ...
+//
+// add: a new code of 8 digits with its jewels and money (0 or more, not both
+// 0); list: one line per code ("CODE jewels J money M uses U", "disabled"
+// when it is); disable: the code is no longer accepted (its uses stay).
+struct Coupon_Request {
+  std::string data_dir;
+  std::string action;  // add | list | disable
+  std::string code;
+  int jewels = 0, money = 0;
+};
+
+bool g_Run_Coupon_Command(const Coupon_Request& req, std::string& message);

@@ -51,6 +51,12 @@ const char* const kSchema[] = {
     " money INTEGER DEFAULT 0, jewels INTEGER DEFAULT 0, hearts INTEGER DEFAULT 0,"
     " attachment INTEGER DEFAULT 0, amount INTEGER DEFAULT 0, text TEXT DEFAULT '',"
     " state TEXT NOT NULL DEFAULT 'pending', result TEXT DEFAULT '', created REAL)",
+    "CREATE TABLE IF NOT EXISTS coupons ("
+    " code TEXT PRIMARY KEY, jewels INTEGER NOT NULL, money INTEGER NOT NULL,"
+    " enabled INTEGER NOT NULL DEFAULT 1, created REAL)",
+    "CREATE TABLE IF NOT EXISTS coupon_uses ("
+    " code TEXT NOT NULL, player_index INTEGER NOT NULL, used REAL,"
+    " PRIMARY KEY (code, player_index))",
 };
 
 constexpr const char* kPlayerColumns =
@@ -631,4 +637,69 @@ Db_Result Game_Database::Load_Admin_Command(int id, Admin_Command_Row& out) {
   if (rc != SQLITE_ROW) return Fail("admin command");
   read_admin(*s.s, out);
   return Db_Result::Ok;
+}
+
+// ---- coupons ----
+
+Db_Result Game_Database::Add_Coupon(const Coupon_Row& c) {
+  Use s(
+      Q("INSERT OR IGNORE INTO coupons (code, jewels, money, enabled, created)"
+        " VALUES (?, ?, ?, 1, (julianday('now') - 2440587.5) * 86400.0)"));
+  if (!s) return Fail("add coupon");
+  s->Bind(1, c.code);
+  s->Bind(2, c.jewels);
+  s->Bind(3, c.money);
+  if (!s->Run()) return Fail("add coupon");
+  return sqlite3_changes(m_Db) > 0 ? Db_Result::Ok : Db_Result::Exists;
+}
+
+Db_Result Game_Database::Find_Coupon(const std::string& code, Coupon_Row& out) {
+  Use s(Q("SELECT code, jewels, money, enabled FROM coupons WHERE code = ?"));
+  if (!s) return Fail("find coupon");
+  s->Bind(1, code);
+  const int rc = s->Step();
+  if (rc == SQLITE_DONE) return Db_Result::Not_Found;
+  if (rc != SQLITE_ROW) return Fail("find coupon");
+  out.code = s->Text(0);
+  out.jewels = s->Int(1);
+  out.money = s->Int(2);
+  out.enabled = s->Int(3) != 0;
+  return Db_Result::Ok;
+}
+
+Db_Result Game_Database::List_Coupons(std::vector<Coupon_Row>& out) {
+  out.clear();
+  Use s(
+      Q("SELECT c.code, c.jewels, c.money, c.enabled,"
+        " (SELECT COUNT(*) FROM coupon_uses u WHERE u.code = c.code) FROM coupons c ORDER BY c.code"));
+  if (!s) return Fail("list coupons");
+  int rc;
+  while ((rc = s->Step()) == SQLITE_ROW) {
+    Coupon_Row c;
+    c.code = s->Text(0);
+    c.jewels = s->Int(1);
+    c.money = s->Int(2);
+    c.enabled = s->Int(3) != 0;
+    c.uses = s->Int(4);
+    out.push_back(std::move(c));
+  }
+  return rc == SQLITE_DONE ? Db_Result::Ok : Fail("list coupons");
+}
+
+Db_Result Game_Database::Disable_Coupon(const std::string& code) {
+  Use s(Q("UPDATE coupons SET enabled = 0 WHERE code = ?"));
+  if (!s) return Fail("disable coupon");
+  s->Bind(1, code);
+  if (!s->Run()) return Fail("disable coupon");
+  return sqlite3_changes(m_Db) > 0 ? Db_Result::Ok : Db_Result::Not_Found;
+}
+
+Db_Result Game_Database::Use_Coupon(const std::string& code, int player_index, double now) {
+  Use s(Q("INSERT OR IGNORE INTO coupon_uses (code, player_index, used) VALUES (?, ?, ?)"));
+  if (!s) return Fail("use coupon");
+  s->Bind(1, code);
+  s->Bind(2, player_index);
+  s->Bind(3, now);
+  if (!s->Run()) return Fail("use coupon");
+  return sqlite3_changes(m_Db) > 0 ? Db_Result::Ok : Db_Result::Exists;
 }

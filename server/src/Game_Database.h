@@ -66,6 +66,13 @@ struct Post_Row {
   double created = 0;
 };
 
+struct Coupon_Row {
+  std::string code;  // 8 ASCII digits
+  int jewels = 0, money = 0;
+  bool enabled = true;
+  int uses = 0;  // players who used it (filled by List_Coupons)
+};
+
 struct Admin_Command_Row {
   int id = 0;
   std::string command;  // "grant", "present", "logout"
@@ -127,6 +134,15 @@ class Game_Database {
   Db_Result Set_Push_Token(int player_index, int platform, const std::string& token, double now);
   Db_Result Add_Report(const std::string& path, const std::string& params_json, double now);
   Db_Result Delete_Reports_Before(double received);
+
+  // Coupon codes: each usable once per player.
+  Db_Result Add_Coupon(const Coupon_Row& coupon);  // Exists when the code is taken
+  Db_Result Find_Coupon(const std::string& code, Coupon_Row& out);
+  Db_Result List_Coupons(std::vector<Coupon_Row>& out);
+  Db_Result Disable_Coupon(const std::string& code);  // Not_Found for an unknown code
+  // Records the player's use inside the caller's transaction; Exists when the
+  // player used the code before.
+  Db_Result Use_Coupon(const std::string& code, int player_index, double now);
 
   // Admin commands.
   Db_Result Add_Admin_Command(Admin_Command_Row& row);  // sets id

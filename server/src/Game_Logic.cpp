@@ -24,6 +24,7 @@ Game_Logic::Game_Logic(const Server_Config& config, Game_Database& db, Connectio
       m_Searches_By_Address(config.searches_per_address_per_hour),
       m_Searches_By_Account(config.searches_per_account_per_hour),
       m_Guard(config),
+      m_Coupon_Tries(config.coupon_tries_per_hour),
       m_Ox(std::make_unique<Ox_Game>(config, db, hub, *this, &Game_Logic::Steady_Seconds, std::random_device{}())) {
   m_Ox->Load_Questions();
 }
@@ -145,6 +146,8 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     case PT_CS_JEWEL_BUY: return On_Jewel_Buy(c, p);
     case PT_CS_MONEY_BUY: return On_Money_Buy(c, p);
     case PT_CS_HEART_BUY: return On_Heart_Buy(c, p);
+    case PT_CS_REVIEW: return On_Review(c, p);
+    case PT_CS_COUPON: return On_Coupon(c, p);
     default:
       if (Is_Room_Message(type)) return On_Room_Message(c, p);
       g_Log("game: %s is not served yet; ignored", info->m_Name);

@@ -124,6 +124,10 @@ class Game_Logic {
   // Jewels a store pack credits: its amount plus the event's bonus.
   int Jewels_Of_Pack(int pack) const;
 
+  // Events (Event_Messages.cpp): the review reward and coupon codes.
+  Handle_Result On_Review(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Coupon(Game_Connection& c, const PN_Packet& frame);
+
   // Shared rules.
   // Friend request from -> to (a post for `to`), charging `cost` money for a
   // new request (an open one is not asked again, nor charged). Result codes
@@ -152,5 +156,9 @@ class Game_Logic {
   Report_Quota m_Searches_By_Address;
   Report_Quota m_Searches_By_Account;
   Hash_Guard m_Guard;
+  Report_Quota m_Coupon_Tries;  // by player index
   std::unique_ptr<Ox_Game> m_Ox;
 };
+
+// True for a coupon code: exactly 8 ASCII digits.
+bool g_Is_Coupon_Code(const std::string& code);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kListenBacklog = 128;
+constexpr int kHttpListenBacklog = 128;
 constexpr auto kSweepPeriod = std::chrono::milliseconds(100);
 
 double steady_now() {
@@ -40,7 +40,7 @@ int listen_on(const std::string& host, int port, int& bound) {
     if (fd < 0) continue;
     int yes = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, kListenBacklog) != 0) {
+    if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, kHttpListenBacklog) != 0) {
       ::close(fd);
       fd = -1;
     }

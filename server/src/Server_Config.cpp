@@ -150,6 +150,7 @@ const std::map<std::string, Setter>& setters() {
       {"event.review_jewels", int_key(&Server_Config::review_jewels, 0, kBig)},
       {"event.coupon_switch", int_key(&Server_Config::coupon_switch, 0, 1)},
       {"event.jewel_bonus_percent", int_key(&Server_Config::jewel_bonus_percent, 0, 1000)},
+      {"event.coupon_tries_per_hour", int_key(&Server_Config::coupon_tries_per_hour, 1, 1000)},
       {"login.notices", set_notices},
       {"login.settings_word", int_key(&Server_Config::settings_word, 0, 65535)},
       {"login.max_players", int_key(&Server_Config::max_players, 1, 100000)},

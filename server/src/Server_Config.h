@@ -15,7 +15,8 @@
 //   [ox]       question_seconds, answer_seconds, room_capacity, entry_hearts,
 //              questions_per_game, gold_per_step, continue_jewels, exp_per_right,
 //              max_rooms, bots_until_players, bot_right_percent, questions_file
-//   [event]    attendance_jewels, review_jewels, coupon_switch, jewel_bonus_percent
+//   [event]    attendance_jewels, review_jewels, coupon_switch, jewel_bonus_percent,
+//              coupon_tries_per_hour
 //   [login]    notices = ["...", ...], settings_word, max_players,
 //              google_password_marker, facebook_password_marker
 //   [shop]     money_amount, money_price, heart_amount, heart_price,
@@ -81,6 +82,7 @@ struct Server_Config {
   int review_jewels = 10;
   int coupon_switch = 1;
   int jewel_bonus_percent = 0;
+  int coupon_tries_per_hour = 10;  // coupon messages a player may send in an hour
 
   // Login.
   std::vector<std::string> notices{"Selamat datang di Triviora!"};

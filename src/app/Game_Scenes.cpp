@@ -6,6 +6,7 @@
 #include "lobby/Scene_Shop.h"
 #include "lobby/Shop_Alarm_Actions.h"
 #include "rooms/Scene_Room_OX.h"
+#include "lobby/Scene_Setting.h"
 #include "scene/Scene_Registry.h"
 #include "startup/Scene_Account_Create.h"
 #include "startup/Scene_Account_Find_Email.h"
@@ -37,4 +38,5 @@ void g_Register_Game_Scenes() {
   g_Register_Scene(Scene_Kind::Room_List, [] { return Scene_Room_list::scene(); });
   g_Register_Scene(Scene_Kind::Shop, [] { return Scene_Shop::scene(); });
   g_Register_Shop_Alarm_Actions();
+  g_Register_Scene(Scene_Kind::Setting, [] { return Scene_Setting::scene(); });
 }

@@ -150,13 +150,17 @@ bool g_Account_File_Exists(int login_type) {
   return !path.empty() && ::access(path.c_str(), F_OK) == 0;
 }
 
-void g_Delete_Account_Files() {
-  for (int type = LOGIN_TYPE_EMAIL; type <= LOGIN_TYPE_FACEBOOK; ++type) {
-    const std::string path = g_Get_File_Path(g_Account_File_Name(type));
-    if (!path.empty() && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
-      g_Log("Account_Files: cannot delete %s: %s", g_Account_File_Name(type), std::strerror(errno));
-    }
+void g_Delete_Account_File(int login_type) {
+  const char* name = g_Account_File_Name(login_type);
+  if (name == nullptr) return;
+  const std::string path = g_Get_File_Path(name);
+  if (!path.empty() && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    g_Log("Account_Files: cannot delete %s: %s", name, std::strerror(errno));
   }
+}
+
+void g_Delete_Account_Files() {
+  for (int type = LOGIN_TYPE_EMAIL; type <= LOGIN_TYPE_FACEBOOK; ++type) g_Delete_Account_File(type);
 }
 
 bool g_Clear_Setting_Identity() {

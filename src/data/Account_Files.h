@@ -66,6 +66,9 @@ bool g_Account_File_Exists(int login_type);
 
 // Deletes all three files; a missing file is not an error.
 void g_Delete_Account_Files();
+// Deletes only the file of one login type (a logout of that kind); a missing
+// file or an unknown type does nothing.
+void g_Delete_Account_File(int login_type);
 
 // Rewrites the first 128 bytes of "Setting.dat" as zeros, keeping the
 // password bytes as stored. A missing file is left missing (false): with or

@@ -183,5 +183,21 @@ inline constexpr int OX_Invite_Sent = 418;                // "Sudah kirim permin
 inline constexpr int OX_Host_Profile_Hint = 421;          // "Jika tap nama user lain\nbisa lihat profilnya"
 inline constexpr int OX_Host_Friend_Hint = 422;           // "Permintaan teman bisa dari profil user "
 inline constexpr int OX_Host_Grand_Master_Hint = 423;     // "Level Grand Master bisa dicapai \n dengan menjawab ..."
+// ---- settings ----
+inline constexpr int Report_Admin_Hint = 414;  // "Tap tombol 'Lapor Admin' untuk lapor user yang kasa, ..."
+
+// ---- attendance, review and coupons ----
+inline constexpr int Event_Reward_Title = 80;      // "Hadiah event"
+inline constexpr int Tap_For_Next_Page = 82;       // "Tap untuk halaman selanjutnya"
+inline constexpr int Review_Rewarded_N_Gem = 87;   // "Kamu mendapatkan %d Gem\nkarena kamu sudah tulis review"
+inline constexpr int Coupon_Reward_Log = 88;       // "Kupon hadiah : %d Gem, %d Gold"
+inline constexpr int Coupon_Got_N_Gem = 89;        // "Kamu dapat %d Gem"
+inline constexpr int Coupon_Got_N_Gold = 90;       // "Kamu dapat %d Gold"
+inline constexpr int Coupon_Already_Used = 91;     // "Kupon sudah terpakai"
+inline constexpr int Coupon_Code_Wrong = 92;       // "Kode kupon salah.\nSilakan masukkan yang benar."
+inline constexpr int Review_Offer_N_Gem = 338;     // "Kamu bisa mendapatkan %d Gem\nJika kamu tulis review"
+inline constexpr int Coupon_Enter_8_Digits = 339;  // "Masukkan 8 digit kode voucher"
+inline constexpr int Attendance_Got_N_Gem = 341;   // "Dapat %d Gem"
+inline constexpr int Attendance_Every_Day = 342;   // "Kamu bisa dapat\n%d Gem setiap hari"
 
 }  // namespace Text_Id

@@ -120,7 +120,7 @@ void Scene_Main::Init() {
   Build_Popups();
   Build_Friend_Find();
   Build_Today();
-  // The attendance, review and coupon popups are built here once they exist.
+  Build_Event_Popups();
 
   // 3. the tab to open
   if (g_PLAYER_INFO.m_Friend_Deleted != 0) {
@@ -138,9 +138,8 @@ void Scene_Main::Init() {
   Send_Main_Info();
   scheduleUpdate([this](float dt) { updateTime_Process(dt); });
 
-  // 6. The review and attendance popups are offered here while the player
-  // has not just come back from a quiz (g_Quiz_Out 0); they come with the
-  // event popups.
+  // 6. the review and attendance popups, unless just back from a quiz
+  Show_Event_Popups();
   g_Quiz_Out = 0;
   Callback_Menu_Back();
   g_Get_Host().openInterstitial("Scene_Main");
@@ -415,6 +414,7 @@ void Scene_Main::updateTime_Process(float dt) {
 void Scene_Main::onTouchesBegan(const std::vector<engine::Touch>& touches) {
   if (touches.empty()) return;
   const engine::Vec2 at = touches.front().location;
+  if (Coupon_Result_Touch()) return;
   if (m_Profile.Isvisible()) {
     m_Profile.Touch_Began(at);
     return;
@@ -464,7 +464,8 @@ void Scene_Main::keyBackClicked() {
   if (Back_Today()) return;
   // 4. nothing else while input is off, the panel or a box shows
   if (!Is_Touch_Enable() || m_Profile.Isvisible() || Is_Alarm_Box()) return;
-  // 5. the quit box, unless an event popup shows (none is built yet)
+  // 5. the quit box, unless an event popup shows
+  if (Is_Event_Popup()) return;
   Play_Click_Sound();
   Call_Alarm_Box(ALARM_TYPE_QUIT, g_TEXT.Get_Text(Text_Id::Quit_Game_Ask), kAlarmFontSize);
   // 6. the lobby's ad

@@ -15,9 +15,18 @@
 // back key, touch gating), Scene_Main_Buttons.cpp (the buttons, the fly-in
 // effect, screen requests), Scene_Main_Packet.cpp (the received messages),
 // Scene_Main_Friends.cpp (friend strip, scrolling, friend search, status
-// line). The fashion and pet item lists (buy and wear, messages 53 and 57)
-// and the attendance, review and coupon popups (95 and 97) belong to later
-// modules: their places are marked where they go.
+// line), Scene_Main_Events.cpp (the attendance, review and coupon popups,
+// the coupon keypad and reward display, messages 95 and 97). The fashion and
+// pet item lists (buy and wear, messages 53 and 57) belong to a later
+// module: their places are marked where they go.
+//
+// Event popups: m_pPopup_Review (Callback_Review_Box_Yes/_No),
+// m_pPopup_Attendance (Callback_Attendance_Menu_OK), m_pPopup_Coupon
+// (Callback_Coupon_Num_Button, tag = key; Callback_Coupon_Close,
+// Callback_Coupon_Ok; digit labels m_pLabel_Coupon_Num, tag = position),
+// the reward display m_pCoupon_Result (m_pLabel_Coupon_Reward,
+// m_pLabel_Coupon_Next) and the layers m_pLayer_Event_Black and
+// m_pLayer_Attendance.
 //
 // Node names: buttons after their callbacks (Callback_Menu_OX,
 // Callback_Menu_MultipleChoice_Select/_Single/_Team/_Close,
@@ -54,6 +63,8 @@ struct Msg_SC_Friend_List;
 struct Msg_SC_Main_Info;
 struct Msg_SC_Post_Write;
 struct Msg_SC_Profile;
+struct Msg_SC_Review;
+struct Msg_SC_Coupon;
 enum class Scene_Kind;
 
 namespace engine {
@@ -153,6 +164,25 @@ class Scene_Main : public Scene_Base {
   void Callback_Menu_W_Invite();
   void Callback_Menu_W_Rank();
   void Callback_Menu_Coupon();
+  // ---- attendance, review and coupon popups (Scene_Main_Events.cpp) ----
+  static constexpr int kCouponDigits = 8;
+  static constexpr int kCouponClear = 10;  // keypad tags: 0 to 9 the digits
+  static constexpr int kCouponDelete = 11;
+  static constexpr int kZ_Event = 10000;
+  void Callback_Attendance_Menu_OK();
+  void Callback_Attendance_Menu_OK_End();
+  void Callback_Review_Box_Yes();
+  void Callback_Review_Box_Yes_End();
+  void Callback_Review_Box_No();
+  void Callback_Review_Box_No_End();
+  void Callback_Coupon_Num_Button(int tag);
+  void Callback_Coupon_Close();
+  void Callback_Coupon_Close_End();
+  void Callback_Coupon_Ok();
+  void Callback_Coupon_Ok_End();
+  void Callback_Coupon_Result_00();
+  void Callback_Coupon_Result_01();
+  void Callback_Coupon_Result_02();
   void Callback_Menu_Friend_Find();
   void Callback_Friend_Find_Input();
   void Callback_Friend_Find_OK();
@@ -190,6 +220,18 @@ class Scene_Main : public Scene_Base {
   const std::string& Get_Other_Nick() const { return m_Other_Nick; }
   int Get_Other_Index() const { return m_Other_Index; }
   bool Is_Find_Input() const { return m_Find_Input; }
+  engine::Sprite* Get_Popup_Review() const { return m_pPopup_Review; }
+  engine::Sprite* Get_Popup_Attendance() const { return m_pPopup_Attendance; }
+  engine::Sprite* Get_Popup_Coupon() const { return m_pPopup_Coupon; }
+  engine::Node* Get_Coupon_Result() const { return m_pCoupon_Result; }
+  engine::LabelTTF* Get_Coupon_Reward_Label() const { return m_pLabel_Coupon_Reward; }
+  int Get_Coupon_Cursor() const { return m_Coupon_Cursor; }
+  // The entered code as shown: a digit per visible label, '_' per hidden one.
+  std::string Get_Coupon_Entry() const;
+  bool Is_Coupon_Dismiss() const { return m_Coupon_Dismiss; }
+  // An event popup or the reward display is on screen (the back key then
+  // offers no quit box).
+  bool Is_Event_Popup() const;
 
  private:
   // Scene_Main.cpp (Add_Button, Build_*), Scene_Main_Buttons.cpp (the rest)
@@ -236,6 +278,20 @@ class Scene_Main : public Scene_Base {
   void Packet_Main_Info(const Msg_SC_Main_Info& m);
   void Packet_Post_Write(const Msg_SC_Post_Write& m);
   void Show_Box(int text, const std::string& value = std::string());
+
+  // Scene_Main_Events.cpp
+  void Build_Event_Popups();
+  void Build_Review_Popup();
+  void Build_Attendance_Popup();
+  void Build_Coupon_Popup();
+  void Build_Coupon_Result();
+  // Review and attendance, decided at entering (after the screen is built).
+  void Show_Event_Popups();
+  void Packet_Review(const Msg_SC_Review& m);
+  void Packet_Coupon(const Msg_SC_Coupon& m);
+  void Coupon_Result_Start();
+  // A touch while the reward display waits for it: the display goes.
+  bool Coupon_Result_Touch();
 
   Scene_Profile m_Profile;
   Sceen_Main_Tab_Info m_Tab_Info;
@@ -285,4 +341,24 @@ class Scene_Main : public Scene_Base {
   engine::LayerColor* m_pLayer_Today = nullptr;
   TextField_Ex* m_pField_Today = nullptr;
   TextField_Ex* m_pField_Find = nullptr;
+
+  // attendance, review and coupons
+  engine::LayerColor* m_pLayer_Event_Black = nullptr;  // behind the review and coupon popups
+  engine::LayerColor* m_pLayer_Attendance = nullptr;
+  engine::Sprite* m_pPopup_Review = nullptr;
+  Popup m_Review_Popup;
+  engine::Sprite* m_pPopup_Attendance = nullptr;
+  Popup m_Attendance_Popup;
+  engine::Sprite* m_pPopup_Coupon = nullptr;  // built only while coupons are switched on
+  Popup m_Coupon_Popup;
+  std::array<engine::LabelTTF*, kCouponDigits> m_pLabel_Coupon_Num{};
+  int m_Coupon_Cursor = 0;
+  engine::Node* m_pCoupon_Result = nullptr;
+  engine::Sprite* m_pCoupon_Result_Picture = nullptr;
+  engine::Sprite* m_pCoupon_Result_Frame = nullptr;
+  engine::LabelTTF* m_pLabel_Coupon_Reward = nullptr;
+  engine::LabelTTF* m_pLabel_Coupon_Next = nullptr;
+  int m_Coupon_Reward_Jewel = 0;
+  int m_Coupon_Reward_Money = 0;
+  bool m_Coupon_Dismiss = false;
 };

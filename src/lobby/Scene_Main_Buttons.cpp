@@ -130,12 +130,6 @@ void Scene_Main::Callback_Menu_W_Rank() {
   g_Get_Host().openQuizRank(g_PLAYER_INFO.m_Player_Index);
 }
 
-void Scene_Main::Callback_Menu_Coupon() {
-  Play_Click_Sound();
-  // The coupon popup (its switch, the lobby-has-ticked wait) comes with the
-  // event popups; until then the button does nothing.
-}
-
 void Scene_Main::Callback_Menu_OX() {
   Play_Click_Sound();
   if (g_PLAYER_INFO.s_Heart <= 0) {

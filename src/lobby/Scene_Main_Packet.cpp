@@ -23,6 +23,7 @@
 #include "net/Common_Messages.h"
 #include "net/PN_Packet.h"
 #include "net/Packet_Types.h"
+#include "net/messages/Event_Codecs.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
@@ -138,7 +139,17 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       return true;
     }
 
-      // 95 and 97 (review and coupon) come with the event popups.
+    case PT_SC_REVIEW: {
+      Msg_SC_Review m;
+      if (g_Read_Main_Message(*this, p, m)) Packet_Review(m);
+      return true;
+    }
+
+    case PT_SC_COUPON: {
+      Msg_SC_Coupon m;
+      if (g_Read_Main_Message(*this, p, m)) Packet_Coupon(m);
+      return true;
+    }
 
     case PT_SC_COUPLE_ASK: {
       g_Log("PT_SC_COUPLE_ASK Receive ");

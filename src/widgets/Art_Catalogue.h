@@ -171,5 +171,29 @@ inline constexpr Art_Sheet kOx_Empty_Backdrop{"ox_empty_backdrop(360x80).png", {
 inline constexpr Art_Sheet kOx_Btn_Room{"ox_btn_room(64x64).png", {64, 64}};  // chat row
 inline constexpr Art_Sheet kBtn_Couple_Heart_On{"btn_couple_heart_on(59x58).png", {59, 58}};
 inline constexpr Art_Sheet kBtn_Couple_Heart_Off{"btn_couple_heart_off(59x58).png", {59, 58}};
+// ---- Settings ----
+inline constexpr Art_Sheet kSetting_Panel{"setting_panel(404x532).png", {404, 532}};
+inline constexpr Art_Sheet kSetting_Title{"setting_title(210x30).png", {210, 30}};
+// Row 1 holds the switch cells: column 0 "on", column 1 "off".
+inline constexpr Art_Sheet kBtn_Option_Switch{"btn_option_switch(102x54).png", {102, 54}};
+inline constexpr Art_Sheet kSub_Title_Agree{"sub_title_agree(210x30).png", {210, 30}};
+inline constexpr Art_Sheet kBtn_Option_Email{"btn_option_email.png", {404, 80}};
+inline constexpr Art_Sheet kBtn_Option_Google{"btn_option_google.png", {404, 80}};
+inline constexpr Art_Sheet kBtn_Option_Facebook{"btn_option_facebook.png", {404, 80}};
+// The report button is the rectangle (79, 2, 247, 56) of this picture.
+inline constexpr Art_Sheet kBtn_Option_Report{"btn_option_report(404x60).png", {404, 60}};
+
+// ---- Attendance, review and coupons (lobby popups) ----
+inline constexpr Art_Sheet kPopup_Event{"popup_event(400x420).png", {400, 420}};
+inline constexpr Art_Sheet kEvent_Attendance{"event_attendance(160x160).png", {160, 160}};  // 8 frames
+inline constexpr Art_Sheet kEvent_Review{"event_review(160x160).png", {160, 160}};          // 8 frames
+inline constexpr Art_Sheet kPopup_Coupon{"popup_coupon(420x600).png", {420, 600}};
+// Row = keypad tag (0 to 9 digits, 10 clear, 11 delete); columns normal, pressed.
+inline constexpr Art_Sheet kCoupon_Key{"coupon_key(96x64).png", {96, 64}};
+// Frame 0 the closed gift, frame 1 the opened one.
+inline constexpr Art_Sheet kCoupon_Result{"coupon_result(230x230).png", {230, 230}};
+// Cell 0 money, cell 1 jewels.
+inline constexpr Art_Sheet kCoupon_Reward_Icon{"coupon_reward_icon(128x128).png", {128, 128}};
+inline constexpr Art_Sheet kCoupon_Result_Frame{"coupon_result_frame(360x80).png", {360, 80}};
 
 }  // namespace art

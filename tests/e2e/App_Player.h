@@ -87,6 +87,25 @@ class App_Player {
     ok({{"cmd", "tap"}, {"name", name}});
     frames(6);
   }
+  // The lobby, running and taking touches once its event popups (which hold
+  // the input while they show) are answered.
+  json wait_for_lobby(int max_frames = 3600) {
+    wait_for([](const json& s) { return s.value("scene", "") == "Scene_Main" && !s.value("waiting", false); },
+             max_frames);
+    answer_event_popups();
+    return wait_for_screen("Scene_Main", -2, max_frames);
+  }
+  // The lobby's event popups answered as a player would: the day's
+  // attendance reward taken, the review offer declined (it comes back on the
+  // next lobby entry). Nothing happens when neither shows.
+  void answer_event_popups() {
+    frames(6);
+    for (const char* button : {"Callback_Attendance_Menu_OK", "Callback_Review_Box_No"}) {
+      if (!has_node(button)) continue;
+      tap(button);
+      frames(20);  // it shrinks away and gives the input back
+    }
+  }
   // Taps the centre of the visible node `name` whose tag is `tag`.
   void tap_tagged(const std::string& name, int tag) {
     const json n = node(name, tag);

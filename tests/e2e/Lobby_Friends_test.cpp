@@ -36,8 +36,9 @@ class Lobby_Friends_E2E : public ::testing::Test {
   // From the welcome notice into the lobby; the player's own record.
   json enter_lobby(App_Player& p) {
     p.tap("Callback_Notice_Yes");
-    const json scene = p.wait_for_screen("Scene_Main");
+    const json scene = p.wait_for_lobby();
     EXPECT_EQ(scene.value("scene", ""), "Scene_Main") << scene.dump();
+    EXPECT_TRUE(scene.value("touch", false)) << scene.dump();
     return p.ok({{"cmd", "state"}})["player"];
   }
   // Answers the alarm box that shows with OK; its text.
@@ -56,7 +57,7 @@ class Lobby_Friends_E2E : public ::testing::Test {
   // Post box → a new lobby.
   void back_to_lobby(App_Player& p) {
     p.tap("Callback_Menu_Quit");
-    p.wait_for_screen("Scene_Main");
+    p.wait_for_lobby();
   }
   // Friends tab of the lobby: waits for the card of `index`.
   bool friend_card_shows(App_Player& p, int index) {

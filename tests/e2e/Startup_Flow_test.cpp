@@ -38,8 +38,9 @@ TEST_F(Startup_Flow_E2E, NewPlayerCreatesAnAccountAndACharacterAndLogsIn) {
   player_.tap("Callback_Notice_Yes");
 
   // Loading finishes and the lobby takes over.
-  const json scene = player_.wait_for_screen("Scene_Main");
+  const json scene = player_.wait_for_lobby();
   EXPECT_EQ(scene.value("scene", ""), "Scene_Main") << scene.dump();
+  EXPECT_TRUE(scene.value("touch", false)) << "the day's attendance popup answered" << scene.dump();
 
   // Nothing the player typed as a password reached a log or a file in the clear.
   EXPECT_EQ(app.log().find("rahasia42"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include "net/messages/Account_Codecs.h"
 #include "net/messages/Common_Codecs.h"
+#include "net/messages/Event_Codecs.h"
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
@@ -12,7 +13,7 @@
 #include "net/messages/Shop_Codecs.h"
 
 using All_Codecs = Wire_Concat<Common_Codecs, Account_Codecs, Lobby_Codecs, Post_Codecs, Profile_Codecs, Room_Codecs,
-                               Shop_Codecs>::type;
+                               Shop_Codecs, Event_Codecs>::type;
 
 // Calls f(M{}) for the codec M whose kType is `type`; false when no codec
 // has that type.

@@ -28,6 +28,7 @@ TEST(Game_Scenes, RegistersEveryBuiltScreenAndNoOther) {
       Scene_Kind::Room_OX,
       Scene_Kind::Room_List,
       Scene_Kind::Shop,
+      Scene_Kind::Setting,
   };
   int registered = 0;
   for (int k = 0; k < SCENE_KIND_COUNT; ++k) registered += g_Is_Scene_Registered(static_cast<Scene_Kind>(k)) ? 1 : 0;

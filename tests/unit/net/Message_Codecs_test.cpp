@@ -13,6 +13,7 @@
 #include "support/Wire_Check.h"
 #include "unit/net/codec_samples/Account_Samples.h"
 #include "unit/net/codec_samples/Common_Samples.h"
+#include "unit/net/codec_samples/Event_Samples.h"
 #include "unit/net/codec_samples/Lobby_Samples.h"
 #include "unit/net/codec_samples/Post_Samples.h"
 #include "unit/net/codec_samples/Profile_Samples.h"
