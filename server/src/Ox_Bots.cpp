@@ -38,7 +38,7 @@ int Ox_Game::Seat_Bot(Ox_Room& r) {
   s.name = kBotNames[std::uniform_int_distribution<std::size_t>(0, std::size(kBotNames) - 1)(m_Rng)];
   s.gender = static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 1)(m_Rng));
   s.level = std::uniform_int_distribution<int>(1, 20)(m_Rng);
-  Place(s);
+  Place(s, seat);
   Plan_Bot(r, s);
   g_Log("ox: room %d: bot %s takes seat %d", r.number, s.name.c_str(), seat);
   Msg_SC_Room_In_Other in;

@@ -70,11 +70,15 @@ Wire_Room_Player Ox_Game::Entry(const Ox_Room& r, int seat) const {
   return e;
 }
 
-void Ox_Game::Place(Ox_Seat& s) {
+void Ox_Game::Place(Ox_Seat& s, int seat) {
   // The client draws an entering avatar at x * 480 of the 640-unit world, so
-  // x up to 0.3 keeps it on the O half, where a new seat stands.
-  s.x = std::uniform_real_distribution<float>(0.05f, 0.3f)(m_Rng);
-  s.y = std::uniform_real_distribution<float>(0.2f, 0.5f)(m_Rng);
+  // x up to 0.3 keeps it on the O half, where a new seat stands. Seats take
+  // four rows (a name plate's height apart, so names stay apart) in three
+  // columns, a little jitter on top; y up to 0.32 keeps the heads below the
+  // host's greeter in the field's top corner.
+  std::uniform_real_distribution<float> jitter(-0.01f, 0.01f);
+  s.x = 0.07f + 0.1f * static_cast<float>((seat / 4) % 3) + jitter(m_Rng);
+  s.y = 0.16f + 0.045f * static_cast<float>(seat % 4) + 0.3f * jitter(m_Rng);
   s.side = WIRE_OX_SIDE_O;
 }
 
@@ -175,7 +179,7 @@ Handle_Result Ox_Game::Room_Enter(Game_Connection& c, const Msg_CS_Room_Enter& m
   s.level = p.level;
   s.gender = static_cast<uint8_t>(p.gender);
   std::memcpy(s.wear, p.wear, sizeof s.wear);
-  Place(s);
+  Place(s, seat);
   if (r->host < 0) r->host = seat;
   m_Seat_Of[c.id] = {r->number, seat};
   m_Invitations.erase(c.player_index);

@@ -112,7 +112,7 @@ class Ox_Game {
   template <class M>
   void Broadcast(Ox_Room& r, const M& m, int except = -1);
   Wire_Room_Player Entry(const Ox_Room& r, int seat) const;
-  void Place(Ox_Seat& s);  // a spot on the O half
+  void Place(Ox_Seat& s, int seat);  // a spot on the O half, by seat so names do not cover each other
   // Frees a seat: PT_SC_ROOM_OUT to the others, the host passed on, the
   // room closed when no player is left.
   void Free_Seat(Ox_Room& r, int seat, const char* why);

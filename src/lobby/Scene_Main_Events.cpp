@@ -1,6 +1,7 @@
 // Scene_Main: the event popups over the lobby: the daily attendance reward,
 // the store-review offer, the coupon entry with its keypad, and the coupon
 // reward display. What they offer comes from g_EVENT_INFO (the login reply).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -95,6 +96,23 @@ engine::LabelTTF* Add_Text(engine::Node& parent, const char* name, const std::st
   return parent.add(std::move(label), 2);
 }
 
+// A dark pill behind a one-line label whose given ink (the orange reward
+// line) would be too faint on the pale popup.
+void Add_Dark_Plate(engine::LabelTTF& label, float size) {
+  constexpr engine::Color3B kPlateColor{64, 40, 24};
+  constexpr float kPadX = 14.f, kPadY = 3.f;
+  const float text_width = engine::LabelTTF::create(label.text(), "Arial", size)->contentSize().width;
+  // The label's box shrinks to its text, so the plate frames all of it.
+  const float width = std::min(text_width, label.contentSize().width);
+  label.setDimensions(engine::Size{width, 0.f});
+  const engine::Size box = label.contentSize();
+  auto plate = engine::LayerColor::create(kPlateColor, 255);
+  plate->setName("Reward_Plate");
+  plate->setContentSize(engine::Size{width + 2 * kPadX, box.height + 2 * kPadY});
+  plate->setPosition((box.width - width) / 2.f - kPadX, -kPadY);
+  label.add(std::move(plate), -1);
+}
+
 Menu_Ex* Add_Plate_Menu(engine::Sprite& plate, const char* name) {
   auto menu = Menu_Ex::create();
   menu->setName(name);
@@ -139,8 +157,10 @@ void Scene_Main::Build_Attendance_Popup() {
   m_Attendance_Popup = Popup(m_pPopup_Attendance, {m_Sx, m_Sy}, m_pLayer_Attendance);
   const int jewels = g_EVENT_INFO.m_Attendance_Jewel;
   Add_Animation(*m_pPopup_Attendance, art::kEvent_Attendance, 200, 306);
-  Add_Text(*m_pPopup_Attendance, "m_pLabel_Attendance_Gem",
-           g_Fill_Text(g_TEXT.Get_Text(Text_Id::Attendance_Got_N_Gem), {jewels}), 24, 200, 186, 360, kOrange);
+  Add_Dark_Plate(
+      *Add_Text(*m_pPopup_Attendance, "m_pLabel_Attendance_Gem",
+                g_Fill_Text(g_TEXT.Get_Text(Text_Id::Attendance_Got_N_Gem), {jewels}), 24, 200, 186, 360, kOrange),
+      24);
   Add_Text(*m_pPopup_Attendance, "m_pLabel_Attendance_Daily",
            g_Fill_Text(g_TEXT.Get_Text(Text_Id::Attendance_Every_Day), {jewels}), 20, 200, 134, 360, kInk);
   Menu_Ex* menu = Add_Plate_Menu(*m_pPopup_Attendance, "Menu_Attendance");

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr engine::Color3B kNameInk{255, 255, 255};
-constexpr engine::Color3B kPopInk{255, 236, 110};
+constexpr engine::Color3B kPopInk{23, 50, 77};  // dark: the pop-ups stand over the light field
 
 std::string Seat_Node_Name(const char* what, int slot) { return std::string(what) + "_" + std::to_string(slot); }
 
@@ -37,7 +37,8 @@ void Room_Player::Init_Room_Player(engine::Node* world, float sx, float sy, engi
   m_pName_Label = world->add(engine::LabelTTF::create("", "Arial", kNameFontSize), kZ_Label + 1);
   m_pName_Label->setName("Seat_Name");
   m_pName_Label->setTag(slot);
-  m_pName_Label->setAnchorPoint({0.5f, 1.f});
+  // Centred in its plate, so the plate's dark shows all round the name.
+  m_pName_Label->setAnchorPoint({0.5f, 0.5f});
   m_pName_Label->setScale(sx, sy);
   m_pName_Label->setColor(kNameInk);
 
@@ -102,13 +103,13 @@ void Room_Player::Layout(float x, float y) {
   if (m_Avatar.Is_Pet_Shown()) m_Avatar.Set_Pet_Position(x, y - kPetDrop);
 
   const float name_y = y - kNameDrop * H;
-  m_pName_Label->setPosition(x, name_y);
+  const float plate_h = art::kOx_Name_Plate.cell.height * m_Sy;
+  m_pName_Label->setPosition(x, name_y - 0.5f * plate_h);
   m_pName_Plate->setPosition(x, name_y);
   const float label_w = m_pName_Label->contentSize().width * m_Sx;
   const float plate_w = label_w + kPlatePadding * m_Sx;
   m_pName_Plate->setScale(plate_w / art::kOx_Name_Plate.cell.width, m_Sy);
-  const float label_h = m_pName_Label->contentSize().height * m_Sy;
-  m_pCouple_Heart->setPosition(x + label_w + Heart_Gap(W), name_y - 0.5f * label_h);
+  m_pCouple_Heart->setPosition(x + label_w + Heart_Gap(W), name_y - 0.5f * plate_h);
 
   const float bubble_y = y + kBubbleRise * H;
   m_Speak_Box.Set_Position(x, bubble_y);

@@ -222,7 +222,7 @@ void Scene_Room_OX::Build_Question_Box() {
   m_pLabel_Category->setName("m_pLabel_Category");
   m_pLabel_Category->setAnchorPoint({0.f, 0.5f});
   m_pLabel_Category->setPosition(60, box.height - 28);
-  m_pLabel_Category->setColor(kWhite);
+  m_pLabel_Category->setColor({0, 0, 0});  // dark on the box's light header
 
   // The second money bag: the gold of the next question, on the box as it rises.
   m_pMoney_Bag[1] = m_pQuestion_Box->add(g_Sheet_Sprite(art::kOx_Money_Bag, {0, 0}), 2);
@@ -283,7 +283,7 @@ void Scene_Room_OX::Build_Top() {
   gage->setName("m_pGage_Exp");
   m_pGage_Exp = add(std::move(gage), 601);
   m_pLabel_Exp = label("m_pLabel_Exp", 428, 15, {0.5f, 0.5f});
-  m_pLabel_Exp->setColor({23, 50, 77});
+  m_pLabel_Exp->setColor({255, 255, 255});
   Refresh_Own_Counters();
 }
 

@@ -125,7 +125,7 @@ class App_Player {
   // Past the login's welcome notice into the lobby.
   void enter_lobby() {
     tap("Callback_Notice_Yes");
-    const json scene = wait_for_screen("Scene_Main");
+    const json scene = wait_for_lobby();
     ASSERT_EQ(scene.value("scene", ""), "Scene_Main") << scene.dump();
   }
   // Lobby -> room list (after the OX button's fly-in), its list received.

@@ -48,7 +48,11 @@ inline void Title_Login_Menu(App_Player& p) {
   p.wait_for_screen("Scene_Title", 3);
   EXPECT_TRUE(p.wait_for_node("Callback_Account_Create"));
 }
-inline void Lobby(App_Player& p) { Screen_With(p, "Scene_Main", "Tab_Friends"); }
+// The lobby with its event popups answered (attendance taken, review declined).
+inline void Lobby(App_Player& p) {
+  p.wait_for_lobby();
+  Screen_With(p, "Scene_Main", "Tab_Friends");
+}
 inline void Post_Box(App_Player& p) {
   p.tap("Callback_Menu_Post");
   p.wait_for_screen("Scene_Post");
@@ -213,12 +217,13 @@ inline std::vector<Gallery_Step> g_Gallery_Steps() {
          p.me.ok({{"cmd", "tap"}, {"x", 240}, {"y", 300}});
          EXPECT_TRUE(p.me.wait_for_node("Callback_Notice_Yes", -99, 3600));
        }},
-      // The lobby: its tabs and popups.
-      {"lobby_play",
+      // The lobby: the day's attendance, its tabs and popups.
+      {"lobby_attendance",
        [](Gallery_Players& p) {
          p.me.tap("Callback_Notice_Yes");
-         Lobby(p.me);
+         EXPECT_TRUE(p.me.wait_for_node("Callback_Attendance_Menu_OK", -99, 3600));
        }},
+      {"lobby_play", [](Gallery_Players& p) { Lobby(p.me); }},
       {"lobby_mode_popup",
        [](Gallery_Players& p) {
          p.me.tap("Callback_Menu_MultipleChoice_Select");
@@ -328,6 +333,80 @@ inline std::vector<Gallery_Step> g_Gallery_Steps() {
        [](Gallery_Players& p) {
          p.me.tap("Callback_Send_Post");
          EXPECT_TRUE(p.me.wait_for_node("Callback_Post_Send_Post"));
+       }},
+      // The OX rooms: the list, a new room with its host, a guest, a question and its answer.
+      {"room_list",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_Post_Cancle");
+         p.me.frames(20);
+         Back_To_Lobby_From_Post(p.me);
+         p.me.open_room_list();
+         EXPECT_TRUE(p.me.wait_for_node("m_pLabel_No_Room"));
+       }},
+      {"room_create",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_Menu_Create_Room");
+         EXPECT_TRUE(p.me.wait_for_node("Callback_Menu_Create_Room_Normal"));
+       }},
+      {"ox_host",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_Menu_Create_Room_Normal");
+         Screen_With(p.me, "Scene_Room_OX", "Callback_MC_Start");
+       },
+       60},
+      {"ox_invite",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_MC_Invite");
+         EXPECT_TRUE(p.me.wait_for_node("Callback_Menu_Invite_Friend"));
+       }},
+      {"ox_invite_list",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_Menu_Invite_Friend");
+         EXPECT_TRUE(p.me.wait_for_node("Callback_Menu_Invite_Close"));
+       }},
+      {"ox_two_players",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_Menu_Invite_Close");
+         if (p.friend_.has_node("Callback_Close"))
+           p.friend_.tap("Callback_Close");  // the profile the message left open
+         Lobby(p.friend_);
+         p.friend_.tap("Tab_Play");  // the friend was on the friends tab
+         p.friend_.open_room_list();
+         EXPECT_TRUE(p.friend_.wait_for_node("Row", 0));
+         p.friend_.tap("Callback_Button");
+         Screen_With(p.friend_, "Scene_Room_OX", "m_pField");
+         EXPECT_TRUE(p.me.wait_for_node("Seat_Name", 1));
+       }},
+      {"ox_question",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_MC_Start");
+         EXPECT_TRUE(p.me.wait_for_node("m_pGage_Question", -99, 1800));
+       },
+       150},  // the question has dropped in and typed itself
+      {"ox_result", [](Gallery_Players& p) { EXPECT_TRUE(p.me.wait_for_node("m_pResult_Panel", -99, 1800)); }},
+      {"ox_chat_feel",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_Menu_CHAT");
+         p.me.ok({{"cmd", "text"}, {"text", "Halo semua\n"}});
+         p.me.frames(6);
+         p.me.tap("Callback_Menu_Feel");
+       }},
+      // The shop from the lobby: its three tabs and the store's purchase sheet.
+      {"shop_jewels",
+       [](Gallery_Players& p) {
+         p.friend_.tap("Callback_Menu_Quit");
+         p.me.tap("Callback_Menu_Quit");
+         Lobby(p.me);
+         p.me.tap("Callback_Menu_Shop");
+         p.me.wait_for_screen("Scene_Shop");
+       }},
+      {"shop_money", [](Gallery_Players& p) { p.me.tap("Tab_Money"); }},
+      {"shop_hearts", [](Gallery_Players& p) { p.me.tap("Tab_Heart"); }},
+      {"store_sheet",
+       [](Gallery_Players& p) {
+         p.me.tap("Tab_Jewel");
+         p.me.tap_tagged("Callback_Buy_Jewel", 0);
+         EXPECT_TRUE(p.me.wait_for_node("Store_Cancel"));
        }},
   };
 }

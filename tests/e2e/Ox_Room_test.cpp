@@ -198,7 +198,7 @@ TEST_F(Ox_Room_E2E, ThreePlayersPlayFiveQuestionsWithAStopAContinueAndAChatLine)
   // Everyone leaves to the lobby with the progress kept.
   for (App_Player* p : {&ana, &budi, &cica}) {
     p->tap("Callback_Menu_Quit");
-    EXPECT_EQ(p->wait_for_screen("Scene_Main").value("scene", ""), "Scene_Main");
+    EXPECT_EQ(p->wait_for_lobby().value("scene", ""), "Scene_Main");
   }
   EXPECT_GT(player(ana).value("money", -1), ana_start.value("money", -1));
   EXPECT_LT(player(budi).value("jewel", -1), budi_start.value("jewel", -1));
@@ -231,7 +231,7 @@ TEST_F(Ox_Room_E2E, ALonePlayerPlaysThreeQuestionsWithBots) {
     EXPECT_TRUE(ana.has_node("Callback_Menu_Grade_Stop"));  // right every time
   }
   ana.tap("Callback_Menu_Quit");
-  EXPECT_EQ(ana.wait_for_screen("Scene_Main").value("scene", ""), "Scene_Main");
+  EXPECT_EQ(ana.wait_for_lobby().value("scene", ""), "Scene_Main");
   ana.ok({{"cmd", "quit"}});
 }
 

@@ -59,7 +59,7 @@ TEST_F(Room_List_E2E, ARoomAnaCreatesIsListedForBudi) {
   budi_.screenshot("room_list_one_room.png");
 
   budi_.ok({{"cmd", "key"}, {"key", "back"}});
-  EXPECT_EQ(budi_.wait_for_screen("Scene_Main").value("scene", ""), "Scene_Main");
+  EXPECT_EQ(budi_.wait_for_lobby().value("scene", ""), "Scene_Main");
   for (App_Player* p : {&ana_, &budi_}) p->ok({{"cmd", "quit"}});
 }
 

@@ -41,7 +41,7 @@ class Shop_E2E : public ::testing::Test {
 
   json enter_lobby(App_Player& p) {
     p.tap("Callback_Notice_Yes");
-    const json scene = p.wait_for_screen("Scene_Main");
+    const json scene = p.wait_for_lobby();
     EXPECT_EQ(scene.value("scene", ""), "Scene_Main") << scene.dump();
     return player(p);
   }
@@ -100,7 +100,7 @@ TEST_F(Shop_E2E, JewelsOnTheStoreSheetThenMoneyAndHeartsAndAJewelPresent) {
   EXPECT_EQ(ana_after.value("money", -1), ana_start.value("money", -1) + 1000);
   EXPECT_EQ(ana_after.value("heart", -1), ana_start.value("heart", -1) + 1);
   ana_.tap("Callback_Menu_Quit");
-  ana_.wait_for_screen("Scene_Main");
+  ana_.wait_for_lobby();
 
   // Ana asks Budi for friendship; from that post Budi opens her profile
   // and sends her a jewel present.
