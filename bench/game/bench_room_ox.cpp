@@ -42,7 +42,7 @@ bool Run_Room() {
       // Items at level 1-3 of every part, the pet (the last part) included.
       unsigned char items[7];
       for (int part = 0; part < 7; ++part) items[part] = static_cast<unsigned char>(1 + (seat + part) % 3);
-      char name[16];
+      char name[24];
       std::snprintf(name, sizeof name, "Pemain%d", seat);
       const float x = 0.08f + 0.84f * static_cast<float>(seat) / static_cast<float>(seats);
       const float y = 0.2f + 0.05f * static_cast<float>(seat % 5);

@@ -303,7 +303,7 @@ TEST_F(Room_List_Test, InvitationsAskWithInputOnAndAConfirmJoins) {
   Close_Box("Callback_Alarm_Box_Yes");
   const Msg_CS_Room_Confirm confirm = Next_Message<Msg_CS_Room_Confirm>();
   EXPECT_EQ(confirm.m_Other_Index, 654);
-  EXPECT_EQ(confirm.m_Own_Index, kOwnIndex);
+  EXPECT_EQ(confirm.m_Own_Index, main_test::kOwnIndex);
 
   ASSERT_TRUE(Deliver(Result_Of(PT_SC_ROOM_CONFIRM, 3)));
   EXPECT_EQ(Count_Sent(PT_CS_ROOM_ENTER), 0);
@@ -411,7 +411,7 @@ TEST_F(Lobby_Invitation_Test, RequestBoxYesConfirmAndEnterReachTheOXRoom) {
   Close_Box("Callback_Alarm_Box_Yes");
   const Msg_CS_Room_Confirm confirm = Next_Message<Msg_CS_Room_Confirm>();
   EXPECT_EQ(confirm.m_Other_Index, 77);
-  EXPECT_EQ(confirm.m_Own_Index, kOwnIndex);
+  EXPECT_EQ(confirm.m_Own_Index, main_test::kOwnIndex);
   Msg_SC_Room_Confirm accepted;
   accepted.m_Kind = 1;
   accepted.m_Room = 55;

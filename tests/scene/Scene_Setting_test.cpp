@@ -147,7 +147,7 @@ TEST_F(Setting_Test, CloseAndBackSaveTheSwitchesAnOutsideTouchDoesNot) {
     EXPECT_EQ(g_Info.m_Sound_Effect_On, 0) << "in memory the switch holds whichever way";
     if (c.sends_out) {
       const auto out = Next_Message<Msg_CS_Shop_Out>();
-      EXPECT_EQ(out.m_Player_Index, kOwnIndex);
+      EXPECT_EQ(out.m_Player_Index, main_test::kOwnIndex);
     } else {
       // A send happens inside the press, so it would be on its way by now.
       EXPECT_EQ(peer.expect(PT_CS_SHOP_OUT, std::chrono::milliseconds(300)), nullptr);
