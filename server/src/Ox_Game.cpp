@@ -72,12 +72,13 @@ Wire_Room_Player Ox_Game::Entry(const Ox_Room& r, int seat) const {
 
 void Ox_Game::Place(Ox_Seat& s, int seat) {
   // The client draws an entering avatar at x * 480 of the 640-unit world, so
-  // x up to 0.3 keeps it on the O half, where a new seat stands. Seats take
-  // four rows (a name plate's height apart, so names stay apart) in three
-  // columns, a little jitter on top; y up to 0.32 keeps the heads below the
-  // host's greeter in the field's top corner.
+  // x from 0.14 (half an avatar from the screen's edge) to 0.3 keeps it whole
+  // on the O half, where a new seat stands. Seats take four rows (a name
+  // plate's height apart, so names stay apart) in three columns, with a little
+  // jitter; y up to 0.32 keeps the heads below the host's greeter in the
+  // field's top corner.
   std::uniform_real_distribution<float> jitter(-0.01f, 0.01f);
-  s.x = 0.07f + 0.1f * static_cast<float>((seat / 4) % 3) + jitter(m_Rng);
+  s.x = 0.15f + 0.07f * static_cast<float>((seat / 4) % 3) + jitter(m_Rng);
   s.y = 0.16f + 0.045f * static_cast<float>(seat % 4) + 0.3f * jitter(m_Rng);
   s.side = WIRE_OX_SIDE_O;
 }

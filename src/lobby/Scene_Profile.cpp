@@ -106,7 +106,7 @@ void Scene_Profile::Create_Panel() {
   for (int i = 0; i < kCategoryCount; ++i) {
     // Two columns either side of the plate's divider; the longest category
     // name still ends before its bonus.
-    const float x = (i % 2 == 0) ? 95.f : 305.f;
+    const float x = (i % 2 == 0) ? 95.f : 318.f;
     const float y = 380.f - 30.f * static_cast<float>(i / 2);
     auto* name = label(16, x, y);
     name->setString(g_TEXT.Get_Text(Text_Id::Category_First + i));
