@@ -5,6 +5,7 @@
 
 #include "engine/LabelTTF.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "widgets/Art_Catalogue.h"
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr engine::Color3B kNameInk{255, 255, 255};
-constexpr engine::Color3B kPopInk{23, 50, 77};  // dark: the pop-ups stand over the light field
+constexpr engine::Color3B kPopInk{255, 236, 110};  // on the pop-up plate
+constexpr engine::Color3B kPopPlate{11, 37, 69};
 
 std::string Seat_Node_Name(const char* what, int slot) { return std::string(what) + "_" + std::to_string(slot); }
 
@@ -56,6 +58,9 @@ void Room_Player::Init_Room_Player(engine::Node* world, float sx, float sy, engi
     label->setName(Seat_Node_Name(name, slot));
     label->setScale(sx, sy);
     label->setColor(kPopInk);
+    auto plate = engine::LayerColor::create(kPopPlate, 255);
+    plate->setName("Pop_Plate");
+    label->add(std::move(plate), -1);
     return label;
   };
   m_pExp_Icon = pop_icon(0, "Seat_Exp_Icon");
@@ -145,4 +150,14 @@ void Room_Player::Reset() {
 bool Room_Player::Is_Name_Touch(engine::Vec2 world_point) const {
   if (m_pName_Label == nullptr || !m_pName_Label->isVisible()) return false;
   return m_pName_Label->boundingBox().containsPoint(world_point);
+}
+
+void Room_Player::Fit_Pop_Plate(engine::LabelTTF& label) {
+  constexpr float kPadX = 5.f, kPadY = 2.f;
+  for (const auto& child : label.children()) {
+    if (child->name() != "Pop_Plate") continue;
+    const engine::Size box = label.contentSize();
+    child->setContentSize(engine::Size{box.width + 2 * kPadX, box.height + 2 * kPadY});
+    child->setPosition(-kPadX, -kPadY);
+  }
 }

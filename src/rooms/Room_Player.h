@@ -31,11 +31,15 @@ struct Room_Player {
   static constexpr int kZ_Label = 100000;
   static constexpr int kZ_Bubble = 100100;
   static constexpr int kZ_Pop = 100200;
-  static constexpr float kPetDrop = 3.f;          // the pet stands this far below the feet
-  static constexpr float kNameDrop = 0.01f;       // of H, the name below the feet
-  static constexpr float kPlatePadding = 20.f;    // design units beside the name
-  static constexpr float kBubbleRise = 0.22f;     // of H, the bubble and EXP pop-up over the feet
-  static constexpr float kExpIconShift = 0.04f;   // of W, the icons left of their labels
+  static constexpr float kPetDrop = 3.f;         // the pet stands this far below the feet
+  static constexpr float kNameDrop = 0.01f;      // of H, the name below the feet
+  static constexpr float kPlatePadding = 20.f;   // design units beside the name
+  static constexpr float kBubbleRise = 0.22f;    // of H, the bubble and EXP pop-up over the feet
+  static constexpr float kExpIconShift = 0.04f;  // of W, the icons left of their labels
+
+  // Sizes the dark plate under a pop-up label (the EXP "+", the money) to its
+  // text; the pop-ups pass over the field, hair and clothes alike.
+  static void Fit_Pop_Plate(engine::LabelTTF& label);
   static constexpr float kMoneyAboveExp = 0.04f;  // of H
   static constexpr float kNameFontSize = 18.f;
   static constexpr float kPopFontSize = 20.f;

@@ -295,6 +295,7 @@ void Scene_Room_OX::Packet_Answer(const Msg_SC_Quiz& m) {
   if (m.m_Exp_Gain > 0 && Seat_In_Range(m_My_Seat, "EXP pop-up")) {
     Room_Player& me = *m_Seat[static_cast<size_t>(m_My_Seat)];
     me.m_pExp_Label->setString("+");
+    Room_Player::Fit_Pop_Plate(*me.m_pExp_Label);
     for (engine::Node* n : {static_cast<engine::Node*>(me.m_pExp_Icon), static_cast<engine::Node*>(me.m_pExp_Label)}) {
       n->stopAllActions();
       n->setOpacity(0);
