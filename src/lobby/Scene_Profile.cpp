@@ -129,15 +129,15 @@ void Scene_Profile::Create_Panel() {
   Add_Button(BTN_MESSAGE, "Callback_Send_Post", art::kProfile_Btn_Message, &Scene_Profile::Callback_Send_Post, 400,
              160);
   Add_Button(BTN_COUPLE, "Callback_Couple_Invite", art::kProfile_Btn_Couple, &Scene_Profile::Callback_Couple_Invite,
-             160, 100);
+             160, 160);
   m_pHeart_Icon =
       static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Timer.picture), 3));
   m_pHeart_Icon->setPosition(60, 120);
   m_pHeart_Timer = label(14, 95, 120);
   m_pCouple_Icon =
       static_cast<engine::Sprite*>(m_pPanel->addChild(engine::Sprite::create(art::kProfile_Timer.picture), 3));
-  m_pCouple_Icon->setPosition(140, 60);
-  m_pCouple_Timer = label(14, 175, 60);
+  m_pCouple_Icon->setPosition(140, 120);
+  m_pCouple_Timer = label(14, 175, 120);
 }
 
 void Scene_Profile::Create_Writing() {
@@ -266,8 +266,9 @@ void Scene_Profile::Init_Profile(const Profile_Record& r) {
   m_pButton[BTN_DELETE]->setVisible(kShown[row][2]);
   m_pButton[BTN_PRESENT]->setVisible(kShown[row][3]);
   m_pButton[BTN_MESSAGE]->setVisible(kShown[row][4]);
-  // When team-play requests are to be offered is not settled: always hidden.
-  m_pButton[BTN_COUPLE]->setVisible(false);
+  // Team play is asked from the lobby only (a friend's card): the server
+  // refuses players who are in a room, and the rooms have their own hearts.
+  m_pButton[BTN_COUPLE]->setVisible(row == MODE_FRIEND);
   m_pHint->setVisible(row == MODE_OWN);
 
   // 8 (before 7, so the cool-downs' disabling is not undone). popup, input, present

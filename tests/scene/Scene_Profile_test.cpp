@@ -93,6 +93,7 @@ struct Profile_Mode_Case {
   const char* name;
   unsigned char mode;
   bool heart, invite, del, present, message, hint;
+  bool couple = false;
 };
 
 class Profile_Mode_Test : public Profile_Test, public ::testing::WithParamInterface<Profile_Mode_Case> {};
@@ -109,14 +110,14 @@ TEST_P(Profile_Mode_Test, ButtonsAndHintFollowTheMode) {
   EXPECT_EQ(Shown(Scene_Profile::BTN_DELETE), c.del);
   EXPECT_EQ(Shown(Scene_Profile::BTN_PRESENT), c.present);
   EXPECT_EQ(Shown(Scene_Profile::BTN_MESSAGE), c.message);
-  EXPECT_FALSE(Shown(Scene_Profile::BTN_COUPLE));  // never offered yet
+  EXPECT_EQ(Shown(Scene_Profile::BTN_COUPLE), c.couple);
   EXPECT_EQ(panel->Get_Hint()->isVisible(), c.hint);
   EXPECT_TRUE(Enabled(Scene_Profile::BTN_CLOSE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Profile_Mode_Test,
                          ::testing::Values(Profile_Mode_Case{"OxRoom", 0, true, true, false, false, true, false},
-                                           Profile_Mode_Case{"FriendStrip", 1, true, false, true, true, true, false},
+                                           Profile_Mode_Case{"FriendStrip", 1, true, false, true, true, true, false, true},
                                            Profile_Mode_Case{"PostBox", 2, true, false, false, true, true, false},
                                            Profile_Mode_Case{"OwnProfile", 3, false, false, false, false, false, true},
                                            Profile_Mode_Case{"QuizRooms", 4, true, true, false, false, true, false}),
@@ -209,13 +210,30 @@ TEST_F(Profile_Test, NoHeartTimerWhereTheHeartIsNotOffered) {
   EXPECT_FALSE(panel->Get_Heart_Timer_Icon()->isVisible());
 }
 
-TEST_F(Profile_Test, TeamPlayCoolDownRunsDownWhileItsButtonIsHidden) {
+// A friend's card offers team play; its cool-down disables the button and
+// counts down on it, and the end of the cool-down gives the button back.
+TEST_F(Profile_Test, TeamPlayCoolDownShowsOnAFriendsCardAndEndsWithTheButtonBack) {
   g_PLAYER_INFO.s_fCouple_Time_Respawn = 2.f;
   Open();
-  EXPECT_FALSE(panel->Get_Couple_Timer()->isVisible());
+  EXPECT_TRUE(Shown(Scene_Profile::BTN_COUPLE));
+  EXPECT_FALSE(Enabled(Scene_Profile::BTN_COUPLE));
+  EXPECT_TRUE(panel->Get_Couple_Timer()->isVisible());
   panel->Process(1.5f);
   EXPECT_FLOAT_EQ(g_PLAYER_INFO.s_fCouple_Time_Respawn, 0.5f);
   panel->Process(1.f);
+  EXPECT_EQ(g_PLAYER_INFO.s_fCouple_Time_Respawn, 0.f);
+  EXPECT_TRUE(Enabled(Scene_Profile::BTN_COUPLE));
+  EXPECT_FALSE(panel->Get_Couple_Timer()->isVisible());
+}
+
+TEST_F(Profile_Test, TeamPlayCoolDownRunsDownWhereItsButtonIsHidden) {
+  g_PLAYER_INFO.s_fCouple_Time_Respawn = 2.f;
+  Open_Args a;
+  a.mode = Scene_Profile::MODE_OX_ROOM;
+  Open(a);
+  EXPECT_FALSE(Shown(Scene_Profile::BTN_COUPLE));
+  EXPECT_FALSE(panel->Get_Couple_Timer()->isVisible());
+  panel->Process(2.5f);
   EXPECT_EQ(g_PLAYER_INFO.s_fCouple_Time_Respawn, 0.f);
 }
 
