@@ -24,9 +24,8 @@ Ox_Game::Ox_Game(const Server_Config& cfg, Game_Database& db, Connection_Hub& hu
     : m_Config(cfg), m_Db(db), m_Hub(hub), m_Logic(logic), m_Clock(std::move(clock)), m_Rng(seed) {}
 
 bool Ox_Game::Load_Questions() {
-  const std::string path = m_Config.ox_questions_file.empty()
-                               ? g_Http_Default_Content_Dir() + "/ox_questions.txt"
-                               : m_Config.ox_questions_file;
+  const std::string path = m_Config.ox_questions_file.empty() ? g_Http_Default_Content_Dir() + "/ox_questions.txt"
+                                                              : m_Config.ox_questions_file;
   m_Has_Bank = m_Bank.Load_File(path);
   return m_Has_Bank;
 }
