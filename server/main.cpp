@@ -1,6 +1,7 @@
 // triviora-server: the local game server on its own.
 //
 //   triviora-server --http-port 0 --game-port 0 --data DIR [--config rules.toml] [--bind 127.0.0.1]
+//   triviora-server --version
 //       prints "triviora-server http_port=P game_port=Q" once it listens, runs until SIGTERM/SIGINT
 //   triviora-server admin --data DIR grant PLAYER [--money N] [--jewels N] [--hearts N]
 //   triviora-server admin --data DIR present PLAYER --kind jewels|money|hearts --amount N [--text T]
@@ -20,6 +21,7 @@
 #include "Local_Server.h"
 #include "Server_Config.h"
 #include "base/Game_Log.h"
+#include "base/Program_Version.h"
 
 namespace {
 
@@ -56,7 +58,8 @@ int main(int argc, char** argv) {
   app.add_option("--game-port", options.game_port, "game port (0: a free port)")->check(CLI::Range(0, 65535));
   app.add_option("--data", options.data_dir, "data directory (database and state)");
   app.add_option("--config", options.config_file, "TOML game rules")->check(CLI::ExistingFile);
-  app.add_option("--bind", options.bind_host, "IPv4 address to listen on");
+  app.add_option("--bind", options.bind_host, "IPv4 address to listen on (default 127.0.0.1)");
+  app.set_version_flag("--version", "triviora-server " + g_Program_Version(), "print the version and exit");
 
   Admin_Request req;
   std::string config_file;

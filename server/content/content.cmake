@@ -114,6 +114,13 @@ if(SERVER_PICTURES AND TRIVIORA_ENGINE)
   add_dependencies(triviora_server_content triviora_assets)
 endif()
 
+# What the server reads at run time, in the layout of the build tree.
+set(SERVER_INSTALL_DIR ${TRIVIORA_INSTALL_DATA_DIR}/server)
+install(DIRECTORY ${SERVER_CONTENT_DIR}/templates DESTINATION ${SERVER_INSTALL_DIR}/content)
+install(FILES ${SERVER_CONTENT_DIR}/ox_questions.txt DESTINATION ${SERVER_INSTALL_DIR}/content)
+install(DIRECTORY ${SERVER_PATCH_DIR}/ DESTINATION ${SERVER_INSTALL_DIR}/patch)
+install(DIRECTORY ${SERVER_PROFILE_DIR}/ DESTINATION ${SERVER_INSTALL_DIR}/profile)
+
 if(TARGET triviora_server_lib)
   target_compile_definitions(triviora_server_lib PUBLIC
     TRIVIORA_SERVER_CONTENT_DIR="${SERVER_CONTENT_DIR}"

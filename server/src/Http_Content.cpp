@@ -12,9 +12,11 @@
 #include "Http_Template.h"
 #include "Report_Quota.h"
 #include "base/Game_Log.h"
+#include "base/Program_Data.h"
 
 // The build (content.cmake) says where it put the content; a build without
-// it falls back to paths relative to the working directory.
+// it falls back to paths relative to the working directory. An installed
+// server finds its copy under share/triviora/server (base/Program_Data.h).
 #ifndef TRIVIORA_SERVER_CONTENT_DIR
 #define TRIVIORA_SERVER_CONTENT_DIR "server/content"
 #endif
@@ -25,9 +27,9 @@
 #define TRIVIORA_SERVER_PROFILE_DIR "server/profile"
 #endif
 
-std::string g_Http_Default_Content_Dir() { return TRIVIORA_SERVER_CONTENT_DIR; }
-std::string g_Http_Default_Patch_Dir() { return TRIVIORA_SERVER_PATCH_DIR; }
-std::string g_Http_Default_Profile_Dir() { return TRIVIORA_SERVER_PROFILE_DIR; }
+std::string g_Http_Default_Content_Dir() { return g_Find_Program_Data("server/content", TRIVIORA_SERVER_CONTENT_DIR); }
+std::string g_Http_Default_Patch_Dir() { return g_Find_Program_Data("server/patch", TRIVIORA_SERVER_PATCH_DIR); }
+std::string g_Http_Default_Profile_Dir() { return g_Find_Program_Data("server/profile", TRIVIORA_SERVER_PROFILE_DIR); }
 
 namespace {
 // The push web calls: answered and reported, nothing else. The OX room sends

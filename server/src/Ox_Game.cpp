@@ -8,12 +8,9 @@
 
 #include "Game_Connection.h"
 #include "Game_Logic.h"
+#include "Http_Content.h"
 #include "Server_Message_Io.h"
 #include "base/Game_Log.h"
-
-#ifndef TRIVIORA_SERVER_CONTENT_DIR
-#define TRIVIORA_SERVER_CONTENT_DIR "server/content"
-#endif
 
 namespace {
 constexpr double kEmptyRoomSeconds = 30;   // a created room nobody entered is closed after this
@@ -27,9 +24,8 @@ Ox_Game::Ox_Game(const Server_Config& cfg, Game_Database& db, Connection_Hub& hu
     : m_Config(cfg), m_Db(db), m_Hub(hub), m_Logic(logic), m_Clock(std::move(clock)), m_Rng(seed) {}
 
 bool Ox_Game::Load_Questions() {
-  const std::string path = m_Config.ox_questions_file.empty()
-                               ? std::string(TRIVIORA_SERVER_CONTENT_DIR) + "/ox_questions.txt"
-                               : m_Config.ox_questions_file;
+  const std::string path = m_Config.ox_questions_file.empty() ? g_Http_Default_Content_Dir() + "/ox_questions.txt"
+                                                              : m_Config.ox_questions_file;
   m_Has_Bank = m_Bank.Load_File(path);
   return m_Has_Bank;
 }

@@ -18,6 +18,8 @@
 #include "app/Showcase_Scene.h"
 #include "base/Atomic_File.h"
 #include "base/Game_Log.h"
+#include "base/Program_Data.h"
+#include "base/Program_Version.h"
 #include "data/Password_Markers.h"
 #include "data/SERVER_INFO.h"
 #include "data/Web_Services.h"
@@ -42,12 +44,11 @@ namespace app {
 
 std::string g_Find_Assets_Dir() {
   std::error_code ec;
-  const std::filesystem::path built(TRIVIORA_BUILD_ASSETS_DIR);
-  if (!built.empty() && std::filesystem::is_directory(built, ec)) return built.string();
-  char exe[PATH_MAX] = {};
-  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    const std::filesystem::path dir = std::filesystem::path(std::string(exe, static_cast<size_t>(n))).parent_path();
+  // Installed: share/triviora/assets beside the program; else the build tree's.
+  const std::filesystem::path found(g_Find_Program_Data("assets", TRIVIORA_BUILD_ASSETS_DIR));
+  if (!found.empty() && std::filesystem::is_directory(found, ec)) return found.string();
+  const std::filesystem::path dir = g_Program_Dir();
+  if (!dir.empty()) {
     for (const auto& candidate : {dir / "assets", dir / ".." / ".." / "assets"}) {
       if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal().string();
     }
@@ -82,6 +83,7 @@ bool App::start() {
   }
   engine::Log::init(files.writablePath());
   log_started_ = true;
+  g_Log("triviora %s", g_Program_Version().c_str());
   for (const std::string& w : settings_.warnings) g_Log("settings: %s", w.c_str());
   for (const std::string& line : g_Describe_Settings(settings_)) g_Log("settings: %s", line.c_str());
 
@@ -101,6 +103,7 @@ bool App::start() {
   if (assets.empty()) {
     g_Log("App: the rendered art was not found (build the triviora_assets target)");
   } else {
+    g_Log("App: art and sounds from %s", assets.c_str());
     files.addSearchPath(assets + "/art");
     files.addSearchPath(assets + "/sound");
     files.addSearchPath(assets + "/showcase");

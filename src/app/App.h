@@ -58,8 +58,9 @@ class App {
   bool log_started_ = false;
 };
 
-// Where the rendered showcase art is: the build tree's assets directory, or
-// "assets" beside the executable's directory when installed elsewhere.
+// Where the rendered art and sounds are: share/triviora/assets of an installed
+// program, else the build tree's assets directory, else "assets" beside the
+// executable ("" when none exists).
 std::string g_Find_Assets_Dir();
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 
+#include "base/Program_Version.h"
 #include "engine/HttpClient.h"
 
 namespace app {
@@ -371,6 +372,7 @@ Settings_Result g_Load_Settings(int argc, const char* const* argv, const Setting
   auto* local_flag = cli.add_flag("--local", local, "start the in-process local server");
   auto* no_local_flag = cli.add_flag("--no-local", no_local, "do not start the local server");
   local_flag->excludes(no_local_flag);
+  cli.set_version_flag("--version", "triviora " + g_Program_Version(), "print the version and exit");
 
   try {
     cli.parse(argc, argv);

@@ -1,7 +1,8 @@
 // triviora: the desktop program. Reads the settings (file and flags), then
 // runs until the window is closed, the control port says quit, or SIGINT /
-// SIGTERM arrives. Exit codes: 0 normal end (and --help), 1 start failed,
-// 2 bad settings.
+// SIGTERM arrives. Exit codes: 0 normal end (and --help, --version, which
+// print and exit before any window, file or socket is opened), 1 start
+// failed, 2 bad settings.
 #include <cstdio>
 
 #include "app/App.h"

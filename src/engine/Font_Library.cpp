@@ -1,11 +1,13 @@
 #include "engine/Font_Library.h"
 
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <initializer_list>
+#include <filesystem>
+#include <map>
 
 #include "base/Game_Log.h"
 #include "engine/FileUtils.h"
@@ -30,15 +32,46 @@ std::string lower(std::string s) {
   return s;
 }
 
+// The file of an installed font of `family` in its regular style, asked of
+// fontconfig, so fonts are found wherever the system keeps them. Only that
+// family will do (fontconfig's nearest match would hand back any font);
+// among its files `preferredFile` wins ("" or missing: the first listed).
+// System fonts do not change while the program runs: each family is asked once.
+std::string systemFontFile(const char* family, const char* preferredFile) {
+  static std::map<std::string, std::string> known;
+  const std::string key = std::string(family) + '/' + preferredFile;
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  static FcConfig* const config = FcInitLoadConfigAndFonts();
+  std::string found;
+  if (config == nullptr) {
+    g_Log("FontLibrary: fontconfig did not start; no system fonts");
+  } else {
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_STYLE, FcTypeString, "Regular",
+                                        static_cast<char*>(nullptr));
+    FcObjectSet* fields = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
+    FcFontSet* fonts = (pattern && fields) ? FcFontList(config, pattern, fields) : nullptr;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) continue;
+      const std::string path(reinterpret_cast<const char*>(file));
+      if (!isFile(path)) continue;
+      const bool preferred = std::filesystem::path(path).filename() == preferredFile;
+      if (found.empty() || preferred) found = path;
+      if (preferred) break;
+    }
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    if (fields != nullptr) FcObjectSetDestroy(fields);
+    if (pattern != nullptr) FcPatternDestroy(pattern);
+  }
+  known.emplace(key, found);
+  return found;
+}
+
 // A font shipped in the resources wins over the system's copy.
-std::string findFont(const char* fileName, std::initializer_list<const char*> systemDirs) {
+std::string findFont(const char* fileName, const char* family) {
   std::string shipped = FileUtils::instance().fullPathForFilename(fileName);
   if (!shipped.empty()) return shipped;
-  for (const char* dir : systemDirs) {
-    std::string path = std::string(dir) + fileName;
-    if (isFile(path)) return path;
-  }
-  return {};
+  return systemFontFile(family, fileName);
 }
 
 // True when a rendered surface has a pixel that is visibly not grey.
@@ -64,45 +97,15 @@ bool hasColouredInk(SDL_Surface* s) {
 
 }  // namespace
 
-std::string findSansFontFile() {
-  return findFont("LiberationSans-Regular.ttf", {
-                                                    "/usr/share/fonts/truetype/liberation2/",
-                                                    "/usr/share/fonts/truetype/liberation/",
-                                                    "/usr/share/fonts/liberation-sans/",
-                                                    "/usr/share/fonts/liberation/",
-                                                    "/usr/share/fonts/TTF/",
-                                                    "/usr/local/share/fonts/",
-                                                });
-}
+std::string findSansFontFile() { return findFont("LiberationSans-Regular.ttf", "Liberation Sans"); }
 
-std::string findHangulFontFile() {
-  return findFont("NanumGothic.ttf", {
-                                         "/usr/share/fonts/truetype/nanum/",
-                                         "/usr/share/fonts/nanum/",
-                                         "/usr/share/fonts/naver-nanum/",
-                                         "/usr/share/fonts/TTF/",
-                                         "/usr/local/share/fonts/",
-                                     });
-}
+std::string findHangulFontFile() { return findFont("NanumGothic.ttf", "NanumGothic"); }
 
-std::string findColourEmojiFontFile() {
-  return findFont("NotoColorEmoji.ttf", {
-                                            "/usr/share/fonts/truetype/noto/",
-                                            "/usr/share/fonts/noto/",
-                                            "/usr/share/fonts/google-noto-emoji/",
-                                            "/usr/share/fonts/TTF/",
-                                            "/usr/local/share/fonts/",
-                                        });
-}
+std::string findColourEmojiFontFile() { return findFont("NotoColorEmoji.ttf", "Noto Color Emoji"); }
 
 std::string findSymbolFontFile() {
   for (const char* name : {"Symbola_hint.ttf", "Symbola.ttf"}) {
-    std::string path = findFont(name, {
-                                          "/usr/share/fonts/truetype/ancient-scripts/",
-                                          "/usr/share/fonts/gdouros-symbola/",
-                                          "/usr/share/fonts/TTF/",
-                                          "/usr/local/share/fonts/",
-                                      });
+    std::string path = findFont(name, "Symbola");
     if (!path.empty()) return path;
   }
   return {};

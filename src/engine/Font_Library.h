@@ -6,11 +6,11 @@
 //   for (const engine::FontFace& face : fonts.fallbackChain(22)) ...  // Nanum, then emoji
 //
 // Name resolution: "Arial"/"arial" (any case) map to Liberation Sans, looked
-// up at run time in the usual system font folders; a name that is an existing
-// file path, or a file found through FileUtils' search paths, is opened as is;
-// any other name falls back to Liberation Sans. Each (file, size) is opened
-// once and kept until clear(). A font file that cannot be opened is logged
-// once and yields nullptr ever after.
+// up at run time through fontconfig (a copy in FileUtils' search paths wins);
+// a name that is an existing file path, or a file found through FileUtils'
+// search paths, is opened as is; any other name falls back to Liberation
+// Sans. Each (file, size) is opened once and kept until clear(). A font file
+// that cannot be opened is logged once and yields nullptr ever after.
 //
 // Fallback chain, for characters the style's font has no glyph for:
 // NanumGothic (Hangul), then an emoji font: Noto Color Emoji when SDL_ttf
@@ -91,7 +91,8 @@ class FontLibrary {
   unsigned generation_ = 0;
 };
 
-// First existing file among the known places of a system font ("" if none).
+// The file of a font: a copy in FileUtils' search paths, else the installed
+// one that fontconfig knows ("" if none).
 std::string findSansFontFile();
 std::string findHangulFontFile();
 std::string findColourEmojiFontFile();  // Noto Color Emoji

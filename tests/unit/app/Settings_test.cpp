@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <initializer_list>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "base/Program_Version.h"
 #include "support/Temp_Dir.h"
 
 namespace {
@@ -355,6 +357,16 @@ TEST_F(Settings_Test, HelpExitsWithUsage) {
   EXPECT_EQ(r.outcome, Settings_Outcome::Exit);
   EXPECT_NE(r.message.find("--control"), std::string::npos);
   EXPECT_NE(r.message.find("--no-local"), std::string::npos);
+}
+
+// --version answers before the settings file is read: a broken file does not stop it.
+TEST_F(Settings_Test, VersionExitsWithTheProgramVersion) {
+  write_default_file("server = [broken\n");
+  const auto r = load({"--version"});
+  EXPECT_EQ(r.outcome, Settings_Outcome::Exit);
+  EXPECT_EQ(r.message, "triviora " + g_Program_Version());
+  EXPECT_TRUE(std::regex_match(r.message, std::regex(R"(triviora \d+\.\d+\.\d+( \(g[0-9a-f]{8,}(-dirty)?\))?)")))
+      << r.message;
 }
 
 TEST(Host_Port_Test, ParsesAndRefuses) {
