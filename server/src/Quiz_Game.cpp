@@ -66,7 +66,7 @@ Game_Connection* Quiz_Game::Connection_Of(const Quiz_Seat& s) {
 }
 
 template <Couple_Room R>
-void Quiz_Game::Announce(Quiz_Room& r, int seat, Game_Connection& c) {
+void Quiz_Game::Announce(Quiz_Room& r, int seat, Game_Connection& c, bool to_others) {
   Msg_SC_Couple_In_My<R> mine;
   const Quiz_Seat& me = r.seats[static_cast<std::size_t>(seat)];
   mine.m_Player_Index = me.player_index;
@@ -76,6 +76,7 @@ void Quiz_Game::Announce(Quiz_Room& r, int seat, Game_Connection& c) {
     if (static_cast<int>(i) != seat && r.seats[i].used) mine.m_Players.push_back(Entry<R>(r, static_cast<int>(i)));
   }
   g_Send_Server_Message(m_Hub, c, mine);
+  if (!to_others) return;
   Msg_SC_Couple_In_Other<R> other;
   other.m_Player = Entry<R>(r, seat);
   Broadcast(r, other, seat);
@@ -97,6 +98,16 @@ Handle_Result Quiz_Game::Enter(Game_Connection& c, const Msg_CS_Quiz_Enter& m) {
   if (m_Db.Load_Player(c.player_index, p) != Db_Result::Ok) return Handle_Result::Db_Error;
   const double wall = Game_Logic::Now();
   const bool refilled = m_Logic.Refill(p, wall);
+  const Couple_Room kind = m.m_Mode == kModeTeam ? Couple_Room::Team : Couple_Room::Single;
+  if (auto held = m_Passes.find(c.id); held != m_Passes.end()) {  // paid already: an entry asked twice
+    if (refilled && m_Db.Save_Player(p) != Db_Result::Ok) return Handle_Result::Db_Error;
+    if (held->second.kind != kind) held->second = Pass{kind, -1};
+    g_Log("quiz: player %d asked to enter again; the entry is not paid twice", c.player_index);
+    out.m_Hearts = p.hearts;
+    out.m_Seconds = m_Logic.Seconds_To_Heart(p, wall);
+    g_Send_Server_Message(m_Hub, c, out);
+    return Handle_Result::Ok;
+  }
   if (p.hearts < m_Config.quiz_entry_hearts) {
     if (refilled && m_Db.Save_Player(p) != Db_Result::Ok) return Handle_Result::Db_Error;
     out.m_Result = 2;
@@ -105,8 +116,7 @@ Handle_Result Quiz_Game::Enter(Game_Connection& c, const Msg_CS_Quiz_Enter& m) {
   }
   m_Logic.Spend_Hearts(p, m_Config.quiz_entry_hearts, wall);
   if (m_Db.Save_Player(p) != Db_Result::Ok) return Handle_Result::Db_Error;
-  Pass pass;
-  pass.kind = m.m_Mode == kModeTeam ? Couple_Room::Team : Couple_Room::Single;
+  const Pass pass{kind, -1};
   m_Passes[c.id] = pass;
   g_Log("quiz: player %d may enter a %s room", c.player_index, quiz_kind_name(pass.kind));
   out.m_Hearts = p.hearts;
@@ -180,8 +190,13 @@ void Quiz_Game::Refuse_Seat(Game_Connection& c) {
 }
 
 Handle_Result Quiz_Game::Couple_In(Game_Connection& c) {
-  if (Find(c).room != nullptr) {
-    g_Log("quiz: connection %llu: came in twice; ignored", cid(c));
+  if (const Where here = Find(c); here.room != nullptr) {  // asked twice: the seat is already his
+    g_Log("quiz: connection %llu: came in twice; his room is sent again", cid(c));
+    if (here.room->Team()) {
+      Announce<Couple_Room::Team>(*here.room, here.seat, c, false);
+    } else {
+      Announce<Couple_Room::Single>(*here.room, here.seat, c, false);
+    }
     return Handle_Result::Ok;
   }
   auto pass_it = m_Passes.find(c.id);
@@ -213,9 +228,9 @@ Handle_Result Quiz_Game::Couple_In(Game_Connection& c) {
   }
   g_Log("quiz: player %d takes seat %d of %s room %d", c.player_index, seat, quiz_kind_name(r->kind), r->number);
   if (r->Team()) {
-    Announce<Couple_Room::Team>(*r, seat, c);
+    Announce<Couple_Room::Team>(*r, seat, c, true);
   } else {
-    Announce<Couple_Room::Single>(*r, seat, c);
+    Announce<Couple_Room::Single>(*r, seat, c, true);
   }
   Send_State(*r, WIRE_COUPLE_WAITING, 0, &c);
   if (r->Team() && r->Players() == WIRE_COUPLE_SEATS) {

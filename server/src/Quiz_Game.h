@@ -152,9 +152,9 @@ class Quiz_Game {
   void Broadcast(Quiz_Room& r, const M& m, int except = -1);
   template <Couple_Room R>
   Wire_Couple_Player<R> Entry(const Quiz_Room& r, int seat) const;
-  // Sends the entrant his room and the room the entrant.
+  // Sends the entrant his room (and, with to_others, the room the entrant).
   template <Couple_Room R>
-  void Announce(Quiz_Room& r, int seat, Game_Connection& c);
+  void Announce(Quiz_Room& r, int seat, Game_Connection& c, bool to_others);
   // A waiting room of `kind` with a free seat (a team pair: a free side),
   // made when there is none; nullptr when no room may be made.
   Quiz_Room* Room_For(Couple_Room kind, bool pair, int& seat);

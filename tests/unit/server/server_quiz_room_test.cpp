@@ -262,9 +262,16 @@ TEST_F(Quiz_Room_Test, TheSingleRoomHostStartsWithTwoOrMoreAndPassesTheHostOnLea
   EXPECT_NE(refused.m_Result, 0) << "no seat without an accepted entry";
   EXPECT_EQ(refused.m_Seat, -1);
 
-  const Single_In_My in_a = Enter<Single_In_My>(*a, kModeSingle);
+  const auto entered = Enter_Lobby(*a, kModeSingle);
+  const auto entered_again = Enter_Lobby(*a, kModeSingle);
+  ASSERT_TRUE(entered && entered_again);
+  EXPECT_EQ(entered->m_Hearts, rules.start_hearts - rules.quiz_entry_hearts);
+  EXPECT_EQ(entered_again->m_Hearts, entered->m_Hearts) << "an entry asked twice is paid once";
+  const Single_In_My in_a = Come_In<Single_In_My>(*a);
+  EXPECT_EQ(Next_State(*a).m_State, WIRE_COUPLE_WAITING);
   EXPECT_EQ(in_a.m_Seat, 0);
   EXPECT_EQ(in_a.m_Host, 1) << "the first player is the host";
+  EXPECT_EQ(Come_In<Single_In_My>(*a).m_Seat, 0) << "coming in twice gives the same seat";
   ASSERT_TRUE(g_Send_Message(*a, Msg_CS_Couple_Start{}));
   EXPECT_FALSE(a->Got(PT_SC_COUPLE_QUIZ, 200ms)) << "one player cannot start";
 
@@ -277,6 +284,7 @@ TEST_F(Quiz_Room_Test, TheSingleRoomHostStartsWithTwoOrMoreAndPassesTheHostOnLea
   ASSERT_TRUE(b_arrives);
   EXPECT_EQ(b_arrives->m_Player.m_Seat, 1);
   EXPECT_EQ(b_arrives->m_Player.m_Host, 0);
+  EXPECT_FALSE(a->Got(PT_SC_COUPLE_IN_OTHER, 100ms)) << "A's second coming in was not shown as a new player";
 
   ASSERT_TRUE(g_Send_Message(*b, Msg_CS_Couple_Start{}));
   EXPECT_FALSE(a->Got(PT_SC_COUPLE_QUIZ, 200ms)) << "only the host starts";
