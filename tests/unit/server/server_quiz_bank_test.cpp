@@ -75,7 +75,12 @@ TEST(Quiz_Bank, FilesWithoutQuestionsAreRefusedAndKeepTheOldBank) {
 
 TEST(Quiz_Bank, PickGivesEveryQuestionOnceThenNone) {
   std::string file;
-  for (int i = 0; i < 8; ++i) file += std::to_string(i % 6) + "|1|Soal " + std::to_string(i) + "|a|b|c|d\n";
+  for (int i = 0; i < 8; ++i) {
+    file += static_cast<char>('0' + i % 6);
+    file += "|1|Soal ";
+    file += static_cast<char>('0' + i);
+    file += "|a|b|c|d\n";
+  }
   Quiz_Bank bank;
   ASSERT_TRUE(bank.Load_Text(file, "test"));
   std::mt19937 rng(3);
