@@ -2,6 +2,7 @@
 // picking without repeats, and the shipped file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
@@ -98,7 +99,8 @@ TEST(Quiz_Bank, PickGivesEveryQuestionOnceThenNone) {
 
 TEST(Quiz_Bank, TheShippedFileLoadsWhole) {
   Quiz_Bank bank;
-  ASSERT_TRUE(bank.Load_File(std::string(TRIVIORA_SOURCE_DIR) + "/server/content/quiz_questions.txt"));
+  const auto file = std::filesystem::path(TRIVIORA_SOURCE_DIR) / "server/content/quiz_questions.txt";
+  ASSERT_TRUE(bank.Load_File(file.string()));
   EXPECT_EQ(bank.Skipped(), 0);
   std::set<int> categories;
   for (std::size_t i = 0; i < bank.Size(); ++i) categories.insert(bank.At(i).category);
