@@ -15,12 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   PN_Packet p;
   p.CopyToBuffer(reinterpret_cast<const char*>(data), static_cast<int>(size));
-  g_Wire_Visit(p.Get_Type(), [&](auto m) {
+  const auto check = [&](auto m) {
     if (!m.Decode(p)) return;
     PN_Packet again;
     if (!m.Encode(again)) return;  // a cut text may still not fit; nothing to compare
     decltype(m) back;
     if (!back.Decode(again) || !(back == m)) abort();
-  });
+  };
+  g_Wire_Visit(p.Get_Type(), check);
+  // The same frame as the other room kind's entry message, when it is one.
+  g_Wire_Visit(Quiz_Single_Codecs{}, p.Get_Type(), check);
   return 0;
 }

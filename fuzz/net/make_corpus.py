@@ -144,5 +144,37 @@ codec_seeds.update({
     "room_ask_sc": frame(120, b"\x03"),
     "room_admin": frame(124, b"\x00" + struct.pack("<i", 1)),
 })
+
+
+# The multiple-choice room family (a single room's entries carry a host byte after the seat).
+def couple_player(i, name, host=None):
+    head = struct.pack("<ii", 4000 + i, i) + (b"" if host is None else bytes([host]))
+    return head + text(name) + bytes([3 + i, i % 2]) + bytes(range(i, i + 7)) + bytes([1, 2, 3, 1, 2, 3, 1])
+
+
+codec_seeds.update({
+    "couple_in_cs": frame(42, b"\x05"),
+    "couple_in_my_sc": frame(43, b"\x00" + struct.pack("<iii", 4100, 2, 2) + couple_player(0, "Ani")
+                             + couple_player(1, "Budi")),
+    "couple_in_my_single": frame(43, b"\x00" + struct.pack("<ii", 4100, 1) + b"\x00" + struct.pack("<i", 1)
+                                 + couple_player(0, "Ani", 1)),
+    "couple_in_other_sc": frame(44, b"\x00" + couple_player(3, "Citra")),
+    "couple_in_other_single": frame(44, b"\x00" + couple_player(3, "Citra", 0)),
+    "couple_out_cs": frame(45, b"\x05"),
+    "couple_out_sc": frame(46, b"\x00" + struct.pack("<i", 3)),
+    "couple_out_sc_own": frame(46, b"\x00" + struct.pack("<iiff", 3, 4, 10.0, 299.5)),
+    "couple_select_cs": frame(47, b"\x05\x02"),
+    "couple_select_sc": frame(48, b"\x00" + struct.pack("<i", 1) + b"\x02"),
+    "couple_quiz_waiting": frame(49, b"\x00\x00\x00"),
+    "couple_quiz_question": frame(49, b"\x00\x02\x0a\x03" + text("Ibu kota Jawa Barat adalah?") + b"\x02\x00"
+                                  + text("Bandung") + text("Semarang") + text("Surabaya") + text("Serang")),
+    "couple_quiz_answer": frame(49, b"\x00\x03\x04\x01" + struct.pack("<4i", 20, 0, 11, 30)),
+    "couple_quiz_end": frame(49, b"\x00\x04\x00\x00" + struct.pack("<ii", 350, 12000) + struct.pack("<4H", 0, 3, 0, 0)
+                             + struct.pack("<i", 0)),
+    "couple_quiz_called_off": frame(49, b"\x00\x04\x00\x0a"),
+    "couple_chat_cs": frame(50, b"\x05" + text("Ayo tim!")),
+    "couple_chat_sc": frame(51, b"\x00" + struct.pack("<i", 2) + text("AVATAR_FEEL_HAPPY")),
+    "couple_start": frame(116, b"\x05\x01"),
+})
 for name, data in codec_seeds.items():
     write("message_codecs/" + name, data)

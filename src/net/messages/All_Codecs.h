@@ -9,11 +9,14 @@
 #include "net/messages/Lobby_Codecs.h"
 #include "net/messages/Post_Codecs.h"
 #include "net/messages/Profile_Codecs.h"
+#include "net/messages/Quiz_Codecs.h"
 #include "net/messages/Room_Codecs.h"
 #include "net/messages/Shop_Codecs.h"
 
+// One codec per type number: the variants of a type for another room kind
+// (Quiz_Single_Codecs) stay out of this list and are walked by their own tables.
 using All_Codecs = Wire_Concat<Common_Codecs, Account_Codecs, Lobby_Codecs, Post_Codecs, Profile_Codecs, Room_Codecs,
-                               Shop_Codecs, Event_Codecs>::type;
+                               Quiz_Codecs, Shop_Codecs, Event_Codecs>::type;
 
 // Calls f(M{}) for the codec M whose kType is `type`; false when no codec
 // has that type.

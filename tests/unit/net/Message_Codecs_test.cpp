@@ -17,6 +17,7 @@
 #include "unit/net/codec_samples/Lobby_Samples.h"
 #include "unit/net/codec_samples/Post_Samples.h"
 #include "unit/net/codec_samples/Profile_Samples.h"
+#include "unit/net/codec_samples/Quiz_Samples.h"
 #include "unit/net/codec_samples/Room_Samples.h"
 #include "unit/net/codec_samples/Shop_Samples.h"
 
