@@ -31,12 +31,14 @@ constexpr const char* kBuySound = "SOUND_Avatar_Buy.wav";
 // picture in the window, the buy buttons on the bottom band with their
 // prices on the buttons' plates; a lone button stands in the middle.
 constexpr float kCardW = 150.f, kCardH = 186.f;
-constexpr float kNameY = 165.f, kNameWidth = 100.f, kNameHeight = 22.f, kNameSize = 16.f;
-constexpr float kPictureY = 103.f, kPictureScale = 0.9f;
-constexpr float kButtonY = 30.f, kJewelX = 39.f, kMoneyX = 111.f, kLoneX = 75.f;
-constexpr float kPricePlateDX = 11.f;  // the plate's centre right of the button's
+// A name wider than its label takes a second line on the band.
+constexpr float kNameY = 159.f, kNameWidth = 100.f, kNameHeight = 40.f, kNameSize = 16.f;
+constexpr int kNameLines = 2;
+constexpr float kPictureY = 94.f, kPictureScale = 0.8f;
+constexpr float kButtonY = 29.f, kJewelX = 39.f, kMoneyX = 111.f, kLoneX = 75.f;
+constexpr float kPricePlateDX = 9.f;  // the plate's centre right of the button's
 constexpr float kPriceSize = 22.f, kPriceScale = 0.7f;
-constexpr float kWornX = 112.f, kWornY = 140.f;
+constexpr float kWornX = 114.f, kWornY = 126.f;
 
 constexpr Sheet_Cell kJewelButton{0, 0}, kMoneyButton{0, 1};
 constexpr Sheet_Cell kLockMark{0, 0}, kWornMark{1, 0};
@@ -93,7 +95,7 @@ void Scene_Main::Build_Fashion_Slots(int part) {
                                                         engine::TextAlignH::Center, engine::TextAlignV::Center),
                                2, i);
     s.label_name->setName("m_pLabel_Item_Name");
-    s.label_name->setMaxLines(1);
+    s.label_name->setMaxLines(kNameLines);
     s.label_name->setPosition(kCardW / 2, kNameY);
     s.label_name->setColor(kWhite);
     s.label_name->setVisible(d.m_Name_Text != 0);
