@@ -48,6 +48,7 @@ constexpr float kHeartX = 100.f, kJewelX = 250.f, kMoneyX = 400.f;
 constexpr float kHeartCountShift = 8.f, kHeartTimerShift = -30.f;  // along the heart plate
 constexpr float kTopButtonY = 718.f, kTopButtonX0 = 44.f, kTopButtonDX = 65.f;
 constexpr float kAvatarX = 0.5f, kAvatarY = 0.55f;
+constexpr float kPetDX = 85.f;  // the pet's place right of the avatar
 constexpr float kFeelX = 60.f, kTodayX = 420.f, kSideButtonY = 520.f;
 constexpr float kTabY = 355.f;
 constexpr float kOXX = 130.f, kQuizX = 350.f, kPlayY = 180.f, kRoomCountY = 70.f;
@@ -319,7 +320,14 @@ void Scene_Main::Build_Avatar() {
   m_Avatar.Set_Position(kAvatarX * m_Win_Width, kAvatarY * m_Win_Height);
   m_Avatar.Set_ZOrder(4);
   m_Avatar.Set_Reverse(true);
+  Place_Lobby_Pet();
   Show_Feel(g_PLAYER_INFO.m_Feel <= 3 ? g_PLAYER_INFO.m_Feel : 0);
+}
+
+void Scene_Main::Place_Lobby_Pet() {
+  // On the floor right of the avatar's feet, clear of its body and the side buttons.
+  if (m_Avatar.Is_Pet_Shown())
+    m_Avatar.Set_Pet_Position(kAvatarX * m_Win_Width + kPetDX * m_Sx, kAvatarY * m_Win_Height);
 }
 
 void Scene_Main::Show_Feel(unsigned char feel) {

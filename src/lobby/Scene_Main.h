@@ -267,6 +267,8 @@ class Scene_Main : public Scene_Base {
   void Build_Tabs();
   void Build_Popups();
   void Build_Avatar();
+  // Puts a shown pet beside the lobby avatar.
+  void Place_Lobby_Pet();
   // A button of two cells side by side (normal, pressed), named after its
   // callback; Add_Button places it at design (x, y) at the screen's scale.
   std::unique_ptr<engine::MenuItemSprite> Make_Button(const Art_Sheet& sheet, Sheet_Cell normal, const char* name,

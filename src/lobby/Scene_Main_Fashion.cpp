@@ -218,6 +218,7 @@ void Scene_Main::Set_Avatar_Touch(int part, int item) {
   // The preview; an item outside the catalogue is left off by the avatar.
   if (item >= 0 && item <= 255) m_Avatar.Set_Avatar(static_cast<unsigned char>(part), static_cast<unsigned char>(item));
   m_Avatar.Set_Reverse(true);
+  if (part == kPetPart) Place_Lobby_Pet();
 }
 
 void Scene_Main::Fashion_Card_Tap(engine::Vec2 at) {

@@ -199,6 +199,18 @@ TEST_F(Fashion_Test, TheFirstTapPreviewsTheSecondTapOfAnOwnedItemWearsIt) {
   EXPECT_EQ(Count_Sent(PT_CS_AVATAR_SELECT), 2) << "the worn item is not asked for again";
 }
 
+TEST_F(Fashion_Test, APreviewedPetStandsBesideTheAvatarNotOnIt) {
+  Enter();
+  ASSERT_TRUE(Tap("Tab_Pet"));
+  EXPECT_FALSE(lobby->Get_Avatar().Is_Pet_Shown()) << "pet item 0 is no pet";
+  ASSERT_TRUE(Tap_Item(Scene_Main::kPetPart, "Card", 2));
+  ASSERT_TRUE(lobby->Get_Avatar().Is_Pet_Shown());
+  const engine::Vec2 pet = Node("Avatar_Pet")->position();
+  const engine::Vec2 feet = Node("Avatar_Root")->position();
+  EXPECT_FLOAT_EQ(pet.y, feet.y) << "on the avatar's floor";
+  EXPECT_GE(pet.x - feet.x, 80.f) << "beside the avatar";
+}
+
 TEST_F(Fashion_Test, BuyingGoesThroughTheBoxAndTheAnswerOwnsTheNextLevel) {
   Open_Fashion();
   EXPECT_EQ(Label("m_pLabel_Tab_Info"), "Jika menjawab benar di kategori [Sejarah], dapat +0 gold");
