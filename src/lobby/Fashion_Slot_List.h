@@ -28,7 +28,7 @@ class Sprite;
 // One item card; every node is a child of `card` (nullptr until built).
 struct Fashion_Slot {
   int item = -1;                            // index in the part's catalogue list; -1 = free card
-  engine::Sprite* card = nullptr;           // background, "Card", tag = item
+  engine::Sprite* card = nullptr;           // background, "Item_Card", tag = item
   engine::Sprite* picture = nullptr;        // the item's card picture
   engine::LabelTTF* label_name = nullptr;   // hidden when the item has no name text
   engine::LabelTTF* label_jewel = nullptr;  // jewel price, "%d"

@@ -21,7 +21,7 @@
 // buy, messages 53 and 57).
 //
 // Item strips: one Fashion_Slot_List per part (m_pItem_Strip, tag = part);
-// cards Card (tag = item), their buttons Callback_Fashion_Slot_Buy_Price
+// cards Item_Card (tag = item), their buttons Callback_Fashion_Slot_Buy_Price
 // and Callback_Fashion_Slot_Buy_Money (Callback_Pet_Slot_Buy_Price on the
 // pet's), tag = item; on each card m_pLabel_Item_Name, m_pLabel_Jewel_Price,
 // m_pLabel_Money_Price, m_pItem_Lock, m_pItem_Worn, m_pItem_Highlight.

@@ -78,7 +78,7 @@ void Scene_Main::Build_Fashion_Slots(int part) {
     s.jewel_price = d.m_Jewel_Price;
     s.money_price = part == kPetPart ? 0 : d.m_Money_Price;  // the pet sells for jewels only
     s.card = list.strip->add(g_Sheet_Sprite(art::kMain_Item_Card), 1, i);
-    s.card->setName("Card");
+    s.card->setName("Item_Card");
     s.card->setContentSize(engine::Size{kCardW, kCardH});
     s.card->setScale(m_Sx, m_Sy);
     s.card->setPosition(kStripX * m_Win_Width + kCardSpacing * m_Sx * static_cast<float>(i), kStripY * m_Win_Height);

@@ -134,7 +134,7 @@ TEST_F(Fashion_E2E, APlayerBuysAndWearsAnItemAndAnotherSeesItOnHerProfile) {
 
   // Ana: the first top for sale, bought with gold through the box.
   ana_.tap("Tab_Fashion");
-  ASSERT_TRUE(ana_.wait_for_node("Card", 1));
+  ASSERT_TRUE(ana_.wait_for_node("Item_Card", 1));
   ana_.screenshot("fashion_tab.png");
   const int money = player(ana_).value("money", -1);
   ana_.tap("Callback_Fashion_Slot_Buy_Money");
@@ -145,10 +145,10 @@ TEST_F(Fashion_E2E, APlayerBuysAndWearsAnItemAndAnotherSeesItOnHerProfile) {
   EXPECT_TRUE(ana_.node("Callback_Fashion_Slot_Buy_Money", 1).is_null()) << "an owned card has no buy menu";
 
   // The first tap previews it, the second wears it.
-  ana_.tap_tagged("Card", 1);
+  ana_.tap_tagged("Item_Card", 1);
   ana_.frames(12);
   EXPECT_EQ(player(ana_)["wear_item"][0], 0);
-  ana_.tap_tagged("Card", 1);
+  ana_.tap_tagged("Item_Card", 1);
   ASSERT_TRUE(wait_for_player(ana_, [](const json& p) { return p["wear_item"][0] == 1; }));
   ana_.wait_for_screen("Scene_Main");
   EXPECT_FALSE(ana_.node("m_pItem_Worn", 1).is_null());

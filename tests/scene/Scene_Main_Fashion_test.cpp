@@ -99,7 +99,7 @@ TEST_F(Fashion_Test, CardsAreBuiltOnceFromTheCatalogueAndFollowTheLevelOrder) {
   Open_Fashion();
   const Fashion_Slot_List& list = lobby->Get_Fashion_Slot(0);
   ASSERT_EQ(list.count, 4);
-  EXPECT_TRUE(Shown(0, "Card", 3));
+  EXPECT_TRUE(Shown(0, "Item_Card", 3));
   EXPECT_EQ(lobby->Get_Fashion_Slot(1).count, 0) << "a part's cards wait until it is shown";
   EXPECT_EQ(Item(0, "m_pLabel_Item_Name", 1)->text(), g_TEXT.Get_Text(101));
 
@@ -129,9 +129,25 @@ TEST_F(Fashion_Test, CardsAreBuiltOnceFromTheCatalogueAndFollowTheLevelOrder) {
 
   // Another part and back: the same cards, not a second set.
   ASSERT_TRUE(Tap("Callback_Menu_Fashion_Part", 1));
-  EXPECT_FALSE(Shown(0, "Card", 0));
+  EXPECT_FALSE(Shown(0, "Item_Card", 0));
   ASSERT_TRUE(Tap("Callback_Menu_Fashion_Part", 0));
   EXPECT_EQ(Node("m_pItem_Strip", 0)->children().size(), 4u);
+}
+
+TEST_F(Fashion_Test, TheStripScrollsToItsLastCardAndNoFurther) {
+  Open_Fashion();
+  engine::Node* strip = Node("m_pItem_Strip", 0);
+  ASSERT_NE(strip, nullptr);
+  const float sx = director().winSize().width / Scene_Main::kDesignWidth;
+  // Four cards are 640 units: the strip moves at most 160 units left.
+  Drag(400, 100, 176, 6);
+  for (int i = 0; i < 120; ++i) Frame(0.016f);
+  EXPECT_FLOAT_EQ(strip->position().x, -(4 * Scene_Main::kCardSpacing - 480) * sx);
+  Drag(100, 460, 176, 6);
+  for (int i = 0; i < 120; ++i) Frame(0.016f);
+  EXPECT_FLOAT_EQ(strip->position().x, 0.f);
+  // A drag is no tap: nothing was previewed.
+  EXPECT_TRUE(Shown(0, "m_pItem_Highlight", 0));
 }
 
 TEST_F(Fashion_Test, AZeroPriceHidesItsButtonAndPriceAndTheNamelessCardHasNoName) {
@@ -165,16 +181,16 @@ TEST_F(Fashion_Test, TheFirstTapPreviewsTheSecondTapOfAnOwnedItemWearsIt) {
   EXPECT_TRUE(Shown(0, "m_pItem_Highlight", 0));
 
   // Not owned: each tap only previews.
-  for (int tap = 0; tap < 2; ++tap) ASSERT_TRUE(Tap_Item(0, "Card", 3));
+  for (int tap = 0; tap < 2; ++tap) ASSERT_TRUE(Tap_Item(0, "Item_Card", 3));
   EXPECT_TRUE(Shown(0, "m_pItem_Highlight", 3));
   EXPECT_FALSE(Shown(0, "m_pItem_Highlight", 0));
   // The worn item again: nothing to send.
-  for (int tap = 0; tap < 2; ++tap) ASSERT_TRUE(Tap_Item(0, "Card", 0));
+  for (int tap = 0; tap < 2; ++tap) ASSERT_TRUE(Tap_Item(0, "Item_Card", 0));
   // An owned one: the first tap previews, the second asks to wear it.
-  ASSERT_TRUE(Tap_Item(0, "Card", 2));
+  ASSERT_TRUE(Tap_Item(0, "Item_Card", 2));
   ASSERT_TRUE(Sync());
   EXPECT_EQ(Count_Sent(PT_CS_AVATAR_SELECT), 0);
-  ASSERT_TRUE(Tap_Item(0, "Card", 2));
+  ASSERT_TRUE(Tap_Item(0, "Item_Card", 2));
   const auto wear = Next_Message<Msg_CS_Avatar_Select>();
   EXPECT_EQ(wear.m_Part, 0);
   EXPECT_EQ(wear.m_Item, 2);
@@ -187,14 +203,14 @@ TEST_F(Fashion_Test, TheFirstTapPreviewsTheSecondTapOfAnOwnedItemWearsIt) {
   EXPECT_TRUE(Shown(0, "m_pItem_Worn", 0));
 
   // Worn.
-  ASSERT_TRUE(Tap_Item(0, "Card", 2));
+  ASSERT_TRUE(Tap_Item(0, "Item_Card", 2));
   ASSERT_EQ(Next_Message<Msg_CS_Avatar_Select>().m_Item, 2);
   ASSERT_TRUE(Answer(Select_Answer(0, 0, 2)));
   EXPECT_TRUE(lobby->Is_Touch_Enable());
   EXPECT_EQ(g_PLAYER_INFO.m_Wear_Item[0], 2);
   EXPECT_TRUE(Shown(0, "m_pItem_Worn", 2));
   EXPECT_FALSE(Shown(0, "m_pItem_Worn", 0));
-  ASSERT_TRUE(Tap_Item(0, "Card", 2));
+  ASSERT_TRUE(Tap_Item(0, "Item_Card", 2));
   ASSERT_TRUE(Sync());
   EXPECT_EQ(Count_Sent(PT_CS_AVATAR_SELECT), 2) << "the worn item is not asked for again";
 }
@@ -203,7 +219,7 @@ TEST_F(Fashion_Test, APreviewedPetStandsBesideTheAvatarNotOnIt) {
   Enter();
   ASSERT_TRUE(Tap("Tab_Pet"));
   EXPECT_FALSE(lobby->Get_Avatar().Is_Pet_Shown()) << "pet item 0 is no pet";
-  ASSERT_TRUE(Tap_Item(Scene_Main::kPetPart, "Card", 2));
+  ASSERT_TRUE(Tap_Item(Scene_Main::kPetPart, "Item_Card", 2));
   ASSERT_TRUE(lobby->Get_Avatar().Is_Pet_Shown());
   const engine::Vec2 pet = Node("Avatar_Pet")->position();
   const engine::Vec2 feet = Node("Avatar_Root")->position();
