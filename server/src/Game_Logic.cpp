@@ -11,6 +11,7 @@
 
 #include "Friend_Entry.h"
 #include "Game_Connection.h"
+#include "Http_Content.h"
 #include "Ox_Game.h"
 #include "Quiz_Game.h"
 #include "base/Game_Log.h"
@@ -30,6 +31,7 @@ Game_Logic::Game_Logic(const Server_Config& config, Game_Database& db, Connectio
       m_Quiz(std::make_unique<Quiz_Game>(config, db, hub, *this, &Game_Logic::Steady_Seconds, std::random_device{}())) {
   m_Ox->Load_Questions();
   m_Quiz->Load_Questions();
+  m_Prices.Load(config.item_pack.empty() ? g_Http_Default_Patch_Dir() + "/Quiz.Pac" : config.item_pack);
 }
 
 Game_Logic::~Game_Logic() = default;
@@ -162,6 +164,8 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     case PT_CS_HEART_BUY: return On_Heart_Buy(c, p);
     case PT_CS_REVIEW: return On_Review(c, p);
     case PT_CS_COUPON: return On_Coupon(c, p);
+    case PT_CS_AVATAR_BUY: return On_Avatar_Buy(c, p);
+    case PT_CS_AVATAR_SELECT: return On_Avatar_Select(c, p);
     default:
       if (Is_Room_Message(type)) return On_Room_Message(c, p);
       if (Is_Quiz_Message(type)) return On_Quiz_Message(c, p);

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "Avatar_Prices.h"
 #include "Connection_Hub.h"
 #include "Game_Database.h"
 #include "Hash_Guard.h"
@@ -133,6 +134,10 @@ class Game_Logic {
   // Jewels a store pack credits: its amount plus the event's bonus.
   int Jewels_Of_Pack(int pack) const;
 
+  // Avatar items (Avatar_Messages.cpp): buying in level order, wearing owned items.
+  Handle_Result On_Avatar_Buy(Game_Connection& c, const PN_Packet& frame);
+  Handle_Result On_Avatar_Select(Game_Connection& c, const PN_Packet& frame);
+
   // Events (Event_Messages.cpp): the review reward and coupon codes.
   Handle_Result On_Review(Game_Connection& c, const PN_Packet& frame);
   Handle_Result On_Coupon(Game_Connection& c, const PN_Packet& frame);
@@ -168,6 +173,7 @@ class Game_Logic {
   Report_Quota m_Coupon_Tries;  // by player index
   std::unique_ptr<Ox_Game> m_Ox;
   std::unique_ptr<Quiz_Game> m_Quiz;
+  Avatar_Prices m_Prices;
 };
 
 // True for a coupon code: exactly 8 ASCII digits.

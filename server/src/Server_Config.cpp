@@ -177,6 +177,7 @@ const std::map<std::string, Setter>& setters() {
       {"shop.heart_price", shop_key(&Shop_Row::heart_price, kBig)},
       {"shop.jewel_amount", shop_key(&Shop_Row::jewel_amount, 65535)},
       {"shop.jewel_price", shop_key(&Shop_Row::jewel_price, 1e9)},
+      {"shop.item_pack", path_key(&Server_Config::item_pack)},
       {"network.alive_check_seconds", seconds_key(&Server_Config::alive_check_seconds, 0.01, 86400)},
       {"network.idle_close_seconds", seconds_key(&Server_Config::idle_close_seconds, 0.01, 86400)},
       {"network.output_limit_bytes", int_key(&Server_Config::output_limit_bytes, 16384, 64 * 1024 * 1024)},

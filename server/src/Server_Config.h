@@ -24,7 +24,9 @@
 //   [login]    notices = ["...", ...], settings_word, max_players,
 //              google_password_marker, facebook_password_marker
 //   [shop]     money_amount, money_price, heart_amount, heart_price,
-//              jewel_amount, jewel_price   (arrays of 6)
+//              jewel_amount, jewel_price   (arrays of 6),
+//              item_pack   (the resource pack whose item catalogues price the
+//              avatar items; empty: the built patch directory's Quiz.Pac)
 //   [network]  alive_check_seconds, idle_close_seconds, output_limit_bytes,
 //              admin_poll_seconds, max_connections, max_connections_per_address,
 //              login_deadline_seconds
@@ -120,6 +122,8 @@ struct Server_Config {
       {30000, 25, 30, 25, 300, 169000},
       {50000, 40, 50, 40, 500, 279000},
   }};
+
+  std::string item_pack;  // avatar item prices; empty: Quiz.Pac of the built patch directory
 
   // Connections.
   double alive_check_seconds = 30;      // quiet this long: PT_SC_ALIVE_CHECK

@@ -222,6 +222,7 @@ void Resource_Catalogue::Load_Pack(SH_Packing& pack, Info& info, const Resource_
       if (!in.Consumed_All()) g_Log("[RESOURCE] Quiz.Pac entry %d: bytes left after its last line", e);
       if (in.Malformed() || !in.Consumed_All()) tell(PACK_TITLE_PAC_INFO_ERROR, PACK_TEXT_ENTRY_MALFORMED);
     }
+    if (!m_Count_Progress) continue;
     if (e == PACK_ENTRY_RESOURCE) g_CHK_LOAD_Count_Total = m_Named_Count + STEPS_AFTER_RESOURCES;
     else if (e == PACK_ENTRY_SETTING) g_CHK_LOAD_Count += 2;
     else g_CHK_LOAD_Count += 1;

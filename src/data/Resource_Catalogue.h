@@ -86,6 +86,9 @@ class Resource_Catalogue {
 
   // Forgets every path.
   void Clear();
+  // Off for a reader other than the title's loading (the local server reads
+  // the item prices): the three progress counters are then left alone.
+  void Set_Count_Progress(bool on) { m_Count_Progress = on; }
 
   // The data-directory path of resource `index`; "" when it has none or
   // index is outside 0 .. RESOURCE_SLOT_COUNT - 1.
@@ -111,4 +114,5 @@ class Resource_Catalogue {
   int m_Resource_Count = 0;
   int m_Named_Count = 0;
   bool m_Entry_Read[PACK_ENTRY_COUNT] = {};
+  bool m_Count_Progress = true;
 };

@@ -48,6 +48,7 @@ constexpr float kHeartX = 100.f, kJewelX = 250.f, kMoneyX = 400.f;
 constexpr float kHeartCountShift = 8.f, kHeartTimerShift = -30.f;  // along the heart plate
 constexpr float kTopButtonY = 718.f, kTopButtonX0 = 44.f, kTopButtonDX = 65.f;
 constexpr float kAvatarX = 0.5f, kAvatarY = 0.55f;
+constexpr float kPetDX = 85.f;  // the pet's place right of the avatar
 constexpr float kFeelX = 60.f, kTodayX = 420.f, kSideButtonY = 520.f;
 constexpr float kTabY = 355.f;
 constexpr float kOXX = 130.f, kQuizX = 350.f, kPlayY = 180.f, kRoomCountY = 70.f;
@@ -263,8 +264,8 @@ void Scene_Main::Build_Play_Tab() {
 }
 
 void Scene_Main::Build_Fashion_Tab() {
-  // The six part buttons; each part's item list joins them with the item
-  // module (Set_Fashion_Tap). The pet tab's list goes on its page likewise.
+  // The six part buttons; each part's item strip is built the first time
+  // it is shown (Set_Fashion_Tap), the pet's on its own page (Scene_Main_Fashion.cpp).
   engine::Node* page = m_pTab_Page[TAB_FASHION];
   m_pMenu_Fashion = page->add(Menu_Ex::create(), 1);
   m_pMenu_Fashion->setName("m_pMenu_Fashion");
@@ -274,8 +275,7 @@ void Scene_Main::Build_Fashion_Tab() {
         art::kMain_Tab_Info_Icon, One_Cell(kPartCell[part]), "Callback_Menu_Fashion_Part",
         [this, part] {
           Play_Click_Sound();
-          m_Fashion_Part = part;
-          Set_Tap(TAB_FASHION);
+          Set_Fashion_Tap(part);
         },
         part);
     item->setPosition((kPartButtonX0 + kPartButtonDX * part) * m_Sx, kPartButtonY * m_Sy);
@@ -320,7 +320,14 @@ void Scene_Main::Build_Avatar() {
   m_Avatar.Set_Position(kAvatarX * m_Win_Width, kAvatarY * m_Win_Height);
   m_Avatar.Set_ZOrder(4);
   m_Avatar.Set_Reverse(true);
+  Place_Lobby_Pet();
   Show_Feel(g_PLAYER_INFO.m_Feel <= 3 ? g_PLAYER_INFO.m_Feel : 0);
+}
+
+void Scene_Main::Place_Lobby_Pet() {
+  // On the floor right of the avatar's feet, clear of its body and the side buttons.
+  if (m_Avatar.Is_Pet_Shown())
+    m_Avatar.Set_Pet_Position(kAvatarX * m_Win_Width + kPetDX * m_Sx, kAvatarY * m_Win_Height);
 }
 
 void Scene_Main::Show_Feel(unsigned char feel) {
@@ -348,13 +355,8 @@ void Scene_Main::Set_Tap(int tab) {
       }
       m_pLabel_No_Friend->setVisible(m_Friend_Card_Count < 1);
       break;
-    case TAB_FASHION:
-      for (int part = 0; part < 6; ++part) {
-        m_pPart_Button[part]->setOpacity(part == m_Fashion_Part ? 255 : 140);
-      }
-      m_Tab_Info.Set_Bonus(static_cast<unsigned char>(m_Fashion_Part), g_PLAYER_INFO.m_Buy_Level[m_Fashion_Part]);
-      break;
-    case TAB_PET: m_Tab_Info.Set_Bonus(AVATAR_PET_PART, g_PLAYER_INFO.m_Buy_Level[AVATAR_PET_PART]); break;
+    case TAB_FASHION: Set_Fashion_Tap(m_Fashion_Part); break;
+    case TAB_PET: Show_Pet_Tab(); break;
     default: break;
   }
 }
@@ -381,8 +383,9 @@ void Scene_Main::updateTime_Process(float dt) {
     Callback_Menu_Back();
   }
 
-  // 4. strips (the fashion and pet lists join the friend strip with the items)
+  // 4. strips
   m_Friend_Scroll.list.Tick(elapsed);
+  for (Fashion_Slot_List& slots : m_Fashion_Slot) slots.scroll.Tick(elapsed);
 
   // 5. avatars and the panel
   for (int i = 0; i < kFriendCards; ++i) {
@@ -429,11 +432,13 @@ void Scene_Main::onTouchesBegan(const std::vector<engine::Touch>& touches) {
     }
   }
   if (m_Tab == TAB_FRIENDS) m_Friend_Scroll.list.Began(at);
+  if (Fashion_Slot_List* slots = Current_Slots()) slots->scroll.Began(at);
 }
 
 void Scene_Main::onTouchesMoved(const std::vector<engine::Touch>& touches) {
   if (touches.empty() || m_Profile.Isvisible() || !Is_Touch_Enable()) return;
   if (m_Tab == TAB_FRIENDS) m_Friend_Scroll.list.Moved(touches.front().location);
+  if (Fashion_Slot_List* slots = Current_Slots()) slots->scroll.Moved(touches.front().location);
 }
 
 void Scene_Main::onTouchesEnded(const std::vector<engine::Touch>& touches) {
@@ -443,6 +448,8 @@ void Scene_Main::onTouchesEnded(const std::vector<engine::Touch>& touches) {
     Send_Main_Info();
   } else if (m_Tab == TAB_FRIENDS && m_Friend_Scroll.list.Ended(at)) {
     Friend_Card_Tap(at);
+  } else if (Fashion_Slot_List* slots = Current_Slots(); slots != nullptr && slots->scroll.Ended(at)) {
+    Fashion_Card_Tap(at);
   }
 }
 
@@ -487,7 +494,9 @@ void Scene_Main::Touch_Able(bool enable) {
   if (m_pMenu_Play) m_pMenu_Play->setEnabled(enable);
   if (m_pMenu_Friends) m_pMenu_Friends->setEnabled(enable);
   if (m_pMenu_Fashion) m_pMenu_Fashion->setEnabled(enable);
-  // The buy buttons of the item cards follow here once the item lists exist.
+  for (Fashion_Slot_List& slots : m_Fashion_Slot) {
+    for (int i = 0; i < slots.count; ++i) slots.slot[static_cast<std::size_t>(i)].menu_buy->setEnabled(enable);
+  }
 }
 
 void Scene_Main::Show_Box(int text, const std::string& value) {

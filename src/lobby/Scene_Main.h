@@ -16,9 +16,15 @@
 // effect, screen requests), Scene_Main_Packet.cpp (the received messages),
 // Scene_Main_Friends.cpp (friend strip, scrolling, friend search, status
 // line), Scene_Main_Events.cpp (the attendance, review and coupon popups,
-// the coupon keypad and reward display, messages 95 and 97). The fashion and
-// pet item lists (buy and wear, messages 53 and 57) belong to a later
-// module: their places are marked where they go.
+// the coupon keypad and reward display, messages 95 and 97),
+// Scene_Main_Fashion.cpp (the fashion and pet item strips: preview, wear,
+// buy, messages 53 and 57).
+//
+// Item strips: one Fashion_Slot_List per part (m_pItem_Strip, tag = part);
+// cards Item_Card (tag = item), their buttons Callback_Fashion_Slot_Buy_Price
+// and Callback_Fashion_Slot_Buy_Money (Callback_Pet_Slot_Buy_Price on the
+// pet's), tag = item; on each card m_pLabel_Item_Name, m_pLabel_Jewel_Price,
+// m_pLabel_Money_Price, m_pItem_Lock, m_pItem_Worn, m_pItem_Highlight.
 //
 // Event popups: m_pPopup_Review (Callback_Review_Box_Yes/_No),
 // m_pPopup_Attendance (Callback_Attendance_Menu_OK), m_pPopup_Coupon
@@ -49,6 +55,7 @@
 #include <memory>
 #include <string>
 
+#include "lobby/Fashion_Slot_List.h"
 #include "lobby/Sceen_Main_Tab_Info.h"
 #include "lobby/Scene_Profile.h"
 #include "scene/Scene_Base.h"
@@ -65,6 +72,8 @@ struct Msg_SC_Post_Write;
 struct Msg_SC_Profile;
 struct Msg_SC_Review;
 struct Msg_SC_Coupon;
+struct Msg_SC_Avatar_Buy;
+struct Msg_SC_Avatar_Select;
 enum class Scene_Kind;
 
 namespace engine {
@@ -127,6 +136,23 @@ class Scene_Main : public Scene_Base {
   void Init();
 
   void Set_Tap(int tab);
+  // ---- fashion and pet items (Scene_Main_Fashion.cpp) ----
+  static constexpr int kPetPart = 6;
+  // Shows the strip of a fashion part (0 to 5), building its cards the first time.
+  void Set_Fashion_Tap(int part);
+  // Applies a bought level to the cards of a part (owned, next, locked).
+  void Set_Avatar(int part, int level);
+  // Marks the worn item of a part, then touches it (Set_Avatar_Touch).
+  void Set_Avatar_Select(int part, int item);
+  // A tap on a card: previews it on the avatar; a second tap on the
+  // highlighted owned item that is not worn asks to wear it (56).
+  void Set_Avatar_Touch(int part, int item);
+  void Callback_Fashion_Slot_Buy_Money(int tag);
+  void Callback_Fashion_Slot_Buy_Price(int tag);
+  void Callback_Pet_Slot_Buy_Price(int tag);
+  const Fashion_Slot_List& Get_Fashion_Slot(int part) const { return m_Fashion_Slot[part]; }
+  int Get_Fashion_Part() const { return m_Fashion_Part; }
+  void Result_Alarm_Box(int type, int result) override;
   // Removes the card of a player index and re-places the others.
   void Friend_Del(int player_index);
   void Touch_Able(bool enable) override;
@@ -241,6 +267,8 @@ class Scene_Main : public Scene_Base {
   void Build_Tabs();
   void Build_Popups();
   void Build_Avatar();
+  // Puts a shown pet beside the lobby avatar.
+  void Place_Lobby_Pet();
   // A button of two cells side by side (normal, pressed), named after its
   // callback; Add_Button places it at design (x, y) at the screen's scale.
   std::unique_ptr<engine::MenuItemSprite> Make_Button(const Art_Sheet& sheet, Sheet_Cell normal, const char* name,
@@ -279,6 +307,19 @@ class Scene_Main : public Scene_Base {
   void Packet_Post_Write(const Msg_SC_Post_Write& m);
   void Show_Box(int text, const std::string& value = std::string());
 
+  // Scene_Main_Fashion.cpp
+  void Build_Fashion_Slots(int part);
+  void Show_Pet_Tab();
+  // The current item strip (of the fashion part or the pet), nullptr on other tabs.
+  Fashion_Slot_List* Current_Slots();
+  void Fashion_Card_Tap(engine::Vec2 at);
+  // The buy buttons' common steps: lock check, balance check, the box.
+  void Buy_Item(int part, int item, bool money, int box_type);
+  // 53 and 57; true when `type` is one of them.
+  bool Packet_Fashion(PN_Packet& p, unsigned short type);
+  void Packet_Avatar_Buy(const Msg_SC_Avatar_Buy& m);
+  void Packet_Avatar_Select(const Msg_SC_Avatar_Select& m);
+
   // Scene_Main_Events.cpp
   void Build_Event_Popups();
   void Build_Review_Popup();
@@ -299,6 +340,7 @@ class Scene_Main : public Scene_Base {
   std::array<Friend_Card, kFriendCards> m_Card;
   int m_Friend_Card_Count = 0;
   Strip_Scroll m_Friend_Scroll;
+  std::array<Fashion_Slot_List, 7> m_Fashion_Slot;  // parts 0-5 and the pet
 
   int m_Tab = -1;
   int m_Fashion_Part = 0;

@@ -78,7 +78,9 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       return true;
     }
 
-      // 53 and 57 (item buy and wear) come with the item lists.
+    // The item strips' buy and wear answers (Scene_Main_Fashion.cpp).
+    case PT_SC_AVATAR_BUY:
+    case PT_SC_AVATAR_SELECT: return Packet_Fashion(p, type);
 
     case PT_SC_PROFILE: {
       Msg_SC_Profile m;

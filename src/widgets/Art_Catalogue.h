@@ -74,6 +74,10 @@ inline constexpr Art_Sheet kMain_Event_Icon{"main_event_icon(48x48).png", {48, 4
 inline constexpr Art_Sheet kMain_Feel{"main_feel(60x60).png", {60, 60}};
 inline constexpr Art_Sheet kMain_Fly_Effect{"main_fly_effect(96x96).png", {96, 96}};
 inline constexpr Art_Sheet kMain_Friend_Card{"main_friend_card(150x240).png", {150, 240}};
+inline constexpr Art_Sheet kMain_Item_Buy{"main_item_buy(68x36).png", {68, 36}};
+inline constexpr Art_Sheet kMain_Item_Card{"main_item_card(150x186).png", {150, 186}};
+inline constexpr Art_Sheet kMain_Item_Frame{"main_item_frame(150x186).png", {150, 186}};
+inline constexpr Art_Sheet kMain_Item_Mark{"main_item_mark(40x40).png", {40, 40}};
 inline constexpr Art_Sheet kMain_Info_Line{"main_info_line(460x40).png", {460, 40}};
 inline constexpr Art_Sheet kMain_Online{"main_online(20x20).png", {20, 20}};
 inline constexpr Art_Sheet kMain_Post_Badge{"main_post_badge(28x28).png", {28, 28}};

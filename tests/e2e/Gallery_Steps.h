@@ -249,7 +249,18 @@ inline std::vector<Gallery_Step> g_Gallery_Steps() {
          Lobby(p.me);
          p.me.tap("Tab_Fashion");
        }},
-      {"lobby_pet", [](Gallery_Players& p) { p.me.tap("Tab_Pet"); }},
+      // The money button of the first item for sale asks before buying; No keeps the gold.
+      {"lobby_fashion_buy",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_Fashion_Slot_Buy_Money");
+         Alarm_Shows(p.me);
+       }},
+      {"lobby_pet",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_Alarm_Box_No");
+         Lobby(p.me);
+         p.me.tap("Tab_Pet");
+       }},
       {"lobby_friends",
        [](Gallery_Players& p) {
          p.me.tap("Tab_Friends");

@@ -50,6 +50,8 @@ class Game_Server_Process {
             base};
   }
   std::string log() const { return child_.stderr_text(); }
+  // The server's data directory (for `triviora-server admin --data DIR ...`).
+  std::string data_dir() const { return dir_.path() + "/server"; }
 
  private:
   Temp_Dir dir_;

@@ -106,6 +106,13 @@ struct Msg_CS_Avatar_Buy : Wire_Message<Msg_CS_Avatar_Buy> {
   }
 };
 
+// Results of PT_SC_AVATAR_BUY other than 0 (bought). The client shows 1 as
+// lacking money and every other refusal as lacking jewels.
+inline constexpr uint8_t AVATAR_BUY_SHORT_MONEY = 1;   // less money than the price: nothing taken
+inline constexpr uint8_t AVATAR_BUY_SHORT_JEWELS = 2;  // fewer jewels than the price: nothing taken
+inline constexpr uint8_t AVATAR_BUY_OUT_OF_ORDER = 3;  // not the next level of its part (owned or later)
+inline constexpr uint8_t AVATAR_BUY_NO_ITEM = 4;       // no such part or item, or not sold for that currency
+
 // PT_SC_AVATAR_BUY (53): result, byte part, byte bought level, int jewels,
 // int money (with every result).
 struct Msg_SC_Avatar_Buy : Wire_Message<Msg_SC_Avatar_Buy> {
@@ -121,5 +128,34 @@ struct Msg_SC_Avatar_Buy : Wire_Message<Msg_SC_Avatar_Buy> {
   }
 };
 
-using Shop_Codecs = Wire_Types<Msg_CS_Jewel_Buy, Msg_SC_Jewel_Buy, Msg_CS_Money_Buy, Msg_SC_Money_Buy, Msg_CS_Heart_Buy,
-                               Msg_SC_Heart_Buy, Msg_CS_Avatar_Buy, Msg_SC_Avatar_Buy>;
+// PT_CS_AVATAR_SELECT (56): key, byte part (6 the pet), byte item to wear.
+struct Msg_CS_Avatar_Select : Wire_Message<Msg_CS_Avatar_Select> {
+  static constexpr unsigned short kType = PT_CS_AVATAR_SELECT;
+  uint8_t m_Key = 0;
+  uint8_t m_Part = 0;
+  uint8_t m_Item = 0;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Key, m_Part, m_Item);
+  }
+};
+
+// Result of PT_SC_AVATAR_SELECT other than 0 (worn): the item is not owned
+// or does not exist; nothing changes.
+inline constexpr uint8_t AVATAR_SELECT_NOT_OWNED = 1;
+
+// PT_SC_AVATAR_SELECT (57): result (0 worn), byte part, byte item.
+struct Msg_SC_Avatar_Select : Wire_Message<Msg_SC_Avatar_Select> {
+  static constexpr unsigned short kType = PT_SC_AVATAR_SELECT;
+  uint8_t m_Result = 0;
+  uint8_t m_Part = 0;
+  uint8_t m_Item = 0;
+  template <class Io>
+  void Wire(Io& io) {
+    io(m_Result, m_Part, m_Item);
+  }
+};
+
+using Shop_Codecs =
+    Wire_Types<Msg_CS_Jewel_Buy, Msg_SC_Jewel_Buy, Msg_CS_Money_Buy, Msg_SC_Money_Buy, Msg_CS_Heart_Buy,
+               Msg_SC_Heart_Buy, Msg_CS_Avatar_Buy, Msg_SC_Avatar_Buy, Msg_CS_Avatar_Select, Msg_SC_Avatar_Select>;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "Avatar_Requests.h"
 #include "Server_Fixture.h"
 #include "data/Player_Info.h"
 #include "net/Common_Messages.h"
@@ -422,6 +423,30 @@ TEST_F(Lobby_Test, ProfileShowsStatusLineAndFeelThatWereSent) {
   ASSERT_EQ(d.result, 0);
   EXPECT_STREQ(d.status, "Halo semua!");
   EXPECT_EQ(d.feel, 2);
+}
+
+TEST_F(Lobby_Test, WornItemsShowInTheFriendListAndTheProfileOfOthers) {
+  Start();
+  auto ani = Player("Ani");
+  auto bayu = Player("Bayu");
+  Make_Friends(*ani, "Ani", *bayu, "Bayu");
+  ASSERT_EQ(g_Buy_Avatar(*ani, Pay_Money, 3, 1)->m_Result, 0);
+  ASSERT_EQ(g_Wear_Avatar(*ani, 3, 1)->m_Result, 0);
+  ASSERT_EQ(g_Wear_Avatar(*ani, 1, 2)->m_Result, AVATAR_SELECT_NOT_OWNED);
+
+  const auto friends = Friends(*bayu);
+  ASSERT_EQ(friends.size(), 1u);
+  EXPECT_EQ(friends[0].m_Wear[3], 1);
+  EXPECT_EQ(friends[0].m_Wear[1], 0) << "a refused choice is not seen";
+
+  Msg_CS_Profile ask;
+  ask.m_Player_Index = Index_Of("Ani");
+  ASSERT_TRUE(g_Send_Message(*bayu, ask));
+  Msg_SC_Profile r;
+  ASSERT_EQ(Result_Of(*bayu, &r), 0);
+  EXPECT_EQ(r.m_Wear[3], 1);
+  EXPECT_EQ(r.m_Levels[3], 2);
+  EXPECT_EQ(r.m_Wear[1], 0);
 }
 
 TEST_F(Lobby_Test, CountersGiveUnreadPostsAndPlayersOnline) {

@@ -49,6 +49,26 @@ inline std::vector<Msg_SC_Avatar_Buy> Codec_Samples(std::type_identity<Msg_SC_Av
   return {bought, no_money};
 }
 
+inline std::vector<Msg_CS_Avatar_Select> Codec_Samples(std::type_identity<Msg_CS_Avatar_Select>) {
+  Msg_CS_Avatar_Select hat;
+  hat.m_Key = 0x21;
+  hat.m_Part = 3;
+  hat.m_Item = 2;
+  Msg_CS_Avatar_Select pet = hat;
+  pet.m_Part = 6;
+  pet.m_Item = 0;
+  return {hat, pet};
+}
+
+inline std::vector<Msg_SC_Avatar_Select> Codec_Samples(std::type_identity<Msg_SC_Avatar_Select>) {
+  Msg_SC_Avatar_Select worn;
+  worn.m_Part = 3;
+  worn.m_Item = 2;
+  Msg_SC_Avatar_Select refused = worn;
+  refused.m_Result = 1;
+  return {worn, refused};
+}
+
 inline std::vector<Msg_CS_Jewel_Buy> Codec_Samples(std::type_identity<Msg_CS_Jewel_Buy>) {
   Msg_CS_Jewel_Buy own;
   own.m_Key = 0x21;
