@@ -210,6 +210,45 @@ class App_Player {
     ASSERT_EQ(scene.value("step", -9), 8) << scene.dump();
   }
 
+  // Answers the alarm box that shows with `button`; its text.
+  std::string answer_alarm(const std::string& button = "Callback_Alarm_Box_Ok") {
+    const json scene = wait_for_alarm();
+    EXPECT_TRUE(scene["alarm"].value("visible", false)) << scene.dump();
+    frames(6);
+    tap(button);
+    frames(12);
+    return scene["alarm"].value("text", "");
+  }
+  // From the lobby: asks `nick` for friendship through the friend search;
+  // the answer box's text.
+  std::string ask_friendship(const std::string& nick) {
+    tap("Tab_Friends");
+    tap("Callback_Menu_Friend_Find");
+    type_into("Callback_Friend_Find_Input", nick);
+    tap("Callback_Friend_Find_OK");
+    return answer_alarm();
+  }
+  // Both in their lobbies: `asker` finds `other` by his nickname, `other`
+  // accepts in his post box; both end in a fresh lobby whose friend strip
+  // lists the other.
+  static void become_friends(App_Player& asker, App_Player& other, const std::string& other_nick) {
+    EXPECT_EQ(asker.ask_friendship(other_nick), "Permintaan teman sudah dikirim");
+    for (App_Player* p : {&other, &asker}) {
+      p->tap("Callback_Menu_Post");
+      p->wait_for_screen("Scene_Post");
+      if (p == &other) {
+        ASSERT_TRUE(other.wait_for_node("Callback_Post_Read"));
+        other.tap("Callback_Post_Read");
+        ASSERT_TRUE(other.wait_for_node("Callback_Post_Accept"));
+        other.tap("Callback_Post_Accept");
+        other.answer_alarm();
+        other.wait_for_screen("Scene_Post");
+      }
+      p->tap("Callback_Menu_Quit");
+      p->wait_for_lobby();
+    }
+  }
+
  private:
   App_Driver app_;
 };

@@ -72,15 +72,6 @@ class Fashion_E2E : public ::testing::Test {
     return player(p);
   }
   static json player(App_Player& p) { return p.ok({{"cmd", "state"}})["player"]; }
-  // Answers the alarm box that shows with `button`; its text.
-  static std::string answer_alarm(App_Player& p, const std::string& button = "Callback_Alarm_Box_Ok") {
-    const json scene = p.wait_for_alarm();
-    EXPECT_TRUE(scene["alarm"].value("visible", false)) << scene.dump();
-    p.frames(6);
-    p.tap(button);
-    p.frames(12);
-    return scene["alarm"].value("text", "");
-  }
   // Lets frames run until the player's record satisfies `done`.
   static bool wait_for_player(App_Player& p, const std::function<bool(const json&)>& done, int max_frames = 600) {
     for (int run = 0; run <= max_frames; run += 6) {
@@ -120,11 +111,7 @@ TEST_F(Fashion_E2E, APlayerBuysAndWearsAnItemAndAnotherSeesItOnHerProfile) {
   enter_lobby(budi_);
 
   // Ana asks Budi for friendship; from that post Budi opens her profile.
-  ana_.tap("Tab_Friends");
-  ana_.tap("Callback_Menu_Friend_Find");
-  ana_.type_into("Callback_Friend_Find_Input", "BudiKuis");
-  ana_.tap("Callback_Friend_Find_OK");
-  EXPECT_EQ(answer_alarm(ana_), "Permintaan teman sudah dikirim");
+  EXPECT_EQ(ana_.ask_friendship("BudiKuis"), "Permintaan teman sudah dikirim");
   budi_.tap("Callback_Menu_Post");
   budi_.wait_for_screen("Scene_Post");
   const json before_box = shoot_profile(budi_, "fashion_profile_before.png");
@@ -138,7 +125,7 @@ TEST_F(Fashion_E2E, APlayerBuysAndWearsAnItemAndAnotherSeesItOnHerProfile) {
   ana_.screenshot("fashion_tab.png");
   const int money = player(ana_).value("money", -1);
   ana_.tap("Callback_Fashion_Slot_Buy_Money");
-  EXPECT_EQ(answer_alarm(ana_, "Callback_Alarm_Box_Yes"), "Ingin beli dengan Gold?");
+  EXPECT_EQ(ana_.answer_alarm("Callback_Alarm_Box_Yes"), "Ingin beli dengan Gold?");
   ASSERT_TRUE(wait_for_player(ana_, [](const json& p) { return p["buy_level"][0] == 2; }));
   EXPECT_EQ(player(ana_).value("money", -1), money - 500) << "item 1 of the male tops costs 500 gold";
   ana_.wait_for_screen("Scene_Main");
@@ -196,7 +183,7 @@ TEST_F(Fashion_E2E, ACouponAddedByTheAdminCommandIsRedeemedOnce) {
   ana_.ok({{"cmd", "tap"}, {"x", 240}, {"y", 400}});
   ana_.wait_for_screen("Scene_Main");
   ASSERT_NO_FATAL_FAILURE(redeem("20261226"));
-  EXPECT_EQ(answer_alarm(ana_), "Kupon sudah terpakai");
+  EXPECT_EQ(ana_.answer_alarm(), "Kupon sudah terpakai");
   EXPECT_EQ(player(ana_).value("jewel", -1), jewels + 50);
 
   ana_.ok({{"cmd", "quit"}});

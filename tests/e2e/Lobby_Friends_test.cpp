@@ -41,14 +41,6 @@ class Lobby_Friends_E2E : public ::testing::Test {
     EXPECT_TRUE(scene.value("touch", false)) << scene.dump();
     return p.ok({{"cmd", "state"}})["player"];
   }
-  // Answers the alarm box that shows with OK; its text.
-  std::string answer_alarm(App_Player& p) {
-    const json scene = p.wait_for_alarm();
-    EXPECT_TRUE(scene["alarm"].value("visible", false)) << scene.dump();
-    p.tap("Callback_Alarm_Box_Ok");
-    p.frames(12);
-    return scene["alarm"].value("text", "");
-  }
   // Lobby → post box, waiting until its list has arrived.
   void open_post_box(App_Player& p) {
     p.tap("Callback_Menu_Post");
@@ -88,17 +80,13 @@ TEST_F(Lobby_Friends_E2E, TwoPlayersBecomeFriendsAndExchangeAHeartAndAMessage) {
   ana_.screenshot("lobby.png");
 
   // Ana searches Budi's nickname on her friends tab.
-  ana_.tap("Tab_Friends");
-  ana_.tap("Callback_Menu_Friend_Find");
-  ana_.type_into("Callback_Friend_Find_Input", "BudiKuis");
-  ana_.tap("Callback_Friend_Find_OK");
-  EXPECT_EQ(answer_alarm(ana_), "Permintaan teman sudah dikirim");
+  EXPECT_EQ(ana_.ask_friendship("BudiKuis"), "Permintaan teman sudah dikirim");
 
   // Budi accepts the request in his post box.
   open_post_box(budi_);
   ASSERT_NO_FATAL_FAILURE(open_first_post(budi_));
   budi_.tap("Callback_Post_Accept");
-  EXPECT_EQ(answer_alarm(budi_), "Sudah jadi teman dengan\n[AnaKuis]\nSilakan cek di Friend list");
+  EXPECT_EQ(budi_.answer_alarm(), "Sudah jadi teman dengan\n[AnaKuis]\nSilakan cek di Friend list");
   budi_.wait_for_screen("Scene_Post");
   back_to_lobby(budi_);
   EXPECT_TRUE(friend_card_shows(budi_, ana_index));
@@ -115,7 +103,7 @@ TEST_F(Lobby_Friends_E2E, TwoPlayersBecomeFriendsAndExchangeAHeartAndAMessage) {
   ana_.screenshot("profile.png");
 
   ana_.tap("Callback_Send_Heart");
-  EXPECT_EQ(answer_alarm(ana_), "Heart sudah dikirim ke\n[BudiKuis]");
+  EXPECT_EQ(ana_.answer_alarm(), "Heart sudah dikirim ke\n[BudiKuis]");
   ana_.tap_tagged("Card", budi_index);
   ASSERT_TRUE(ana_.wait_for_node("Callback_Send_Post"));
   ana_.tap("Callback_Send_Post");
@@ -124,7 +112,7 @@ TEST_F(Lobby_Friends_E2E, TwoPlayersBecomeFriendsAndExchangeAHeartAndAMessage) {
   ana_.ok({{"cmd", "text"}, {"text", "Halo Budi, main yuk\n"}});
   ana_.frames(3);
   ana_.tap("Callback_Post_Send_Post");
-  EXPECT_EQ(answer_alarm(ana_), "Pesan sudah dikirim ke\n[BudiKuis]");
+  EXPECT_EQ(ana_.answer_alarm(), "Pesan sudah dikirim ke\n[BudiKuis]");
   // A message costs the sender a heart; the lobby's label follows the record.
   const json ana_after = ana_.ok({{"cmd", "state"}})["player"];
   EXPECT_EQ(ana_after.value("heart", -1), ana_hearts - 1);

@@ -46,22 +46,13 @@ class Shop_E2E : public ::testing::Test {
     return player(p);
   }
   json player(App_Player& p) { return p.ok({{"cmd", "state"}})["player"]; }
-  // Answers the alarm box that shows with `button`; its text.
-  std::string answer_alarm(App_Player& p, const std::string& button = "Callback_Alarm_Box_Ok") {
-    const json scene = p.wait_for_alarm();
-    EXPECT_TRUE(scene["alarm"].value("visible", false)) << scene.dump();
-    p.frames(6);
-    p.tap(button);
-    p.frames(12);
-    return scene["alarm"].value("text", "");
-  }
   // Buys row `row` of the jewel tab on the store's sheet; the box's text.
   std::string buy_jewels(App_Player& p, int row, const std::string& sheet_shot = "") {
     p.tap_tagged("Callback_Buy_Jewel", row);
     EXPECT_TRUE(p.wait_for_node("Store_Buy"));
     if (!sheet_shot.empty()) p.screenshot(sheet_shot);
     p.tap("Store_Buy");
-    return answer_alarm(p);
+    return p.answer_alarm();
   }
 
   Temp_Dir dir_;
@@ -88,13 +79,13 @@ TEST_F(Shop_E2E, JewelsOnTheStoreSheetThenMoneyAndHeartsAndAJewelPresent) {
   ana_.tap("Tab_Money");
   ana_.screenshot("shop_money.png");
   ana_.tap_tagged("Callback_Buy_Money", 0);
-  EXPECT_EQ(answer_alarm(ana_, "Callback_Alarm_Box_Yes"), "Ingin beli Gold?");
-  EXPECT_EQ(answer_alarm(ana_), "Pembelian sudah selesai");
+  EXPECT_EQ(ana_.answer_alarm("Callback_Alarm_Box_Yes"), "Ingin beli Gold?");
+  EXPECT_EQ(ana_.answer_alarm(), "Pembelian sudah selesai");
   ana_.tap("Tab_Heart");
   ana_.screenshot("shop_hearts.png");
   ana_.tap_tagged("Callback_Buy_Heart", 0);
-  EXPECT_EQ(answer_alarm(ana_, "Callback_Alarm_Box_Yes"), "Ingin beli Heart?");
-  EXPECT_EQ(answer_alarm(ana_), "Pembelian sudah selesai");
+  EXPECT_EQ(ana_.answer_alarm("Callback_Alarm_Box_Yes"), "Ingin beli Heart?");
+  EXPECT_EQ(ana_.answer_alarm(), "Pembelian sudah selesai");
   const json ana_after = player(ana_);
   EXPECT_EQ(ana_after.value("jewel", -1), jewels - 2);
   EXPECT_EQ(ana_after.value("money", -1), ana_start.value("money", -1) + 1000);
@@ -104,11 +95,7 @@ TEST_F(Shop_E2E, JewelsOnTheStoreSheetThenMoneyAndHeartsAndAJewelPresent) {
 
   // Ana asks Budi for friendship; from that post Budi opens her profile
   // and sends her a jewel present.
-  ana_.tap("Tab_Friends");
-  ana_.tap("Callback_Menu_Friend_Find");
-  ana_.type_into("Callback_Friend_Find_Input", "BudiKuis");
-  ana_.tap("Callback_Friend_Find_OK");
-  EXPECT_EQ(answer_alarm(ana_), "Permintaan teman sudah dikirim");
+  EXPECT_EQ(ana_.ask_friendship("BudiKuis"), "Permintaan teman sudah dikirim");
 
   budi_.tap("Callback_Menu_Post");
   budi_.wait_for_screen("Scene_Post");
@@ -118,7 +105,7 @@ TEST_F(Shop_E2E, JewelsOnTheStoreSheetThenMoneyAndHeartsAndAJewelPresent) {
   budi_.tap("Callback_Post_Profile");
   ASSERT_TRUE(budi_.wait_for_node("Callback_Send_Present"));
   budi_.tap("Callback_Send_Present");
-  EXPECT_EQ(answer_alarm(budi_, "Callback_Alarm_Box_Yes"), "Pidah ke Shop untuk kirim Gem ke\n[AnaKuis]");
+  EXPECT_EQ(budi_.answer_alarm("Callback_Alarm_Box_Yes"), "Pidah ke Shop untuk kirim Gem ke\n[AnaKuis]");
   budi_.wait_for_screen("Scene_Shop");
   budi_.frames(12);
   budi_.screenshot("shop_present.png");
