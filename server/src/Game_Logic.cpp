@@ -12,6 +12,7 @@
 #include "Friend_Entry.h"
 #include "Game_Connection.h"
 #include "Ox_Game.h"
+#include "Quiz_Game.h"
 #include "base/Game_Log.h"
 #include "net/Packet_Types.h"
 #include "net/messages/Message_Shapes.h"
@@ -25,16 +26,29 @@ Game_Logic::Game_Logic(const Server_Config& config, Game_Database& db, Connectio
       m_Searches_By_Account(config.searches_per_account_per_hour),
       m_Guard(config),
       m_Coupon_Tries(config.coupon_tries_per_hour),
-      m_Ox(std::make_unique<Ox_Game>(config, db, hub, *this, &Game_Logic::Steady_Seconds, std::random_device{}())) {
+      m_Ox(std::make_unique<Ox_Game>(config, db, hub, *this, &Game_Logic::Steady_Seconds, std::random_device{}())),
+      m_Quiz(std::make_unique<Quiz_Game>(config, db, hub, *this, &Game_Logic::Steady_Seconds, std::random_device{}())) {
   m_Ox->Load_Questions();
+  m_Quiz->Load_Questions();
 }
 
 Game_Logic::~Game_Logic() = default;
 
 void Game_Logic::Tick() {
-  const Ox_Game::Batch batch(*m_Ox);
-  m_Ox->Tick();
+  {
+    const Ox_Game::Batch batch(*m_Ox);
+    m_Ox->Tick();
+  }
+  const Quiz_Game::Batch batch(*m_Quiz);
+  m_Quiz->Tick();
 }
+
+void Game_Logic::Set_Room_Clock(const std::function<double()>& clock, uint32_t seed) {
+  m_Ox->Set_Clock(clock, seed);
+  m_Quiz->Set_Clock(clock, seed + 1);
+}
+
+bool Game_Logic::In_Ox_Room(const Game_Connection& c) const { return m_Ox->In_Room(c); }
 
 double Game_Logic::Steady_Seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -150,6 +164,7 @@ Handle_Result Game_Logic::Handle(Game_Connection& c, const PN_Packet& p) {
     case PT_CS_COUPON: return On_Coupon(c, p);
     default:
       if (Is_Room_Message(type)) return On_Room_Message(c, p);
+      if (Is_Quiz_Message(type)) return On_Quiz_Message(c, p);
       g_Log("game: %s is not served yet; ignored", info->m_Name);
       return Handle_Result::Ok;
   }
@@ -159,6 +174,7 @@ void Game_Logic::On_Disconnect(Game_Connection& c) {
   if (c.player_index < 0) return;
   const int me = c.player_index;
   m_Ox->Leave(c);
+  m_Quiz->Leave(c);
   m_Hub.Set_Logged_In(c, -1);
   std::vector<int> friends;
   if (m_Db.Friends_Of(me, friends) == Db_Result::Ok) {

@@ -36,6 +36,7 @@
 
 struct Game_Connection;
 class Ox_Game;
+class Quiz_Game;
 
 class Game_Logic {
  public:
@@ -51,6 +52,11 @@ class Game_Logic {
   void Tick();
   // The OX rooms; their clock and random seed may be replaced before the first message.
   Ox_Game& Rooms() { return *m_Ox; }
+  // The multiple-choice rooms.
+  Quiz_Game& Quiz_Rooms() { return *m_Quiz; }
+  // Replaces the clock and the random seed of both kinds of rooms (tests).
+  void Set_Room_Clock(const std::function<double()>& clock, uint32_t seed);
+  bool In_Ox_Room(const Game_Connection& c) const;
   // Admin commands (also used by the command line when no server runs).
   std::string Apply_Admin(const Admin_Command_Row& cmd, bool& ok);
 
@@ -114,6 +120,9 @@ class Game_Logic {
   // OX rooms (Room_Messages.cpp): decoded there, served by Ox_Game.
   static bool Is_Room_Message(unsigned short type);
   Handle_Result On_Room_Message(Game_Connection& c, const PN_Packet& frame);
+  // Multiple-choice rooms and team-play requests (Quiz_Messages.cpp): decoded there, served by Quiz_Game.
+  static bool Is_Quiz_Message(unsigned short type);
+  Handle_Result On_Quiz_Message(Game_Connection& c, const PN_Packet& frame);
 
   // Shop (Shop_Messages.cpp).
   Handle_Result On_Jewel_Buy(Game_Connection& c, const PN_Packet& frame);
@@ -158,6 +167,7 @@ class Game_Logic {
   Hash_Guard m_Guard;
   Report_Quota m_Coupon_Tries;  // by player index
   std::unique_ptr<Ox_Game> m_Ox;
+  std::unique_ptr<Quiz_Game> m_Quiz;
 };
 
 // True for a coupon code: exactly 8 ASCII digits.

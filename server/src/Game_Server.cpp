@@ -69,7 +69,7 @@ bool Game_Server::Start(const std::string& db_path, const std::string& bind_host
   if (!m_Db.Open(db_path, kBusyTimeoutMs)) return false;
   m_Logic = std::make_unique<Game_Logic>(m_Config, m_Db, *this);
   m_Logic->Set_Outbox((std::filesystem::path(db_path).parent_path() / "outbox").string());
-  if (m_Room_Clock) m_Logic->Rooms().Set_Clock(m_Room_Clock, m_Room_Seed);
+  if (m_Room_Clock) m_Logic->Set_Room_Clock(m_Room_Clock, m_Room_Seed);
 
   m_Listen = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_in sa{};

@@ -7,6 +7,7 @@
 #include "Game_Connection.h"
 #include "Game_Logic.h"
 #include "Ox_Game.h"
+#include "Quiz_Game.h"
 #include "Server_Message_Io.h"
 #include "base/Game_Log.h"
 #include "net/Packet_Types.h"
@@ -215,9 +216,10 @@ Handle_Result Game_Logic::On_Main_Info(Game_Connection& c, const PN_Packet& fram
   Msg_SC_Main_Info out;
   if (m_Db.Count_Posts(c.player_index, out.m_Unread) != Db_Result::Ok) return Handle_Result::Db_Error;
   // Players online, OX rooms, multiple-choice offered, multiple-choice rooms.
-  // Multiple-choice rooms are not served yet, so they are not offered (the lobby shows 0).
   out.m_Lobby_Count[0] = m_Hub.Online_Count();
   out.m_Lobby_Count[1] = m_Ox->Room_Count();
+  out.m_Lobby_Count[2] = 1;
+  out.m_Lobby_Count[3] = m_Quiz->Room_Count();
   g_Send_Server_Message(m_Hub, c, out);
   return Handle_Result::Ok;
 }
@@ -225,13 +227,8 @@ Handle_Result Game_Logic::On_Main_Info(Game_Connection& c, const PN_Packet& fram
 Handle_Result Game_Logic::On_Quiz_Enter(Game_Connection& c, const PN_Packet& frame) {
   Msg_CS_Quiz_Enter in;
   if (!g_Read_Client_Message(c, frame, in)) return Handle_Result::Bad_Input;
-  // An answer, so the lobby takes its input back instead of waiting for a
-  // room: 3 is "no room" (neither the heart refusal 2 nor an entry).
-  g_Log("game: connection %llu: multiple-choice entry (mode %d) refused: no rooms are served", cid(c), in.m_Mode);
-  Msg_SC_Quiz_Enter out;
-  out.m_Result = 3;
-  g_Send_Server_Message(m_Hub, c, out);
-  return Handle_Result::Ok;
+  const Quiz_Game::Batch batch(*m_Quiz);
+  return m_Quiz->Enter(c, in);
 }
 
 Handle_Result Game_Logic::On_Post_List(Game_Connection& c, const PN_Packet& frame) {

@@ -23,6 +23,32 @@
 #include <string_view>
 #include <vector>
 
+// The text file rules the question banks share (this one and Quiz_Bank).
+// Reads at most max_bytes of the file; a longer file is cut after its last
+// whole line within them (logged, prefixed with `what`). False (logged) when
+// it cannot be read.
+bool g_Read_Question_File(const std::string& path, std::size_t max_bytes, const char* what, std::string& text);
+// Well-formed UTF-8 without control bytes (tabs excepted).
+bool g_Question_Text_Is_Clean(std::string_view s);
+// Without the blanks (spaces, tabs, a CR) at both ends.
+std::string_view g_Trim_Question_Blanks(std::string_view s);
+// Calls f(line number, line) for every line that is not blank or a '#'
+// comment, trimmed; stops early when f returns false.
+template <class F>
+void g_For_Question_Lines(std::string_view text, F&& f) {
+  int line_no = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = g_Trim_Question_Blanks(text.substr(pos, end - pos));
+    pos = end + 1;
+    ++line_no;
+    if (line.empty() || line.front() == '#') continue;
+    if (!f(line_no, line)) return;
+  }
+}
+
 inline constexpr int OX_CATEGORIES = 6;  // 0 history .. 5 social/politics; 6 on the wire means mixed
 
 struct Ox_Question {

@@ -15,6 +15,10 @@
 //   [ox]       question_seconds, answer_seconds, room_capacity, entry_hearts,
 //              questions_per_game, gold_per_step, continue_jewels, exp_per_right,
 //              max_rooms, bots_until_players, bot_right_percent, questions_file
+//   [quiz]     entry_hearts, questions_per_game, question_seconds, answer_seconds,
+//              points_per_right, gold_per_right, win_gold, exp_per_right,
+//              bots_until_players, bot_join_seconds, bot_right_percent,
+//              couple_cooldown_seconds, couple_confirm_seconds, questions_file
 //   [event]    attendance_jewels, review_jewels, coupon_switch, jewel_bonus_percent,
 //              coupon_tries_per_hour
 //   [login]    notices = ["...", ...], settings_word, max_players,
@@ -76,6 +80,22 @@ struct Server_Config {
   int ox_bots_until_players = 0;   // bots are seated while a room has fewer players than this
   int ox_bot_right_percent = 70;   // chance that a bot walks to the right side
   std::string ox_questions_file;   // true/false questions; empty: content/ox_questions.txt
+
+  // Multiple-choice rooms (team and single play; the scoring is Quiz_Game's).
+  int quiz_entry_hearts = 1;  // hearts a player pays to enter (a team pair: each)
+  int quiz_questions_per_game = 10;
+  int quiz_question_seconds = 10;            // to choose an answer
+  int quiz_answer_seconds = 4;               // the answer and the scores are shown this long
+  int quiz_points_per_right = 10;            // a right answer scores this plus the whole seconds left
+  int quiz_gold_per_right = 20;              // gold for each right answer of a game
+  int quiz_win_gold = 100;                   // gold the winners get on top
+  int quiz_exp_per_right = 10;               // experience for a right answer
+  int quiz_bots_until_players = 0;           // bots are seated while a room has fewer players than this
+  double quiz_bot_join_seconds = 2;          // a waiting room gets its bots this long after a player sat down
+  int quiz_bot_right_percent = 60;           // chance that a bot chooses the right answer
+  double quiz_couple_cooldown_seconds = 30;  // between two team-play requests of one player
+  double quiz_couple_confirm_seconds = 20;   // a team-play request not completed by then is dropped
+  std::string quiz_questions_file;           // multiple-choice questions; empty: content/quiz_questions.txt
 
   // Event values of the login reply.
   int attendance_jewels = 1;  // credited at the first login of a day

@@ -203,8 +203,10 @@ bool App::start_local_server() {
   Server_Config rules;
   rules.google_password_marker = settings_.google_password_marker;
   rules.facebook_password_marker = settings_.facebook_password_marker;
-  // Up to three bots keep a lone player company in an OX room.
+  // Up to three bots keep a lone player company in an OX room and in a
+  // multiple-choice room (where they make a team game of four).
   rules.ox_bots_until_players = 4;
+  rules.quiz_bots_until_players = 4;
   rules.store_key = settings_.store_key;  // the server checks the desktop store's receipts with it
   options.rules = rules;
   local_server_ = std::make_unique<Local_Server>();

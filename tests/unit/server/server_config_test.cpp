@@ -27,6 +27,9 @@ start_money = 42
 heart_refill_seconds = 0.5
 [ox]
 room_capacity = 8
+[quiz]
+questions_per_game = 5
+couple_cooldown_seconds = 2.5
 [login]
 notices = ["satu", "dua"]
 [shop]
@@ -45,6 +48,9 @@ key = 1
   EXPECT_EQ(c.start_money, 42);
   EXPECT_DOUBLE_EQ(c.heart_refill_seconds, 0.5);
   EXPECT_EQ(c.ox_room_capacity, 8);
+  EXPECT_EQ(c.quiz_questions_per_game, 5);
+  EXPECT_DOUBLE_EQ(c.quiz_couple_cooldown_seconds, 2.5);
+  EXPECT_EQ(c.quiz_win_gold, Server_Config{}.quiz_win_gold);
   ASSERT_EQ(c.notices.size(), 2u);
   EXPECT_EQ(c.notices[1], "dua");
   EXPECT_EQ(c.shop[5].money_amount, 6);
@@ -89,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "google_password_marker"},
                       Bad_Config{"IdleNotAfterCheck", "[network]\nalive_check_seconds = 5\nidle_close_seconds = 4\n",
                                  "idle_close_seconds"},
+                      Bad_Config{"MoreBotsThanSeats", "[quiz]\nbots_until_players = 5\n", "quiz.bots_until_players"},
+                      Bad_Config{"NoQuizQuestionTime", "[quiz]\nquestion_seconds = 0\n", "quiz.question_seconds"},
                       Bad_Config{"NotToml", "[player\nstart_money = 1\n", "server config"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -137,6 +145,20 @@ TEST(Server_Config, TheExampleFileSaysTheDefaults) {
   EXPECT_EQ(c.ox_bots_until_players, d.ox_bots_until_players);
   EXPECT_EQ(c.ox_bot_right_percent, d.ox_bot_right_percent);
   EXPECT_EQ(c.ox_questions_file, d.ox_questions_file);
+  EXPECT_EQ(c.quiz_entry_hearts, d.quiz_entry_hearts);
+  EXPECT_EQ(c.quiz_questions_per_game, d.quiz_questions_per_game);
+  EXPECT_EQ(c.quiz_question_seconds, d.quiz_question_seconds);
+  EXPECT_EQ(c.quiz_answer_seconds, d.quiz_answer_seconds);
+  EXPECT_EQ(c.quiz_points_per_right, d.quiz_points_per_right);
+  EXPECT_EQ(c.quiz_gold_per_right, d.quiz_gold_per_right);
+  EXPECT_EQ(c.quiz_win_gold, d.quiz_win_gold);
+  EXPECT_EQ(c.quiz_exp_per_right, d.quiz_exp_per_right);
+  EXPECT_EQ(c.quiz_bots_until_players, d.quiz_bots_until_players);
+  EXPECT_DOUBLE_EQ(c.quiz_bot_join_seconds, d.quiz_bot_join_seconds);
+  EXPECT_EQ(c.quiz_bot_right_percent, d.quiz_bot_right_percent);
+  EXPECT_DOUBLE_EQ(c.quiz_couple_cooldown_seconds, d.quiz_couple_cooldown_seconds);
+  EXPECT_DOUBLE_EQ(c.quiz_couple_confirm_seconds, d.quiz_couple_confirm_seconds);
+  EXPECT_EQ(c.quiz_questions_file, d.quiz_questions_file);
 }
 
 TEST(Server_Config, MissingFileIsAnError) {

@@ -435,15 +435,15 @@ TEST_F(Lobby_Test, CountersGiveUnreadPostsAndPlayersOnline) {
   EXPECT_EQ(r.m_Unread, 1);
   EXPECT_EQ(r.m_Lobby_Count[0], 2) << "players online";
   EXPECT_EQ(r.m_Lobby_Count[1], 0) << "OX rooms";
-  EXPECT_EQ(r.m_Lobby_Count[2], 0) << "no rooms served: the lobby shows 0 rooms";
+  EXPECT_EQ(r.m_Lobby_Count[2], 1) << "multiple-choice play offered";
   EXPECT_EQ(r.m_Lobby_Count[3], 0) << "multiple-choice rooms";
 }
 
-TEST_F(Lobby_Test, MultipleChoiceEntryIsAnsweredWithNoRoom) {
+TEST_F(Lobby_Test, MultipleChoiceEntryOfAnUnknownModeIsAnsweredWithNoRoom) {
   Start();
   auto ani = Player("Ani");
   Msg_CS_Quiz_Enter enter;
-  enter.m_Mode = 1;
+  enter.m_Mode = 7;  // 0 single and 1 team are served
   ASSERT_TRUE(g_Send_Message(*ani, enter));
   EXPECT_EQ(Result_Of<Msg_SC_Quiz_Enter>(*ani), 3);  // and nothing after the result
   // The connection goes on.
