@@ -32,17 +32,21 @@
 namespace {
 
 constexpr const char* kQuizClockSound = "Sound_clock.wav";
-constexpr float kQuizTopY = 776.f;      // design y of the title bar
-constexpr float kQuizScoreY = 682.f;    // design y of the score plates
-constexpr float kQuizAnswerY0 = 630.f;  // design y of the first answer row
-constexpr float kQuizAnswerDY = 52.f;
+// Design units (y up); the pictures' own places are those of assets/art/QUIZ_ART.md.
+constexpr float kQuizScoreY = 722.f;     // the score plates, under the chat line at the top
+constexpr float kQuizScoreWellY = 23.f;  // the plate's dark well, from its bottom
+constexpr float kQuizAnswerY0 = 660.f;   // the first answer row
+constexpr float kQuizAnswerDY = 54.f;
 constexpr float kQuizAnswerX[2] = {0.27f, 0.73f};  // of W
-constexpr float kQuizGageY = 0.67f;                // of H
+constexpr float kQuizAnswerTextY = 27.f;           // the button body's middle, from its bottom
+constexpr float kQuizMarkRight = 24.f;             // the correct mark's centre, left of the button's right end
+constexpr float kQuizGageY = 0.69f;                // of H
 constexpr float kQuizGageWidth = 400.f;
-constexpr float kQuizBoxRestY = 0.55f;  // of H: where the box waits and rests after the answer
+constexpr float kQuizBoxRestY = 0.55f;   // of H: where the box waits and rests after the answer
+constexpr float kQuizBoxTitleY = 185.f;  // the box's header strip, from its bottom
 constexpr float kQuizButtonY = 40.f;
-constexpr float kQuizBadgeY = 0.1f;  // of H: the side badges under the team pairs
-constexpr float kHostScale = 0.7f;   // the host character stands beside the waiting card
+constexpr float kQuizBadgeY = 100.f;  // the side badges under the team pairs' names
+constexpr float kHostScale = 0.7f;    // the host character stands beside the waiting card
 
 constexpr engine::Color3B kQuizWhite{255, 255, 255};
 constexpr engine::Color3B kQuizInk{64, 40, 24};
@@ -83,13 +87,12 @@ void Scene_Room_Quiz::Init() {
   m_pPopup = &m_Profile;
 
   Build_Stage();
-  Build_Top();
   Build_Scores();
   Build_Question_Box();
   Build_Answers();
   Build_Result_Popup();
   Build_Buttons();
-  m_Host_Char.Build(*this, kZ_Host, {60.f, 596.f}, {250.f, 600.f}, kHostScale);
+  m_Host_Char.Build(*this, kZ_Host, {60.f, 620.f}, {250.f, 624.f}, kHostScale);
   Build_Chat();
   Build_Single();
 
@@ -115,18 +118,6 @@ void Scene_Room_Quiz::Build_Stage() {
   }
 }
 
-void Scene_Room_Quiz::Build_Top() {
-  auto* bar = add(g_Sheet_Sprite(art::kOx_Info_Bar), 600);
-  bar->setName("m_pInfo_Bar");
-  bar->setPosition(0.5f * m_Win_Width, kQuizTopY * m_Sy);
-  bar->setScale(m_Sx, m_Sy);
-  m_pLabel_Title = add(engine::LabelTTF::create(g_TEXT.Get_Text(Text_Id::Quiz_Room_Title), "Arial", 20), 601);
-  m_pLabel_Title->setName("m_pLabel_Title");
-  m_pLabel_Title->setPosition(0.5f * m_Win_Width, kQuizTopY * m_Sy);
-  m_pLabel_Title->setScale(m_Sx, m_Sy);
-  m_pLabel_Title->setColor(kQuizWhite);
-}
-
 void Scene_Room_Quiz::Build_Scores() {
   // Team play: the blue side's total left, the red side's right, each with
   // its badge under the pair; single play: one plate per seat (Build_Single
@@ -137,16 +128,16 @@ void Scene_Room_Quiz::Build_Scores() {
     plate->setTag(side);
     plate->setPosition((side == 0 ? 0.26f : 0.74f) * m_Win_Width, kQuizScoreY * m_Sy);
     plate->setScale(m_Sx, m_Sy);
-    auto* label = plate->add(engine::LabelTTF::create("0", "Arial", 22), 1);
+    auto* label = plate->add(engine::LabelTTF::create("0", "Arial", 18), 1);
     label->setName("m_pLabel_Score");
     label->setTag(side);
-    label->setPosition(0.5f * art::kQuiz_Score_Plate.cell.width, 0.5f * art::kQuiz_Score_Plate.cell.height);
+    label->setPosition(0.5f * art::kQuiz_Score_Plate.cell.width, kQuizScoreWellY);
     label->setColor(kQuizWhite);
     m_pLabel_Score[static_cast<size_t>(side)] = label;
     auto* badge = add(g_Sheet_Sprite(art::kQuiz_Side_Badge, {side, 0}), kZ_Stage + 1);
     badge->setName("m_pSide_Badge");
     badge->setTag(side);
-    badge->setPosition((side == 0 ? 0.26f : 0.74f) * m_Win_Width, kQuizBadgeY * m_Win_Height);
+    badge->setPosition((side == 0 ? 0.26f : 0.74f) * m_Win_Width, kQuizBadgeY * m_Sy);
     badge->setScale(m_Sx, m_Sy);
   }
   m_Score_Count = 2;
@@ -166,15 +157,15 @@ void Scene_Room_Quiz::Build_Question_Box() {
     l->setColor(kQuizInk);
     return l;
   };
-  // The header strip holds the waiting label, the light area the rest.
-  m_pLabel_Waiting = label("m_pLabel_Waiting", kWaitingLabel, 18, box.height - 22, 400);
-  m_pLabel_Waiting->setColor(kQuizWhite);
-  m_pLabel_Waiting_Message = label("m_pLabel_Waiting_Message", kWaitingMessage, 18, 0.62f * box.height, 400);
-  m_pLabel_Hint_Item = label("m_pLabel_Hint_Item", g_TEXT.Get_Text(Text_Id::Quiz_Item_Level_Hint), 15,
-                             0.38f * box.height, 400);
-  m_pLabel_Hint_Home = label("m_pLabel_Hint_Home", g_TEXT.Get_Text(Text_Id::Quiz_Home_Key_Warning), 15,
-                             0.15f * box.height, 400);
-  m_pLabel_Question = label("m_pLabel_Question", "", 21, 0.42f * box.height, 400);
+  // The header strip holds the question's title, the pale well the rest:
+  // the waiting card (state 0) or the question.
+  m_pLabel_Title = label("m_pLabel_Title", g_TEXT.Get_Text(Text_Id::Quiz_Room_Title), 19, kQuizBoxTitleY, 400);
+  m_pLabel_Title->setColor(kQuizWhite);
+  m_pLabel_Waiting = label("m_pLabel_Waiting", kWaitingLabel, 16, 138, 380);
+  m_pLabel_Waiting_Message = label("m_pLabel_Waiting_Message", kWaitingMessage, 16, 113, 380);
+  m_pLabel_Hint_Item = label("m_pLabel_Hint_Item", g_TEXT.Get_Text(Text_Id::Quiz_Item_Level_Hint), 14, 76, 380);
+  m_pLabel_Hint_Home = label("m_pLabel_Hint_Home", g_TEXT.Get_Text(Text_Id::Quiz_Home_Key_Warning), 14, 39, 380);
+  m_pLabel_Question = label("m_pLabel_Question", "", 20, 85, 380);
   auto typer = Label_Ex::create();
   m_pQuestion_Typer = m_pQuestion_Box->add(std::move(typer), 0);
   m_pQuestion_Typer->setName("m_pQuestion_Typer");
@@ -209,16 +200,16 @@ void Scene_Room_Quiz::Build_Answers() {
     item->setScale(m_Sx, m_Sy);
     auto* button = static_cast<engine::MenuItemSprite*>(m_pMenu_Answer->addChild(std::move(item)));
     auto* text = button->add(
-        engine::LabelTTF::create("", "Arial", 17, engine::Size{cell.width - 44, 0}, engine::TextAlignH::Left), 1);
+        engine::LabelTTF::create("", "Arial", 16, engine::Size{cell.width - 56, 0}, engine::TextAlignH::Left), 1);
     text->setName("m_pLabel_Answer");
     text->setTag(i);
     text->setAnchorPoint({0.f, 0.5f});
-    text->setPosition(10, 0.5f * cell.height);
+    text->setPosition(10, kQuizAnswerTextY);
     text->setColor(kQuizInk);
     auto* mark = button->add(g_Sheet_Sprite(art::kQuiz_Correct_Mark), 2);
     mark->setName("Correct_Mark");
     mark->setTag(i);
-    mark->setPosition(cell.width - 0.5f * art::kQuiz_Correct_Mark.cell.width - 2, 0.5f * cell.height);
+    mark->setPosition(cell.width - kQuizMarkRight, kQuizAnswerTextY);
     mark->setVisible(false);
     m_pAnswer[static_cast<size_t>(i)] = button;
     m_pLabel_Answer[static_cast<size_t>(i)] = text;
@@ -243,26 +234,25 @@ void Scene_Room_Quiz::Build_Result_Popup() {
     l->setColor(ink);
     return l;
   };
-  text("m_pLabel_Result_Title", g_TEXT.Get_Text(Text_Id::Quiz_Room_Title), 0.5f * size.width, size.height - 34, 22,
-       kQuizWhite);
+  // The wells' places, from the popup's bottom left ("Hasil" is part of the picture).
   m_pMoney_Bag = popup->add(g_Sheet_Sprite(art::kOx_Money_Bag, {0, 0}), 2);
   m_pMoney_Bag->setName("m_pMoney_Bag");
-  m_pMoney_Bag->setPosition(130, 290);
-  m_pLabel_Gold = text("m_pLabel_Gold", "0", 230, 290, 30, kQuizInk);
-  m_pLabel_Result_Money = text("m_pLabel_Result_Money", "0", 250, 200, 20, kQuizInk);
-  m_pLabel_Result_Exp = text("m_pLabel_Result_Exp", "0%", 0.5f * size.width, 118, 16, kQuizInk);
+  m_pMoney_Bag->setPosition(100, size.height - 139);
+  m_pLabel_Gold = text("m_pLabel_Gold", "0", 254, size.height - 139, 30, kQuizInk);
+  m_pLabel_Result_Money = text("m_pLabel_Result_Money", "0", 219, size.height - 223, 20, kQuizInk);
+  m_pLabel_Result_Exp = text("m_pLabel_Result_Exp", "0%", 306, size.height - 272, 17, kQuizInk);
   auto gage = Util_Ani_Gage::create();
   constexpr float kExpWidth = 260.f;
   gage->Init(art::kGage_Bar.picture, 0, 1, art::kGage_Bar.cell.width, art::kGage_Bar.cell.height,
              kExpWidth / art::kGage_Bar.cell.width, 1.f, 1.f, 0);
-  gage->setPos({0.5f * (size.width - kExpWidth), 146});
+  gage->setPos({70, size.height - 299});
   gage->setName("m_pGage_Exp");
   m_pGage_Exp = popup->add(std::move(gage), 2);
   m_pMenu_Result = popup->add(Menu_Ex::create(), 3);
   m_pMenu_Result->setName("m_pMenu_Result");
   auto close = g_Sheet_Button(art::kBtn_Common, Pressed_Right({0, ALARM_BUTTON_OK}), "Callback_Result_Close",
                               [this] { Callback_Result_Close(); });
-  close->setPosition(0.5f * size.width, 44);
+  close->setPosition(0.5f * size.width, size.height - 364);
   m_pMenu_Result->addItem(std::move(close));
 }
 
@@ -275,8 +265,8 @@ void Scene_Room_Quiz::Build_Buttons() {
   feel->setPosition(300 * m_Sx, kQuizButtonY * m_Sy);
   feel->setScale(m_Sx, m_Sy);
   m_pFeel_Button = static_cast<engine::MenuItemSprite*>(m_pMenu_Main->addChild(std::move(feel)));
-  auto chat = g_Sheet_Button(art::kOx_Btn_Room, Pressed_Right({0, 0}), "Callback_Menu_CHAT",
-                             [this] { Callback_Menu_CHAT(); });
+  auto chat =
+      g_Sheet_Button(art::kOx_Btn_Room, Pressed_Right({0, 0}), "Callback_Menu_CHAT", [this] { Callback_Menu_CHAT(); });
   chat->setPosition(372 * m_Sx, kQuizButtonY * m_Sy);
   chat->setScale(m_Sx, m_Sy);
   m_pMenu_Main->addChild(std::move(chat));
@@ -348,8 +338,8 @@ void Scene_Room_Quiz::Run_Clock() {
   if (static_cast<float>(whole) > kClockFrom) return;
   if (!m_Blink_Started) {
     m_Blink_Started = true;
-    m_pQuestion_Box->runAction(engine::RepeatForever(
-        engine::Sequence({engine::TintTo(0.2f, kQuizYellow), engine::TintTo(0.8f, kQuizWhite)})));
+    m_pQuestion_Box->runAction(
+        engine::RepeatForever(engine::Sequence({engine::TintTo(0.2f, kQuizYellow), engine::TintTo(0.8f, kQuizWhite)})));
   }
   ++m_Clock_Count;
   g_Resource.Play_Sound(kQuizClockSound);

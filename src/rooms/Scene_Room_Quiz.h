@@ -208,7 +208,6 @@ class Scene_Room_Quiz : public Scene_Base {
  private:
   // Scene_Room_Quiz.cpp
   void Build_Stage();
-  void Build_Top();
   void Build_Question_Box();
   void Build_Answers();
   void Build_Result_Popup();

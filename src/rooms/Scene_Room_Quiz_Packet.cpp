@@ -35,7 +35,7 @@
 namespace {
 
 constexpr float kQuizBoxDownY[3] = {0.25f, 0.23f, 0.24f};  // of H: the question's drop, 0.1 s each
-constexpr float kQuizBoxUpY = 0.55f;                        // of H
+constexpr float kQuizBoxUpY = 0.55f;                       // of H
 constexpr engine::Color3B kQuizBoxWhite{255, 255, 255};
 
 }  // namespace
@@ -177,9 +177,9 @@ void Scene_Room_Quiz::State_Waiting() {
   m_pLabel_Title->setString("");
   m_pQuestion_Typer->Set_String_ANI("");
   m_pLabel_Question->setString("");
-  for (engine::Node* n : {static_cast<engine::Node*>(m_pLabel_Waiting),
-                          static_cast<engine::Node*>(m_pLabel_Waiting_Message),
-                          static_cast<engine::Node*>(m_pLabel_Hint_Item), static_cast<engine::Node*>(m_pLabel_Hint_Home)})
+  for (engine::Node* n :
+       {static_cast<engine::Node*>(m_pLabel_Waiting), static_cast<engine::Node*>(m_pLabel_Waiting_Message),
+        static_cast<engine::Node*>(m_pLabel_Hint_Item), static_cast<engine::Node*>(m_pLabel_Hint_Home)})
     n->setVisible(true);
   if (!engine::Audio::instance().isBackgroundMusicPlaying()) g_Resource.Play_Music(kMusic, true);
   for (int i = 0; i < m_Score_Count; ++i) m_pLabel_Score[static_cast<size_t>(i)]->setString("0");
@@ -219,14 +219,15 @@ void Scene_Room_Quiz::State_Question(const Msg_SC_Couple_Quiz& m) {
   m_Category = m.m_Category;
   m_Kept_Byte = m.m_Kept_Byte;
   for (int i = 0; i < kAnswers; ++i)
-    m_pLabel_Answer[static_cast<size_t>(i)]->setString(g_Fill_Text("%d. %s", {i + 1, std::string(m.m_Answers[i].view())}));
+    m_pLabel_Answer[static_cast<size_t>(i)]->setString(
+        g_Fill_Text("%d. %s", {i + 1, std::string(m.m_Answers[i].view())}));
   m_Question_Shown = 1;
   const int category_text = m.m_Category <= 6 ? Text_Id::Category_First + m.m_Category : Text_Id::No_Category;
   m_pLabel_Title->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Quiz_Question_Title),
                                         {std::string(g_TEXT.Get_Text(category_text)), m.m_Number + 1}));
-  for (engine::Node* n : {static_cast<engine::Node*>(m_pLabel_Waiting),
-                          static_cast<engine::Node*>(m_pLabel_Waiting_Message),
-                          static_cast<engine::Node*>(m_pLabel_Hint_Item), static_cast<engine::Node*>(m_pLabel_Hint_Home)})
+  for (engine::Node* n :
+       {static_cast<engine::Node*>(m_pLabel_Waiting), static_cast<engine::Node*>(m_pLabel_Waiting_Message),
+        static_cast<engine::Node*>(m_pLabel_Hint_Item), static_cast<engine::Node*>(m_pLabel_Hint_Home)})
     n->setVisible(false);
   m_pQuestion_Typer->Set_String_ANI(m.m_Question.view());
   m_pQuestion_Typer->Set_Run();
@@ -305,8 +306,7 @@ void Scene_Room_Quiz::Show_Result(const Msg_SC_Couple_Quiz& m) {
   m_pMoney_Bag->setTextureRect(art::kOx_Money_Bag.Cell(m_Money_Bag_Tier % 4, m_Money_Bag_Tier / 4));
   g_Resource.Play_Sound("MG_UI_Finish.wav");
   m_pLabel_Result_Money->setString(std::to_string(pl.m_Money));
-  const int percent =
-      pl.m_Exp_Max > 0 ? static_cast<int>(static_cast<double>(pl.m_Exp) / pl.m_Exp_Max * 100.0) : 0;
+  const int percent = pl.m_Exp_Max > 0 ? static_cast<int>(static_cast<double>(pl.m_Exp) / pl.m_Exp_Max * 100.0) : 0;
   m_pLabel_Result_Exp->setString(std::to_string(percent) + "%");
   m_pGage_Exp->setRate_Total(static_cast<float>(pl.m_Exp_Max));
   m_pGage_Exp->setRate(static_cast<float>(pl.m_Exp));

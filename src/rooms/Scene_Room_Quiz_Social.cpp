@@ -28,7 +28,7 @@ constexpr Host_Speech_Step kTeam_Speech[] = {
     {Text_Id::Quiz_Host_Profile_Hint, 1},  // step 3
 };
 constexpr engine::Color3B kQuizReadyInk{255, 255, 0};
-constexpr float kChatWindowY = 726.f;  // design y of the window's bottom
+constexpr float kChatWindowY = 772.f;  // design y of the window's bottom: the top line
 
 }  // namespace
 
@@ -43,11 +43,17 @@ void Scene_Room_Quiz::MC_In() {
   m_Host_Char.In([this] { MC_In_End(); });
 }
 
-void Scene_Room_Quiz::MC_In_End() { m_Host_Char.In_End(Host_First_Text(), [this] { MC_Speech_End(); }); }
+void Scene_Room_Quiz::MC_In_End() {
+  m_Host_Char.In_End(Host_First_Text(), [this] { MC_Speech_End(); });
+}
 
-void Scene_Room_Quiz::MC_Speech_End() { m_Host_Char.Speech_End(Host_Speech(), [this] { MC_Speech_End(); }); }
+void Scene_Room_Quiz::MC_Speech_End() {
+  m_Host_Char.Speech_End(Host_Speech(), [this] { MC_Speech_End(); });
+}
 
-void Scene_Room_Quiz::MC_Out() { m_Host_Char.Out([this] { MC_Out_End(); }); }
+void Scene_Room_Quiz::MC_Out() {
+  m_Host_Char.Out([this] { MC_Out_End(); });
+}
 
 void Scene_Room_Quiz::MC_Out_End() {
   m_Host_Char.Hide();
@@ -65,7 +71,7 @@ void Scene_Room_Quiz::MC_Ready() {
 
 void Scene_Room_Quiz::Build_Chat() {
   m_Chat_Window.Init_Util_Chat_Window(this, kZ_Chat_Window, m_Sx, m_Sy, 480.f, 26.f, 1);
-  // Under the title bar; it opens downwards (mode 1).
+  // At the top; it opens downwards (mode 1).
   m_Chat_Window.Set_Position(0.5f * m_Win_Width, kChatWindowY * m_Sy);
   m_Chat.Build_Input(*this, kZ_Chat_Input);
   m_Chat.Build_Feel_Menu(*this, 950, [this](engine::MenuItem* sender) { Callback_Menu_Feel_Icon(sender); });

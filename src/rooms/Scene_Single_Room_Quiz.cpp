@@ -29,9 +29,12 @@ constexpr Host_Speech_Step kSingle_Speech[] = {
     {Text_Id::Single_Host_Player_Count, 3},  // step 2
     {Text_Id::Single_Host_Ties_Win, 1},      // step 3
 };
-constexpr float kSingleScoreY = 682.f;  // design y of the score plates
-constexpr float kSingleTableY = 0.19f;  // of H: the table behind the seats
+constexpr float kSingleScoreY = 722.f;  // design y of the score plates
+// The desk's top edge (60 under the picture's top) at the avatars' waists.
+constexpr float kSingleTableY = 221.f;
+constexpr int kSingleTableZ = -1;  // behind the avatars, so their host badges at the feet show
 constexpr engine::Color3B kSingleScoreInk{255, 255, 255};
+constexpr float kSingleScoreWellY = 23.f;  // the plate's dark well, from its bottom
 
 }  // namespace
 
@@ -40,9 +43,9 @@ std::unique_ptr<engine::Scene> Scene_Single_Room_Quiz::scene() { return g_Screen
 // ---- building ----
 
 void Scene_Single_Room_Quiz::Build_Single() {
-  auto* table = Stage()->add(g_Sheet_Sprite(art::kSingle_Table), -1);
+  auto* table = Stage()->add(g_Sheet_Sprite(art::kSingle_Table), kSingleTableZ);
   table->setName("m_pSingle_Table");
-  table->setPosition(0.5f * m_Win_Width, kSingleTableY * m_Win_Height);
+  table->setPosition(0.5f * m_Win_Width, kSingleTableY * m_Sy);
   table->setScale(m_Sx, m_Sy);
 
   m_pMenu_Start = add(Menu_Ex::create(), kZ_Host + 3);
@@ -64,10 +67,10 @@ void Scene_Single_Room_Quiz::Build_Scores() {
     plate->setTag(seat);
     plate->setPosition(kSeatX[static_cast<size_t>(seat)] * m_Win_Width, kSingleScoreY * m_Sy);
     plate->setScale(m_Sx, m_Sy);
-    auto* label = plate->add(engine::LabelTTF::create("0", "Arial", 22), 1);
+    auto* label = plate->add(engine::LabelTTF::create("0", "Arial", 18), 1);
     label->setName("m_pLabel_Score");
     label->setTag(seat);
-    label->setPosition(0.5f * art::kQuiz_Score_Plate.cell.width, 0.5f * art::kQuiz_Score_Plate.cell.height);
+    label->setPosition(0.5f * art::kQuiz_Score_Plate.cell.width, kSingleScoreWellY);
     label->setColor(kSingleScoreInk);
     m_pLabel_Score[static_cast<size_t>(seat)] = label;
   }
@@ -114,7 +117,8 @@ int Scene_Single_Room_Quiz::Host_First_Text() const { return Text_Id::Single_Hos
 std::span<const Host_Speech_Step> Scene_Single_Room_Quiz::Host_Speech() const { return kSingle_Speech; }
 
 void Scene_Single_Room_Quiz::Show_Scores(const int32_t* scores) {
-  for (int seat = 0; seat < kSeats; ++seat) m_pLabel_Score[static_cast<size_t>(seat)]->setString(std::to_string(scores[seat]));
+  for (int seat = 0; seat < kSeats; ++seat)
+    m_pLabel_Score[static_cast<size_t>(seat)]->setString(std::to_string(scores[seat]));
 }
 
 // ---- messages ----

@@ -14,10 +14,10 @@
 #include "Scene_Test_Env.h"
 #include "Sent_Message_Check.h"
 #include "data/GAME_TEXT.h"
-#include "scene/Alarm_Types.h"
 #include "engine/EventDispatcher.h"
 #include "net/Packet_Types.h"
 #include "net/messages/All_Codecs.h"
+#include "scene/Alarm_Types.h"
 #include "support/Codec_Frames.h"
 
 namespace room_test {
@@ -153,7 +153,8 @@ class Room_Driver : public scene_test::Scene_Fixture {
 
   // The screen in front shows an alarm box of `type` with `text`.
   bool Box_Shows(int type, const std::string& text) const {
-    return gp_Scene_Base != nullptr && gp_Scene_Base->Is_Alarm_Box() && gp_Scene_Base->Get_Alarm_Type() == type && gp_Scene_Base->Get_Alarm_Text() == text;
+    return gp_Scene_Base != nullptr && gp_Scene_Base->Is_Alarm_Box() && gp_Scene_Base->Get_Alarm_Type() == type &&
+           gp_Scene_Base->Get_Alarm_Text() == text;
   }
   bool Box_Shows_Text(int text_index) const { return Box_Shows(ALARM_TYPE_CHK, g_TEXT.Get_Text(text_index)); }
 
@@ -161,7 +162,6 @@ class Room_Driver : public scene_test::Scene_Fixture {
     engine::Node* n = Node(name);
     return n ? n->text() : std::string("<none>");
   }
-
 };
 
 }  // namespace room_test

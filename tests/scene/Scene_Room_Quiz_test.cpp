@@ -60,10 +60,9 @@ TEST(Quiz_Seat_Bonus, TheLastKindCountsWithEachOtherAndEveryStepIsLogged) {
 }
 
 TEST(Quiz_Room_Money_Bag, TiersChangeJustAboveEachThreshold) {
-  const std::pair<int, int> cases[] = {{0, 0},     {99, 0},    {100, 1},   {299, 1},   {300, 2},
-                                       {499, 2},   {500, 3},   {799, 3},   {800, 4},   {9999, 4},
-                                       {10000, 5}, {19999, 5}, {29999, 6}, {39999, 7}, {49999, 8},
-                                       {50000, 9}, {-5, 0}};
+  const std::pair<int, int> cases[] = {{0, 0},     {99, 0},    {100, 1},   {299, 1},   {300, 2},   {499, 2},
+                                       {500, 3},   {799, 3},   {800, 4},   {9999, 4},  {10000, 5}, {19999, 5},
+                                       {29999, 6}, {39999, 7}, {49999, 8}, {50000, 9}, {-5, 0}};
   for (const auto& [gold, tier] : cases) EXPECT_EQ(Scene_Room_Quiz::Money_Bag_Tier(gold), tier) << gold;
 }
 
