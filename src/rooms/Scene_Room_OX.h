@@ -13,6 +13,9 @@
 // panel), Scene_Room_OX_Host.cpp (the host character and its speech, the
 // greeting, start, invitations), Scene_Room_OX_Social.cpp (chat, feelings,
 // profile popup and its replies, back key, quit). Room_Player is one seat.
+// Shared with the multiple-choice rooms: Room_Host_Character (the host
+// character's in, speech and out), Room_Chat_Input (chat input, feeling menu,
+// bubble timing) and Profile_Replies (the profile popup's replies).
 //
 // Node names: buttons after their callbacks (Callback_Menu_Grade_Stop,
 // Callback_Menu_Grade_Continue, Callback_MC_Start, Callback_MC_Invite,

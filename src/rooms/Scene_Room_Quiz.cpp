@@ -43,7 +43,7 @@ constexpr float kQuizMarkRight = 24.f;             // the correct mark's centre,
 constexpr float kQuizGageY = 0.69f;                // of H
 constexpr float kQuizGageWidth = 400.f;
 constexpr float kQuizBoxRestY = 0.55f;   // of H: where the box waits and rests after the answer
-constexpr float kQuizBoxTitleY = 185.f;  // the box's header strip, from its bottom
+constexpr float kQuizBoxTitleY = 182.f;  // the box's header strip under its gloss, from its bottom
 constexpr float kQuizButtonY = 40.f;
 constexpr float kQuizBadgeY = 100.f;  // the side badges under the team pairs' names
 constexpr float kHostScale = 0.7f;    // the host character stands beside the waiting card
@@ -159,7 +159,8 @@ void Scene_Room_Quiz::Build_Question_Box() {
   };
   // The header strip holds the question's title, the pale well the rest:
   // the waiting card (state 0) or the question.
-  m_pLabel_Title = label("m_pLabel_Title", g_TEXT.Get_Text(Text_Id::Quiz_Room_Title), 19, kQuizBoxTitleY, 400);
+  // Narrower than the strip: its ends carry the sparkles.
+  m_pLabel_Title = label("m_pLabel_Title", g_TEXT.Get_Text(Text_Id::Quiz_Room_Title), 18, kQuizBoxTitleY, 330);
   m_pLabel_Title->setColor(kQuizWhite);
   m_pLabel_Waiting = label("m_pLabel_Waiting", kWaitingLabel, 16, 138, 380);
   m_pLabel_Waiting_Message = label("m_pLabel_Waiting_Message", kWaitingMessage, 16, 113, 380);

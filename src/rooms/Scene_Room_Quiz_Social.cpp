@@ -1,6 +1,7 @@
 // Scene_Room_Quiz: the host character's texts, chat lines and feelings (both
 // travel as chat text), the profile popup's reply style, the back key and
 // quitting.
+#include <cstdint>
 #include <string>
 
 #include "base/Game_Log.h"
@@ -11,6 +12,7 @@
 #include "engine/Audio.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "host/Host.h"
 #include "net/messages/Quiz_Codecs.h"
 #include "rooms/Scene_Room_Quiz.h"
@@ -28,6 +30,7 @@ constexpr Host_Speech_Step kTeam_Speech[] = {
     {Text_Id::Quiz_Host_Profile_Hint, 1},  // step 3
 };
 constexpr engine::Color3B kQuizReadyInk{255, 255, 0};
+constexpr uint8_t kChatPlateOpacity = 210;
 constexpr float kChatWindowY = 772.f;  // design y of the window's bottom: the top line
 
 }  // namespace
@@ -73,6 +76,8 @@ void Scene_Room_Quiz::Build_Chat() {
   m_Chat_Window.Init_Util_Chat_Window(this, kZ_Chat_Window, m_Sx, m_Sy, 480.f, 26.f, 1);
   // At the top; it opens downwards (mode 1).
   m_Chat_Window.Set_Position(0.5f * m_Win_Width, kChatWindowY * m_Sy);
+  // Over the light studio wall the plate is darker than over a field, so its lines read.
+  if (engine::Sprite* plate = m_Chat_Window.Background()) plate->setOpacity(kChatPlateOpacity);
   m_Chat.Build_Input(*this, kZ_Chat_Input);
   m_Chat.Build_Feel_Menu(*this, 950, [this](engine::MenuItem* sender) { Callback_Menu_Feel_Icon(sender); });
 }
