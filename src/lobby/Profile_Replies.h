@@ -5,7 +5,7 @@
 // their boxes. The lobby, the OX room and the multiple-choice rooms each own
 // one; the few points where they differ are the Style flags and hooks.
 //
-//   Profile_Replies m_Replies{*this, m_Profile, {m_Win_Width, m_Win_Height}, Style{.mode = ...}};
+//   Profile_Replies m_Replies{*this, m_Profile, {m_Win_Width, m_Win_Height}, Reply_Style()};
 //   ... in Packet_Process_Screen: if (m_Replies.Handle(p, type)) return true;
 //
 // It also remembers the player whose panel opened last (index and name), for

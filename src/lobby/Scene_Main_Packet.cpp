@@ -181,26 +181,26 @@ void Scene_Main::Packet_Friend_Find_Result(unsigned char r) {
 }
 
 Profile_Replies::Style Scene_Main::Profile_Reply_Style() {
-  return {.mode = Scene_Profile::MODE_FRIEND,
-          .close_on_couple_sent = true,
-          .touch_back_on_silence = true,
-          .no_heart_goes_shop = true,
-          .on_opened =
-              [this](const Msg_SC_Profile& m) {
-                for (Friend_Card& c : m_Card) {
-                  if (c.player_index == m.m_Player_Index && c.player_index >= 0 && c.avatar.Is_Used() && m.m_Feel <= 3)
-                    c.avatar.Set_Feel(m.m_Feel, true);
-                }
-                g_Log("---------- m_Scene_Profile.Init_Profile == true ----------");
-              },
-          // The server follows the confirm with its room-in reply (41); the
-          // team mode takes the lobby to the team-play room then.
-          .on_couple_confirm = [this] { m_Quiz_Mode = 1; },
-          .on_message_sent =
-              [this] {
-                g_Get_Host().memo_end();
-                m_pLabel_Heart->setString(std::to_string(g_PLAYER_INFO.s_Heart));
-              }};
+  Profile_Replies::Style style;
+  style.mode = Scene_Profile::MODE_FRIEND;
+  style.close_on_couple_sent = true;
+  style.touch_back_on_silence = true;
+  style.no_heart_goes_shop = true;
+  style.on_opened = [this](const Msg_SC_Profile& m) {
+    for (Friend_Card& c : m_Card) {
+      if (c.player_index == m.m_Player_Index && c.player_index >= 0 && c.avatar.Is_Used() && m.m_Feel <= 3)
+        c.avatar.Set_Feel(m.m_Feel, true);
+    }
+    g_Log("---------- m_Scene_Profile.Init_Profile == true ----------");
+  };
+  // The server follows the confirm with its room-in reply (41); the team
+  // mode takes the lobby to the team-play room then.
+  style.on_couple_confirm = [this] { m_Quiz_Mode = 1; };
+  style.on_message_sent = [this] {
+    g_Get_Host().memo_end();
+    m_pLabel_Heart->setString(std::to_string(g_PLAYER_INFO.s_Heart));
+  };
+  return style;
 }
 
 void Scene_Main::Packet_Friend_List(const Msg_SC_Friend_List& m) {

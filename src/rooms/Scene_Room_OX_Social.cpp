@@ -146,11 +146,13 @@ bool Scene_Room_OX::Packet_Social(PN_Packet& p, unsigned short type) {
 }
 
 Profile_Replies::Style Scene_Room_OX::Profile_Reply_Style() {
-  return {.mode = Scene_Profile::MODE_OX_ROOM,
-          .couple_answer_timer = true,
-          .keep_friend_money = true,
-          .on_couple_sent = [this] { Set_Couple_Hearts(false); },
-          .on_money = [this] { m_pLabel_Money->setString(std::to_string(g_PLAYER_INFO.m_Money)); }};
+  Profile_Replies::Style style;
+  style.mode = Scene_Profile::MODE_OX_ROOM;
+  style.couple_answer_timer = true;
+  style.keep_friend_money = true;
+  style.on_couple_sent = [this] { Set_Couple_Hearts(false); };
+  style.on_money = [this] { m_pLabel_Money->setString(std::to_string(g_PLAYER_INFO.m_Money)); };
+  return style;
 }
 
 // ---- back key and quit ----

@@ -138,8 +138,11 @@ void Scene_Room_Quiz::Set_Feel_Icon(int feel) { Room_Chat_Input::Set_Feel_Icon(m
 // ---- profile replies ----
 
 Profile_Replies::Style Scene_Room_Quiz::Profile_Reply_Style() {
-  // The rooms take no team-play replies: a game is already on.
-  return {.mode = Scene_Profile::MODE_QUIZ_ROOM, .team_play_replies = false, .keep_friend_money = true};
+  Profile_Replies::Style style;
+  style.mode = Scene_Profile::MODE_QUIZ_ROOM;
+  style.team_play_replies = false;  // the rooms take no team-play replies: a game is already on
+  style.keep_friend_money = true;
+  return style;
 }
 
 // ---- back key and quit ----
