@@ -39,8 +39,9 @@ constexpr float kQuizAnswerY0 = 660.f;   // the first answer row
 constexpr float kQuizAnswerDY = 54.f;
 constexpr float kQuizAnswerX[2] = {0.27f, 0.73f};  // of W
 constexpr float kQuizAnswerTextY = 27.f;           // the button body's middle, from its bottom
-constexpr float kQuizMarkRight = 24.f;             // the correct mark's centre, left of the button's right end
-constexpr float kQuizGageY = 0.69f;                // of H
+constexpr float kQuizAnswerFontSize = 14.f;
+constexpr float kQuizMarkRight = 24.f;  // the correct mark's centre, left of the button's right end
+constexpr float kQuizGageY = 0.69f;     // of H
 constexpr float kQuizGageWidth = 400.f;
 constexpr float kQuizBoxRestY = 0.55f;   // of H: where the box waits and rests after the answer
 constexpr float kQuizBoxTitleY = 182.f;  // the box's header strip under its gloss, from its bottom
@@ -200,8 +201,11 @@ void Scene_Room_Quiz::Build_Answers() {
                       (kQuizAnswerY0 - static_cast<float>(i / 2) * kQuizAnswerDY) * m_Sy);
     item->setScale(m_Sx, m_Sy);
     auto* button = static_cast<engine::MenuItemSprite*>(m_pMenu_Answer->addChild(std::move(item)));
-    auto* text = button->add(
-        engine::LabelTTF::create("", "Arial", 16, engine::Size{cell.width - 56, 0}, engine::TextAlignH::Left), 1);
+    auto* text = button->add(engine::LabelTTF::create("", "Arial", kQuizAnswerFontSize,
+                                                      engine::Size{cell.width - 56, 0}, engine::TextAlignH::Left),
+                             1);
+    // A long answer takes two lines, both inside the button's white body.
+    text->setMaxLines(2);
     text->setName("m_pLabel_Answer");
     text->setTag(i);
     text->setAnchorPoint({0.f, 0.5f});

@@ -206,8 +206,14 @@ TEST_F(Quiz_Room_Test, AQuestionShowsItsTitleAnswersAndTypesItself) {
   Run_For(2.f);
   EXPECT_EQ(Label("m_pLabel_Question"), "Ibu kota Indonesia adalah?");
 
-  // A category the room has no name for, and the clock near the end.
-  ASSERT_TRUE(Send(Question(0, 9, 3)));
+  // A category the room has no name for, a long answer (on two lines inside
+  // the button's body), and the clock near the end.
+  Msg_SC_Couple_Quiz odd = Question(0, 9, 3);
+  odd.m_Answers[3] = "Kemanusiaan yang Adil dan Beradab";
+  ASSERT_TRUE(Send(odd));
+  const engine::Node* long_answer = Node("m_pLabel_Answer", 3);
+  EXPECT_GT(long_answer->contentSize().height, 20.f);                                      // it wrapped
+  EXPECT_LE(long_answer->contentSize().height, art::kQuiz_Answer_Btn.cell.height - 14.f);  // inside the body
   EXPECT_EQ(Label("m_pLabel_Title"), g_Fill_Text(g_TEXT.Get_Text(330), {std::string(g_TEXT.Get_Text(0)), 1}));
   Run_For(1.5f);
   EXPECT_TRUE(room->Is_Blink_Started());
