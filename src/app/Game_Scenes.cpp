@@ -7,6 +7,8 @@
 #include "lobby/Scene_Shop.h"
 #include "lobby/Shop_Alarm_Actions.h"
 #include "rooms/Scene_Room_OX.h"
+#include "rooms/Scene_Room_Quiz.h"
+#include "rooms/Scene_Single_Room_Quiz.h"
 #include "scene/Scene_Registry.h"
 #include "startup/Scene_Account_Create.h"
 #include "startup/Scene_Account_Find_Email.h"
@@ -35,6 +37,8 @@ void g_Register_Game_Scenes() {
   g_Register_Scene(Scene_Kind::Main, [] { return Scene_Main::scene(); });
   g_Register_Scene(Scene_Kind::Post, [] { return Scene_Post::scene(); });
   g_Register_Scene(Scene_Kind::Room_OX, [] { return Scene_Room_OX::scene(); });
+  g_Register_Scene(Scene_Kind::Room_Quiz, [] { return Scene_Room_Quiz::scene(); });
+  g_Register_Scene(Scene_Kind::Single_Room_Quiz, [] { return Scene_Single_Room_Quiz::scene(); });
   g_Register_Scene(Scene_Kind::Room_List, [] { return Scene_Room_list::scene(); });
   g_Register_Scene(Scene_Kind::Shop, [] { return Scene_Shop::scene(); });
   g_Register_Shop_Alarm_Actions();

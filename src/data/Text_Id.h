@@ -204,4 +204,21 @@ inline constexpr int Coupon_Enter_8_Digits = 339;  // "Masukkan 8 digit kode vou
 inline constexpr int Attendance_Got_N_Gem = 341;   // "Dapat %d Gem"
 inline constexpr int Attendance_Every_Day = 342;   // "Kamu bisa dapat\n%d Gem setiap hari"
 
+// ---- multiple-choice rooms ----
+inline constexpr int Quiz_Room_Title = 326;         // "Pilihan Ganda"
+inline constexpr int Quiz_Question_Title = 330;     // "[%s]Quiz. %d"
+inline constexpr int Quiz_Entered = 333;            // "Masuk"
+inline constexpr int Quiz_Host_Waiting = 335;       // "Sedang menunggu user yang lain\nSabar ya~"
+inline constexpr int Quiz_Host_Auto_Start = 336;    // "Team Play mulai otomatis\nJika sudah ada 4 user"
+inline constexpr int Quiz_Team_Play_Start = 337;    // "Mulai Team Play!"
+inline constexpr int Quiz_Host_Ties_Win = 346;      // "Jika ada beberapa user dengan nilai tertinggi\nsemuanya menang."
+inline constexpr int Quiz_Home_Key_Warning = 347;   // "Hati hati! Jangan tekan tombol Home\nkarena kamu bisa ..."
+inline constexpr int Quiz_Host_Profile_Hint = 356;  // "Jika tap user lain\nbisa lihat profilnya"
+inline constexpr int Quiz_Item_Level_Hint = 385;    // "Jika naik [item level]\nbonus juga akan bertambah"
+inline constexpr int Quiz_Seat_Name = 387;          // "[LV.%d]%s"
+inline constexpr int Single_Host_Waiting = 425;     // "Sedang menunggu user yang lain\nSabar ya~"
+inline constexpr int Single_Host_Starts = 426;      // "SIngle play hanya bisa dimulai oleh host"
+inline constexpr int Single_Host_Player_Count = 427;  // "Jika sudah ada 2 / 3 / 4 user \n bisa mulai main"
+inline constexpr int Single_Host_Ties_Win = 428;  // "Jika ada beberapa user dengan nilai tertinggi \n semuanya menang."
+
 }  // namespace Text_Id

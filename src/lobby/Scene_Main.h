@@ -56,6 +56,7 @@
 #include <string>
 
 #include "lobby/Fashion_Slot_List.h"
+#include "lobby/Profile_Replies.h"
 #include "lobby/Sceen_Main_Tab_Info.h"
 #include "lobby/Scene_Profile.h"
 #include "scene/Scene_Base.h"
@@ -243,8 +244,8 @@ class Scene_Main : public Scene_Base {
   Menu_Ex* Get_Menu_Play() const { return m_pMenu_Play; }
   Sceen_Main_Tab_Info& Get_Tab_Info() { return m_Tab_Info; }
   int Get_Quiz_Mode() const { return m_Quiz_Mode; }
-  const std::string& Get_Other_Nick() const { return m_Other_Nick; }
-  int Get_Other_Index() const { return m_Other_Index; }
+  const std::string& Get_Other_Nick() const { return m_Profile_Replies.Nick(); }
+  int Get_Other_Index() const { return m_Profile_Replies.Player_Index(); }
   bool Is_Find_Input() const { return m_Find_Input; }
   engine::Sprite* Get_Popup_Review() const { return m_pPopup_Review; }
   engine::Sprite* Get_Popup_Attendance() const { return m_pPopup_Attendance; }
@@ -299,12 +300,12 @@ class Scene_Main : public Scene_Base {
   bool Back_Today();
 
   // Scene_Main_Packet.cpp
-  void Packet_Profile(const Msg_SC_Profile& m);
-  // The answer to a friend request from the profile panel (67) or the search (130).
-  void Packet_Friend_Request_Result(unsigned char r, bool find);
+  // What the lobby adds to the shared handling of the profile panel's replies.
+  Profile_Replies::Style Profile_Reply_Style();
+  // The answer to a friend request from the search (130).
+  void Packet_Friend_Find_Result(unsigned char r);
   void Packet_Friend_List(const Msg_SC_Friend_List& m);
   void Packet_Main_Info(const Msg_SC_Main_Info& m);
-  void Packet_Post_Write(const Msg_SC_Post_Write& m);
   void Show_Box(int text, const std::string& value = std::string());
 
   // Scene_Main_Fashion.cpp
@@ -335,6 +336,7 @@ class Scene_Main : public Scene_Base {
   bool Coupon_Result_Touch();
 
   Scene_Profile m_Profile;
+  Profile_Replies m_Profile_Replies{*this, m_Profile, {m_Win_Width, m_Win_Height}, Profile_Reply_Style()};
   Sceen_Main_Tab_Info m_Tab_Info;
   AVATAR_INFO m_Avatar;
   std::array<Friend_Card, kFriendCards> m_Card;
@@ -346,8 +348,6 @@ class Scene_Main : public Scene_Base {
   int m_Fashion_Part = 0;
   bool m_Friend_List_Requested = false;
   int m_Quiz_Mode = 0;
-  int m_Other_Index = 0;
-  std::string m_Other_Nick;
   bool m_Find_Input = false;
   std::string m_Find_Nick;
 

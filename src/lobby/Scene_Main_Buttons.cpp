@@ -84,8 +84,7 @@ void Scene_Main::Callback_Menu_Info() {
 
 void Scene_Main::Open_Profile_Own() {
   const Player_Info& pl = g_PLAYER_INFO;
-  m_Other_Index = pl.m_Player_Index;
-  m_Other_Nick = pl.m_Nick;
+  m_Profile_Replies.Set_Player(pl.m_Player_Index, pl.m_Nick);
   // The own record keeps the four words the profile message carries after
   // the IQ: grade value, wins and two more.
   m_Profile.Init_Profile({.owner = this,

@@ -36,7 +36,7 @@ namespace {
 
 constexpr float kInviteAnswerSeconds = 5.f;
 
-// An incoming team-play or OX invitation: the sender becomes the player the
+// An incoming OX invitation: the sender becomes the player the
 // base's yes/no box answers (index and nickname of the last request).
 template <class M>
 void Store_Request_Sender(const M& m) {
@@ -82,29 +82,16 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
     case PT_SC_AVATAR_BUY:
     case PT_SC_AVATAR_SELECT: return Packet_Fashion(p, type);
 
-    case PT_SC_PROFILE: {
-      Msg_SC_Profile m;
-      if (g_Read_Main_Message(*this, p, m)) Packet_Profile(m);
-      return true;
-    }
-
     case PT_SC_FRIEND_LIST: {
       Msg_SC_Friend_List m;
       if (g_Read_Main_Message(*this, p, m)) Packet_Friend_List(m);
       return true;
     }
 
-    case PT_SC_FRIEND_INVATE_ASK: {
-      g_Log("PT_SC_FRIEND_INVATE_ASK : ");
-      Msg_SC_Friend_Invate_Ask m;  // the lobby does not use its money (the post box does)
-      if (g_Read_Main_Message(*this, p, m)) Packet_Friend_Request_Result(m.m_Result, false);
-      return true;
-    }
-
     case PT_SC_FRIEND_FIND: {
       g_Log("PT_SC_FRIEND_INVATE_ASK : ");
       Msg_SC_Friend_Find m;
-      if (g_Read_Main_Message(*this, p, m)) Packet_Friend_Request_Result(m.m_Result, true);
+      if (g_Read_Main_Message(*this, p, m)) Packet_Friend_Find_Result(m.m_Result);
       return true;
     }
 
@@ -115,7 +102,7 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
         Friend_Del(m.m_Player_Index);
         g_PLAYER_INFO.m_Friend_Deleted = 1;
         std::snprintf(g_PLAYER_INFO.m_Friend_Deleted_Nick, sizeof g_PLAYER_INFO.m_Friend_Deleted_Nick, "%s",
-                      m_Other_Nick.c_str());
+                      m_Profile_Replies.Nick().c_str());
         if (!g_Replace_Scene(Scene_Kind::Main)) {
           // No fresh lobby to show it: this one says it on its friends tab.
           g_PLAYER_INFO.m_Friend_Deleted = 0;
@@ -135,12 +122,6 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       return true;
     }
 
-    case PT_SC_POST_WRITE: {
-      Msg_SC_Post_Write m;
-      if (g_Read_Main_Message(*this, p, m)) Packet_Post_Write(m);
-      return true;
-    }
-
     case PT_SC_REVIEW: {
       Msg_SC_Review m;
       if (g_Read_Main_Message(*this, p, m)) Packet_Review(m);
@@ -150,50 +131,6 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
     case PT_SC_COUPON: {
       Msg_SC_Coupon m;
       if (g_Read_Main_Message(*this, p, m)) Packet_Coupon(m);
-      return true;
-    }
-
-    case PT_SC_COUPLE_ASK: {
-      g_Log("PT_SC_COUPLE_ASK Receive ");
-      Msg_SC_Couple_Ask m;
-      if (!g_Read_Main_Message(*this, p, m)) return true;
-      CHK_Touch_Able(true);
-      switch (m.m_Result) {
-        case 0:
-          m_Profile.Close(1);
-          if (m.m_Cool_Down >= 0.f) g_PLAYER_INFO.s_fCouple_Time_Respawn = m.m_Cool_Down;
-          Show_Box(Text_Id::Team_Play_Request_Sent);
-          break;
-        case 1: Show_Box(Text_Id::Other_Busy); break;
-        case 2: Show_Box(Text_Id::Not_Enough_Heart_Buy); break;
-        case 3: Show_Box(Text_Id::Other_Not_Enough_Heart); break;
-        default: break;
-      }
-      return true;
-    }
-
-    case PT_SC_COUPLE_REQUEST: {
-      g_Log("PT_SC_COUPLE_REQUEST Receive ");
-      Msg_SC_Couple_Request m;
-      if (!g_Read_Main_Message(*this, p, m)) return true;
-      CHK_Touch_Able(true);
-      Store_Request_Sender(m);
-      if (m.m_Result == 0) {
-        const std::string text =
-            g_Fill_Text(g_TEXT.Get_Text(Text_Id::Team_Play_Request_From), {std::string(m.m_Nick.view())});
-        Call_Alarm_Box(ALARM_TYPE_COUPLE, text.c_str(), kAlarmFontSize);
-      }
-      return true;
-    }
-
-    case PT_SC_COUPLE_CONFIRM: {
-      g_Log("PT_SC_COUPLE_CONFIRM Receive ");
-      Msg_SC_Couple_Confirm m;
-      if (!g_Read_Main_Message(*this, p, m)) return true;
-      CHK_Touch_Able(true);
-      Msg_CS_Couple_Confirm back;
-      back.m_Value = m.m_Value;
-      g_Send_Main_Message(back);
       return true;
     }
 
@@ -230,56 +167,42 @@ bool Scene_Main::Packet_Process_Screen(PN_Packet& p, unsigned short type) {
       return true;
     }
 
-    default: return false;
+    default: return m_Profile_Replies.Handle(p, type);
   }
 }
 
-void Scene_Main::Packet_Friend_Request_Result(unsigned char r, bool find) {
+void Scene_Main::Packet_Friend_Find_Result(unsigned char r) {
   switch (r) {
-    case 0:
-      if (find) {
-        Show_Box(Text_Id::Friend_Request_Sent);
-      } else {
-        Show_Box(Text_Id::Friend_Request_Sent_To, m_Other_Nick);
-      }
-      break;
+    case 0: Show_Box(Text_Id::Friend_Request_Sent); break;
     case 1: Show_Box(Text_Id::Friend_List_Full); break;
     case 2: Show_Box(Text_Id::Other_Friend_List_Full); break;
     case 3: Show_Box(Text_Id::Already_In_Friend_List); break;
-    case 4: Show_Box(find ? Text_Id::Id_Not_Found : Text_Id::Not_Enough_Gold_For_Request); break;
+    case 4: Show_Box(Text_Id::Id_Not_Found); break;
     default: CHK_Touch_Able(true); break;
   }
 }
 
-void Scene_Main::Packet_Profile(const Msg_SC_Profile& m) {
-  // The panel opens whatever the result.
-  m_Other_Index = m.m_Player_Index;
-  m_Other_Nick = std::string(m.m_Nick.view());
-  m_Profile.Init_Profile({.owner = this,
-                          .screen = {m_Win_Width, m_Win_Height},
-                          .sx = m_Sx,
-                          .sy = m_Sy,
-                          .mode = Scene_Profile::MODE_FRIEND,
-                          .post_id = 0,
-                          .player_index = m.m_Player_Index,
-                          .gender = m.m_Gender,
-                          .age = m.m_Age,
-                          .area1 = m.m_Area1,
-                          .area2 = m.m_Area2,
-                          .iq = m.m_Iq,
-                          .grade = m.m_Grade,
-                          .wins = m.m_Wins,
-                          .nick = m_Other_Nick,
-                          .feel = m.m_Feel,
-                          .status = std::string(m.m_Status.view()),
-                          .items = m.m_Wear,
-                          .levels = m.m_Levels});
-  Touch_Able(false);
-  for (Friend_Card& c : m_Card) {
-    if (c.player_index == m.m_Player_Index && c.player_index >= 0 && c.avatar.Is_Used() && m.m_Feel <= 3)
-      c.avatar.Set_Feel(m.m_Feel, true);
-  }
-  g_Log("---------- m_Scene_Profile.Init_Profile == true ----------");
+Profile_Replies::Style Scene_Main::Profile_Reply_Style() {
+  Profile_Replies::Style style;
+  style.mode = Scene_Profile::MODE_FRIEND;
+  style.close_on_couple_sent = true;
+  style.touch_back_on_silence = true;
+  style.no_heart_goes_shop = true;
+  style.on_opened = [this](const Msg_SC_Profile& m) {
+    for (Friend_Card& c : m_Card) {
+      if (c.player_index == m.m_Player_Index && c.player_index >= 0 && c.avatar.Is_Used() && m.m_Feel <= 3)
+        c.avatar.Set_Feel(m.m_Feel, true);
+    }
+    g_Log("---------- m_Scene_Profile.Init_Profile == true ----------");
+  };
+  // The server follows the confirm with its room-in reply (41); the team
+  // mode takes the lobby to the team-play room then.
+  style.on_couple_confirm = [this] { m_Quiz_Mode = 1; };
+  style.on_message_sent = [this] {
+    g_Get_Host().memo_end();
+    m_pLabel_Heart->setString(std::to_string(g_PLAYER_INFO.s_Heart));
+  };
+  return style;
 }
 
 void Scene_Main::Packet_Friend_List(const Msg_SC_Friend_List& m) {
@@ -309,26 +232,4 @@ void Scene_Main::Packet_Main_Info(const Msg_SC_Main_Info& m) {
   if (c[2] == 0) quiz_rooms = 0;
   m_pLabel_Quiz_Room->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::Room_Count), {quiz_rooms}));
   if (m.m_Unread > 0) m_pPost_Badge->setVisible(true);
-}
-
-void Scene_Main::Packet_Post_Write(const Msg_SC_Post_Write& m) {
-  CHK_Touch_Able(true);
-  if (m.m_Kind == WIRE_POST_KIND_MESSAGE) {
-    if (m.m_Result == 0) {
-      g_PLAYER_INFO.s_Heart = m.m_Hearts;
-      g_PLAYER_INFO.m_Heart_Gift_Time = m.m_Gift_Seconds;
-      g_PLAYER_INFO.m_Heart_Time = m.m_Heart_Seconds;
-      g_Get_Host().memo_end();
-      m_pLabel_Heart->setString(std::to_string(m.m_Hearts));
-      Push_Send(m_Other_Index);
-      Show_Box(Text_Id::Message_Sent_To, m_Other_Nick);
-    } else {
-      g_PLAYER_INFO.m_Picture_Cancel = 1;
-      Call_Alarm_Box(ALARM_TYPE_NO_HEART, g_TEXT.Get_Text(Text_Id::Not_Enough_Heart_Go_Shop), kAlarmFontSize);
-    }
-  } else if (m.m_Kind == WIRE_POST_KIND_HEART_GIFT) {
-    Push_Send_Heart(m_Other_Index);
-    g_PLAYER_INFO.m_Heart_Gift_Time = m.m_Gift_Seconds;
-    Show_Box(Text_Id::Heart_Sent_To, m_Other_Nick);
-  }
 }

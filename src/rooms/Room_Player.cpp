@@ -1,6 +1,7 @@
 // Room_Player: building, laying out and resetting one seat of the OX room.
 #include "rooms/Room_Player.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/LabelTTF.h"
@@ -21,7 +22,8 @@ std::string Seat_Node_Name(const char* what, int slot) { return std::string(what
 
 }  // namespace
 
-void Room_Player::Init_Room_Player(engine::Node* world, float sx, float sy, engine::Size win, int slot) {
+void Room_Player::Init_Room_Player(engine::Node* world, float sx, float sy, engine::Size win, int slot,
+                                   float avatar_scale, engine::Node* bubble_layer) {
   m_Sx = sx;
   m_Sy = sy;
   m_Win = win;
@@ -31,7 +33,7 @@ void Room_Player::Init_Room_Player(engine::Node* world, float sx, float sy, engi
   m_pGround->setScale(sx, sy);
 
   const unsigned char no_items[7] = {};
-  m_Avatar.Init_AVATAR_INFO(world, sx, sy, 0, no_items, 1);
+  m_Avatar.Init_AVATAR_INFO(world, sx * avatar_scale, sy * avatar_scale, 0, no_items, 1);
 
   m_pName_Plate = world->add(g_Sheet_Sprite(art::kOx_Name_Plate), kZ_Label);
   m_pName_Plate->setName(Seat_Node_Name("Seat_Name_Plate", slot));
@@ -44,7 +46,8 @@ void Room_Player::Init_Room_Player(engine::Node* world, float sx, float sy, engi
   m_pName_Label->setScale(sx, sy);
   m_pName_Label->setColor(kNameInk);
 
-  m_Speak_Box.Init_Util_Speak_Box(world, engine::TextureCache::instance().load(art::kSpeak_Bubble.picture), sx, sy);
+  m_Speak_Box.Init_Util_Speak_Box(bubble_layer != nullptr ? bubble_layer : world,
+                                  engine::TextureCache::instance().load(art::kSpeak_Bubble.picture), sx, sy);
   m_Speak_Box.Set_Z(kZ_Bubble);
 
   auto pop_icon = [&](int col, const char* name) {
@@ -108,12 +111,14 @@ void Room_Player::Layout(float x, float y) {
   if (m_Avatar.Is_Pet_Shown()) m_Avatar.Set_Pet_Position(x, y - kPetDrop);
 
   const float name_y = y - kNameDrop * H;
-  const float plate_h = art::kOx_Name_Plate.cell.height * m_Sy;
+  // A name on two lines gets a plate as tall as it.
+  const engine::Size cell = art::kOx_Name_Plate.cell;
+  const float plate_h = std::max(cell.height, m_pName_Label->contentSize().height + kPlateRim) * m_Sy;
   m_pName_Label->setPosition(x, name_y - 0.5f * plate_h);
   m_pName_Plate->setPosition(x, name_y);
   const float label_w = m_pName_Label->contentSize().width * m_Sx;
   const float plate_w = label_w + kPlatePadding * m_Sx;
-  m_pName_Plate->setScale(plate_w / art::kOx_Name_Plate.cell.width, m_Sy);
+  m_pName_Plate->setScale(plate_w / cell.width, plate_h / cell.height);
   m_pCouple_Heart->setPosition(x + label_w + Heart_Gap(W), name_y - 0.5f * plate_h);
 
   const float bubble_y = y + kBubbleRise * H;

@@ -34,6 +34,7 @@ struct Room_Player {
   static constexpr float kPetDrop = 3.f;         // the pet stands this far below the feet
   static constexpr float kNameDrop = 0.01f;      // of H, the name below the feet
   static constexpr float kPlatePadding = 20.f;   // design units beside the name
+  static constexpr float kPlateRim = 4.f;        // design units above and below it
   static constexpr float kBubbleRise = 0.22f;    // of H, the bubble and EXP pop-up over the feet
   static constexpr float kExpIconShift = 0.04f;  // of W, the icons left of their labels
 
@@ -71,8 +72,11 @@ struct Room_Player {
   Room_Player(const Room_Player&) = delete;
   Room_Player& operator=(const Room_Player&) = delete;
 
-  // Builds the seat's nodes on `world` (all hidden); `slot` names them.
-  void Init_Room_Player(engine::Node* world, float sx, float sy, engine::Size win, int slot);
+  // Builds the seat's nodes on `world` (all hidden); `slot` names them. The
+  // avatar is drawn at `avatar_scale` of the design size; the speech bubble
+  // goes on `bubble_layer` when one is given.
+  void Init_Room_Player(engine::Node* world, float sx, float sy, engine::Size win, int slot, float avatar_scale = 1.f,
+                        engine::Node* bubble_layer = nullptr);
   bool Is_Occupied() const { return m_Seat >= 0; }
   // Every node of the seat, the speech bubble included.
   void Set_Visible(bool visible);

@@ -627,14 +627,3 @@ void Scene_Room_OX::Set_Couple_Hearts(bool on) {
   }
   m_Hearts_Off = !on;
 }
-
-void Scene_Room_OX::Pop_In(engine::Node* node, float delay, std::function<void()> then) {
-  const float sx = m_Sx, sy = m_Sy;
-  std::vector<engine::Action> steps;
-  if (delay > 0.f) steps.push_back(engine::DelayTime(delay));
-  steps.push_back(engine::ScaleTo(0.1f, 1.1f * sx, 1.1f * sy));
-  steps.push_back(engine::ScaleTo(0.1f, 0.9f * sx, 0.9f * sy));
-  steps.push_back(engine::ScaleTo(0.1f, sx, sy));
-  if (then) steps.push_back(engine::CallFunc(std::move(then)));
-  node->runAction(engine::Sequence(std::move(steps)));
-}

@@ -13,6 +13,9 @@
 // panel), Scene_Room_OX_Host.cpp (the host character and its speech, the
 // greeting, start, invitations), Scene_Room_OX_Social.cpp (chat, feelings,
 // profile popup and its replies, back key, quit). Room_Player is one seat.
+// Shared with the multiple-choice rooms: Room_Host_Character (the host
+// character's in, speech and out), Room_Chat_Input (chat input, feeling menu,
+// bubble timing) and Profile_Replies (the profile popup's replies).
 //
 // Node names: buttons after their callbacks (Callback_Menu_Grade_Stop,
 // Callback_Menu_Grade_Continue, Callback_MC_Start, Callback_MC_Invite,
@@ -33,7 +36,10 @@
 #include <string>
 #include <vector>
 
+#include "lobby/Profile_Replies.h"
 #include "lobby/Scene_Profile.h"
+#include "rooms/Room_Chat_Input.h"
+#include "rooms/Room_Host_Character.h"
 #include "rooms/Room_Player.h"
 #include "scene/Scene_Base.h"
 #include "widgets/Sheet_Button.h"
@@ -44,10 +50,8 @@ class Menu_Ex;
 class TextField_Ex;
 class Util_Ani_Gage;
 struct Msg_SC_Invite_List;
-struct Msg_SC_Profile;
 struct Msg_SC_Quiz;
 struct Msg_SC_Room_In_My;
-struct Msg_SC_Post_Write;
 struct Wire_Room_Player;
 
 namespace engine {
@@ -80,15 +84,15 @@ class Scene_Room_OX : public Scene_Base {
   static constexpr float kPanRate = 0.5f;                // of the distance per second
   static constexpr float kClockFrom = 2.f;               // whole seconds left when the clock starts
   static constexpr float kQuestionRise = 158.f * 0.12f;  // above the screen's top, design units
-  static constexpr int kChatMax = 31;
-  static constexpr int kFeelCount = 4;
+  static constexpr int kChatMax = Room_Chat_Input::kChatMax;
+  static constexpr int kFeelCount = Room_Chat_Input::kFeelCount;
   static constexpr int kInviteRowsShown = 7;
   static constexpr float kInviteRowHeight = 74.f;
   static constexpr float kInviteBandLow = 0.13f;  // of H: the list's visible band
   static constexpr float kInviteBandHigh = 0.82f;
-  static constexpr float kSpeechSeconds = 6.f;
-  static constexpr float kChatBubbleSeconds = 5.f;
-  static constexpr float kInviteAnswerSeconds = 5.f;
+  static constexpr float kSpeechSeconds = Room_Host_Character::kSpeechSeconds;
+  static constexpr float kChatBubbleSeconds = Room_Chat_Input::kChatBubbleSeconds;
+  static constexpr float kInviteAnswerSeconds = Profile_Replies::kInviteAnswerSeconds;
   static constexpr int kZ_Chat_Window = 1000;
   static constexpr int kZ_Result = 1500;
   static constexpr int kZ_Host = 1600;
@@ -96,8 +100,7 @@ class Scene_Room_OX : public Scene_Base {
   static constexpr int kZ_Chat_Input = 3000;
 
   // The feeling tokens, sent and received as chat text, by feeling.
-  static constexpr std::array<const char*, kFeelCount> kFeelToken = {"AVATAR_FEEL_NORAML", "AVATAR_FEEL_HAPPY",
-                                                                     "AVATAR_FEEL_ANGRY", "AVATAR_FEEL_SAD"};
+  static constexpr std::array<const char*, kFeelCount> kFeelToken = Room_Chat_Input::kFeelToken;
   // The feeling's cell of the feeling sheet as a button cell (the normal
   // face for a number that is no feeling).
   static Sheet_Cell Feel_Sheet_Cell(int feel);
@@ -210,7 +213,7 @@ class Scene_Room_OX : public Scene_Base {
   float Get_Auto_Pan_Target() const { return m_Auto_Pan_Target; }
   int Get_Touched_Seat() const { return m_Touched_Seat; }
   bool Is_Started() const { return m_Started; }
-  int Get_MC_Speech_Step() const { return m_MC_Speech_Step; }
+  int Get_MC_Speech_Step() const { return m_Host_Char.Step(); }
   int Get_Money_Bag_Tier() const { return m_Money_Bag_Tier; }
   int Get_Invite_Count() const { return static_cast<int>(m_Invite.size()); }
   const Invite_Entry& Get_Invite(int i) const { return m_Invite[static_cast<size_t>(i)]; }
@@ -228,8 +231,8 @@ class Scene_Room_OX : public Scene_Base {
   engine::Sprite* Get_Money_Bag(int i) const { return m_pMoney_Bag[static_cast<size_t>(i)]; }
   engine::Sprite* Get_Money_Fly() const { return m_pMoney_Fly; }
   engine::Sprite* Get_Category_Icon() const { return m_pCategory_Icon; }
-  engine::Sprite* Get_MC() const { return m_pMC; }
-  engine::Sprite* Get_MC_Bubble() const { return m_pMC_Bubble; }
+  engine::Sprite* Get_MC() const { return m_Host_Char.Character(); }
+  engine::Sprite* Get_MC_Bubble() const { return m_Host_Char.Bubble(); }
   engine::Sprite* Get_Greeting() const { return m_pGreeting; }
   engine::Sprite* Get_Greeting_Char() const { return m_pGreeting_Char; }
   engine::Sprite* Get_Invite_Popup() const { return m_pInvite_Popup; }
@@ -266,7 +269,6 @@ class Scene_Room_OX : public Scene_Base {
   void Refresh_Own_Counters();
   // The couple hearts' picture: on, or off for the ones shown.
   void Set_Couple_Hearts(bool on);
-  void Pop_In(engine::Node* node, float delay, std::function<void()> then);
 
   // Scene_Room_OX_Packet.cpp
   void Packet_Room_In_My(const Msg_SC_Room_In_My& m);
@@ -293,12 +295,13 @@ class Scene_Room_OX : public Scene_Base {
   void Build_Chat();
   void Build_Feel();
   bool Packet_Social(PN_Packet& p, unsigned short type);
-  void Packet_Profile(const Msg_SC_Profile& m);
-  void Packet_Post_Write(const Msg_SC_Post_Write& m);
+  // What the OX room adds to the shared handling of the profile panel's replies.
+  Profile_Replies::Style Profile_Reply_Style();
   void Close_Chat_Input();
 
   // ---- data ----
   Scene_Profile m_Profile;
+  Profile_Replies m_Profile_Replies{*this, m_Profile, {m_Win_Width, m_Win_Height}, Profile_Reply_Style()};
   Util_Chat_Window m_Chat_Window;
   std::vector<std::unique_ptr<Room_Player>> m_Seat;
   int m_My_Seat = -1;
@@ -324,9 +327,6 @@ class Scene_Room_OX : public Scene_Base {
   int m_Money_Bag_Tier = 0;
   bool m_Hearts_Off = false;  // the couple hearts show their off picture
 
-  int m_Profile_Index = 0;     // the player of the profile popup
-  std::string m_Profile_Nick;  // his name, for the reply boxes
-  int m_MC_Speech_Step = 0;
   bool m_Started = false;
   std::vector<Invite_Entry> m_Invite;
   bool m_List_Dragging = false;
@@ -369,10 +369,8 @@ class Scene_Room_OX : public Scene_Base {
   engine::MenuItemSprite* m_pFeel_Button = nullptr;
   Menu_Ex* m_pMenu_Feel = nullptr;
 
-  engine::Sprite* m_pMC = nullptr;
-  engine::Sprite* m_pMC_Backdrop = nullptr;
-  engine::Sprite* m_pMC_Bubble = nullptr;
-  engine::LabelTTF* m_pLabel_MC = nullptr;
+  Room_Host_Character m_Host_Char;
+  Room_Chat_Input m_Chat;
   Menu_Ex* m_pMenu_MC = nullptr;
   engine::Sprite* m_pGreeting = nullptr;
   engine::Sprite* m_pGreeting_Char = nullptr;

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr const char* kSpeechTimer = "MC_Speech";
 constexpr float kMCX = 100.f, kMCY = 600.f;  // design units, above the field band
 constexpr float kBubbleX = 330.f, kBubbleY = 665.f;
 constexpr float kStartY = 560.f, kInviteY = 488.f, kHostMenuX = 330.f;
@@ -42,11 +41,7 @@ constexpr engine::Color3B kInk{64, 40, 24};
 constexpr engine::Color3B kWell{228, 244, 254};
 
 // The host character's texts, by speech step (MC_Speech_End).
-struct Speech_Step {
-  int text;
-  int next;
-};
-constexpr Speech_Step kSpeech[] = {
+constexpr Host_Speech_Step kOX_Speech[] = {
     {Text_Id::OX_Host_Invite_Hint, 2},        // step 0
     {Text_Id::OX_Host_Profile_Hint, 0},       // step 1
     {Text_Id::OX_Host_Friend_Hint, 3},        // step 2
@@ -58,25 +53,7 @@ constexpr Speech_Step kSpeech[] = {
 // ---- building ----
 
 void Scene_Room_OX::Build_Host() {
-  m_pMC_Backdrop = add(g_Sheet_Sprite(art::kOx_Host_Backdrop), kZ_Host);
-  m_pMC_Backdrop->setName("m_pMC_Backdrop");
-  m_pMC_Backdrop->setPosition(kMCX * m_Sx, kMCY * m_Sy);
-  m_pMC_Backdrop->setScale(m_Sx, m_Sy);
-  m_pMC_Backdrop->setVisible(false);
-  m_pMC = add(g_Sheet_Sprite(art::kOx_Host_Char), kZ_Host + 1);
-  m_pMC->setName("m_pMC");
-  m_pMC->setPosition(kMCX * m_Sx, kMCY * m_Sy);
-  m_pMC->setScale(m_Sx, m_Sy);
-  m_pMC->setVisible(false);
-  m_pMC_Bubble = add(g_Sheet_Sprite(art::kOx_Host_Bubble), kZ_Host + 2);
-  m_pMC_Bubble->setName("m_pMC_Bubble");
-  m_pMC_Bubble->setPosition(kBubbleX * m_Sx, kBubbleY * m_Sy);
-  m_pMC_Bubble->setScale(m_Sx, m_Sy);
-  m_pMC_Bubble->setVisible(false);
-  m_pLabel_MC =
-      m_pMC_Bubble->add(engine::LabelTTF::create("", "Arial", 16, engine::Size{224, 0}, engine::TextAlignH::Center), 1);
-  m_pLabel_MC->setName("m_pLabel_MC");
-  m_pLabel_MC->setPosition(0.5f * art::kOx_Host_Bubble.cell.width + 8, 0.5f * art::kOx_Host_Bubble.cell.height);
+  m_Host_Char.Build(*this, kZ_Host, {kMCX, kMCY}, {kBubbleX, kBubbleY});
 
   m_pMenu_MC = add(Menu_Ex::create(), kZ_Host + 3);
   m_pMenu_MC->setName("m_pMenu_MC");
@@ -169,52 +146,23 @@ void Scene_Room_OX::Build_Invite() {
 
 void Scene_Room_OX::MC_In() {
   m_pMenu_MC->setVisible(true);
-  m_pMC->stopAllActions();
-  m_pMC->setVisible(true);
-  m_pMC_Backdrop->setVisible(true);
-  m_pMC->setScale(m_Sx, m_Sy);
-  Pop_In(m_pMC, 0.3f, [this] {
-    m_pMC->runAction(engine::Sequence({engine::DelayTime(0.3f), engine::CallFunc([this] { MC_In_End(); })}));
-  });
+  m_Host_Char.In([this] { MC_In_End(); });
 }
 
 void Scene_Room_OX::MC_In_End() {
-  m_pMC->runAction(engine::RepeatForever(engine::Sequence(
-      {engine::ScaleTo(2.f, 0.98f * m_Sx, 0.98f * m_Sy), engine::ScaleTo(2.f, 1.02f * m_Sx, 1.02f * m_Sy)})));
-  if (!m_pMC_Bubble->isVisible()) {
-    m_pMC_Bubble->setVisible(true);
-    Pop_In(m_pMC_Bubble, 0.f, nullptr);
-  }
-  m_pLabel_MC->setColor(kWhite);
-  m_pLabel_MC->setString(g_TEXT.Get_Text(Text_Id::OX_Host_Invite_Hint));
-  m_MC_Speech_Step = 1;
-  scheduleOnce([this](float) { MC_Speech_End(); }, kSpeechSeconds, kSpeechTimer);
+  m_Host_Char.In_End(Text_Id::OX_Host_Invite_Hint, [this] { MC_Speech_End(); });
 }
 
 void Scene_Room_OX::MC_Speech_End() {
-  m_pMC_Bubble->stopAllActions();
-  m_pMC_Bubble->setScale(0.f);
-  Pop_In(m_pMC_Bubble, 0.f, nullptr);
-  if (m_MC_Speech_Step >= 0 && m_MC_Speech_Step < static_cast<int>(std::size(kSpeech))) {
-    const Speech_Step& step = kSpeech[m_MC_Speech_Step];
-    m_pLabel_MC->setString(g_TEXT.Get_Text(step.text));
-    m_MC_Speech_Step = step.next;
-  }
-  scheduleOnce([this](float) { MC_Speech_End(); }, kSpeechSeconds, kSpeechTimer);
+  m_Host_Char.Speech_End(kOX_Speech, [this] { MC_Speech_End(); });
 }
 
 void Scene_Room_OX::MC_Out() {
-  unschedule(kSpeechTimer);
-  m_pMC->stopAllActions();
-  m_pMC->runAction(engine::Sequence({engine::ScaleTo(0.1f, 0.f), engine::CallFunc([this] { MC_Out_End(); })}));
-  m_pMC_Bubble->stopAllActions();
-  m_pMC_Bubble->runAction(engine::ScaleTo(0.1f, 0.f));
+  m_Host_Char.Out([this] { MC_Out_End(); });
 }
 
 void Scene_Room_OX::MC_Out_End() {
-  m_pMC->setVisible(false);
-  m_pMC_Backdrop->setVisible(false);
-  m_pMC_Bubble->setVisible(false);
+  m_Host_Char.Hide();
   m_pMenu_MC->setVisible(false);
 }
 
@@ -230,9 +178,7 @@ void Scene_Room_OX::Callback_MC_Start() {
 
 void Scene_Room_OX::Greeting() {
   m_pMenu_MC->setVisible(false);
-  m_pMC->setVisible(false);
-  m_pMC_Backdrop->setVisible(false);
-  m_pMC_Bubble->setVisible(false);
+  m_Host_Char.Hide();
   const Player_Info& pl = g_PLAYER_INFO;
   m_pLabel_Greeting->setString(g_Fill_Text(g_TEXT.Get_Text(Text_Id::OX_Greeting), {pl.m_Nick}));
   m_pGreeting->stopAllActions();

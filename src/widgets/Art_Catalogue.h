@@ -200,4 +200,16 @@ inline constexpr Art_Sheet kCoupon_Result{"coupon_result(230x230).png", {230, 23
 inline constexpr Art_Sheet kCoupon_Reward_Icon{"coupon_reward_icon(128x128).png", {128, 128}};
 inline constexpr Art_Sheet kCoupon_Result_Frame{"coupon_result_frame(360x80).png", {360, 80}};
 
+// ---- Multiple-choice rooms ----
+inline constexpr Art_Sheet kQuiz_Bg{"quiz_bg(480x800).png", {480, 800}};  // stage floor with the four places
+// Cell (0,0) normal, (0,1) selected.
+inline constexpr Art_Sheet kQuiz_Answer_Btn{"quiz_answer_btn(202x50).png", {202, 50}};
+inline constexpr Art_Sheet kQuiz_Correct_Mark{"quiz_correct_mark(40x40).png", {40, 40}};
+inline constexpr Art_Sheet kQuiz_Question_Box{"quiz_question_box(440x220).png", {440, 220}};  // header strip on top
+// Columns blue, green, red, orange.
+inline constexpr Art_Sheet kQuiz_Score_Plate{"quiz_score_plate(100x44).png", {100, 44}};
+inline constexpr Art_Sheet kSingle_Table{"g_single_table(440x150).png", {440, 150}};
+inline constexpr Art_Sheet kQuiz_Result_Popup{"quiz_result_popup(400x420).png", {400, 420}};
+inline constexpr Art_Sheet kQuiz_Side_Badge{"quiz_side_badge(60x28).png", {60, 28}};  // "TIM A", "TIM B"
+
 }  // namespace art

@@ -53,6 +53,13 @@ inline void Lobby(App_Player& p) {
   p.wait_for_lobby();
   Screen_With(p, "Scene_Main", "Tab_Friends");
 }
+// From the lobby into a multiple-choice room of the mode button given.
+inline void Quiz_Mode(App_Player& p, const std::string& mode_button) {
+  p.tap("Callback_Menu_MultipleChoice_Select");
+  ASSERT_TRUE(p.wait_for_node(mode_button));
+  p.frames(20);  // the popup has scaled in
+  p.tap(mode_button);
+}
 inline void Post_Box(App_Player& p) {
   p.tap("Callback_Menu_Post");
   p.wait_for_screen("Scene_Post");
@@ -418,6 +425,43 @@ inline std::vector<Gallery_Step> g_Gallery_Steps() {
          p.me.tap("Tab_Jewel");
          p.me.tap_tagged("Callback_Buy_Jewel", 0);
          EXPECT_TRUE(p.me.wait_for_node("Store_Cancel"));
+       }},
+      // The multiple-choice rooms: the team room waiting (bots sit down after
+      // a few seconds and the game starts), its question with a choice, the
+      // answer, the result; the single room's host with his start button.
+      {"",
+       [](Gallery_Players& p) {
+         p.me.tap("Store_Cancel");
+         p.me.frames(20);
+         p.me.tap("Callback_Menu_Quit");
+         Lobby(p.me);
+       }},
+      {"quiz_team_wait",
+       [](Gallery_Players& p) {
+         Quiz_Mode(p.me, "Callback_Menu_MultipleChoice_Team");
+         Screen_With(p.me, "Scene_Room_Quiz", "m_pMC_Bubble");
+       },
+       20},
+      {"quiz_question",
+       [](Gallery_Players& p) {
+         EXPECT_TRUE(p.me.wait_for_node("Callback_Menu_0", -99, 1800));
+         p.me.tap("Callback_Menu_1");
+       },
+       90},  // the question has typed itself
+      {"quiz_answer", [](Gallery_Players& p) { EXPECT_TRUE(p.me.wait_for_node("Correct_Mark", -99, 1800)); }},
+      {"quiz_result", [](Gallery_Players& p) { EXPECT_TRUE(p.me.wait_for_node("Callback_Result_Close", -99, 1800)); }},
+      {"quiz_single_host",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_Result_Close");
+         Lobby(p.me);
+         Quiz_Mode(p.me, "Callback_Menu_MultipleChoice_Single");
+         Screen_With(p.me, "Scene_Single_Room_Quiz", "Callback_Menu_Start");
+       },
+       60},
+      {"",
+       [](Gallery_Players& p) {
+         p.me.tap("Callback_Menu_Quit");
+         Lobby(p.me);
        }},
   };
 }

@@ -114,7 +114,11 @@ class Gallery_E2E : public ::testing::Test {
     for (const auto& old : std::filesystem::directory_iterator(out_)) {
       if (old.path().extension() == ".png") std::filesystem::remove(old.path());
     }
-    ASSERT_TRUE(server_.start()) << server_.log();
+    // The multiple-choice rooms fill up with bots and play one short question.
+    const std::string rules = scratch_.path() + "/rules.toml";
+    std::ofstream(rules) << "[quiz]\nbots_until_players = 4\nbot_join_seconds = 4\nquestions_per_game = 1\n"
+                            "question_seconds = 6\nanswer_seconds = 3\n";
+    ASSERT_TRUE(server_.start({"--config", rules})) << server_.log();
     // The friend first: my logo lasts only a few seconds.
     ASSERT_TRUE(friend_.app().start(server_.client_args(), /*game=*/true)) << friend_.app().log();
     patch_ = std::make_unique<Held_Patch_Proxy>(server_.http_url());

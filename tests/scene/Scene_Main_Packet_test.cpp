@@ -418,6 +418,21 @@ TEST_F(Lobby_Packet_Test, CoupleConfirmIsSentStraightBackWhateverTheResult) {
   }
 }
 
+// A confirmed team-play request: the server's room-in answer that follows
+// opens the team room, whatever mode the lobby had.
+TEST_F(Lobby_Packet_Test, CoupleConfirmTakesTheNextQuizEnterToTheTeamRoom) {
+  ASSERT_EQ(lobby->Get_Quiz_Mode(), 0);
+  g_Register_Scene(Scene_Kind::Room_Quiz, [] { return Stand_In_Scene(7); });
+  Msg_SC_Couple_Confirm m;
+  m.m_Value = 77;
+  ASSERT_TRUE(Deliver(g_Frame_Of(m)));
+  EXPECT_EQ(Next_Message<Msg_CS_Couple_Confirm>().m_Value, 77);
+  EXPECT_EQ(lobby->Get_Quiz_Mode(), 1);
+  ASSERT_TRUE(peer.send(g_Frame_Of(Msg_SC_Quiz_Enter{})));
+  EXPECT_TRUE(Step_Until([] { return g_Last_Requested_Scene() == Scene_Kind::Room_Quiz; }));
+  lobby = nullptr;
+}
+
 // ---- 121 and 123: OX invitations ----
 
 TEST_F(Lobby_Packet_Test, RoomRequestAsksAndYesConfirmsWithBothIndexes) {

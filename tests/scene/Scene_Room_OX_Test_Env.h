@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Scene_Test_Env.h"
-#include "Sent_Message_Check.h"
+#include "Room_Test_Driver.h"
 #include "data/GAME_TEXT.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"
@@ -34,22 +33,10 @@
 
 namespace room_test {
 
-using scene_test::director;
-using scene_test::Step_Until;
-
 constexpr int kOwnIndex = 500;
 constexpr const char* kOwnNick = "Andi";
 constexpr float kQuestionSeconds = 5.5f;
 constexpr float kAnswerSeconds = 3.f;
-
-inline engine::Node* Find_Node(engine::Node* root, const std::string& name, int tag = -2) {
-  if (root == nullptr) return nullptr;
-  if (root->name() == name && (tag == -2 || root->tag() == tag)) return root;
-  for (const auto& child : root->children()) {
-    if (engine::Node* found = Find_Node(child.get(), name, tag)) return found;
-  }
-  return nullptr;
-}
 
 // One player entry of the room-in messages.
 inline Wire_Room_Player Other(int seat, float x, float y, int index = 700, const char* name = "Budi",
@@ -66,10 +53,10 @@ inline Wire_Room_Player Other(int seat, float x, float y, int index = 700, const
   return e;
 }
 
-class Room_Fixture : public scene_test::Scene_Fixture {
+class Room_Fixture : public Room_Driver {
  protected:
   void SetUp() override {
-    Scene_Fixture::SetUp();
+    Room_Driver::SetUp();
     ASSERT_TRUE(Connect_Keyed(peer));
     Player_Info& pl = g_PLAYER_INFO;
     pl.m_Player_Index = kOwnIndex;
@@ -86,22 +73,12 @@ class Room_Fixture : public scene_test::Scene_Fixture {
 
   void TearDown() override {
     room = nullptr;
-    Scene_Fixture::TearDown();
+    Room_Driver::TearDown();
   }
 
   // The room as the lobby opens it: it asks to come in.
   void Open_Room() {
-    engine::Director& d = director();
-    if (engine::Scene* old = d.runningScene()) {
-      old->removeAllChildren();
-      old->unscheduleAll();
-      old->stopAllActions();
-    }
-    screen = nullptr;  // the Test_Screen goes with its scene
-    auto scene = Scene_Room_OX::scene();
-    room = dynamic_cast<Scene_Room_OX*>(scene->children().front().get());
-    d.replaceScene(std::move(scene));
-    d.step(0.f);
+    room = Show_Screen<Scene_Room_OX>(Scene_Room_OX::scene());
     ASSERT_NE(Next(PT_CS_ROOM_IN), nullptr);
   }
 
@@ -123,104 +100,6 @@ class Room_Fixture : public scene_test::Scene_Fixture {
   void Enter(const std::vector<Wire_Room_Player>& others = {}, bool host = false, int seat = 0) {
     Open_Room();
     ASSERT_TRUE(Deliver(g_Frame_Of(Room_In_My(seat, host, others))));
-  }
-
-  engine::Node* Node(const std::string& name, int tag = -2) const {
-    return Find_Node(director().runningScene(), name, tag);
-  }
-
-  // A touch began and ended at a window point, then the frames a menu's
-  // release animation needs before its button fires.
-  void Tap_At(engine::Vec2 at) {
-    engine::Director& d = director();
-    d.injectTouch(engine::TouchPhase::Began, 1, at);
-    d.step(0.f);
-    d.injectTouch(engine::TouchPhase::Ended, 1, at);
-    d.step(0.f);
-    for (int i = 0; i < 4; ++i) d.step(0.03f);
-  }
-
-  static engine::Vec2 Centre(engine::Node* node) {
-    const engine::Rect box = node->worldBoundingBox();
-    return {box.origin.x + 0.5f * box.size.width, box.origin.y + 0.5f * box.size.height};
-  }
-
-  bool Tap(const std::string& name, int tag = -2) {
-    engine::Node* node = Node(name, tag);
-    if (node == nullptr || !node->isVisibleInTree()) return false;
-    Tap_At(Centre(node));
-    return true;
-  }
-
-  // Began at `from`, moved through the points, ended at the last one.
-  void Drag(engine::Vec2 from, const std::vector<engine::Vec2>& through) {
-    engine::Director& d = director();
-    d.injectTouch(engine::TouchPhase::Began, 1, from);
-    d.step(0.f);
-    for (const engine::Vec2& p : through) {
-      d.injectTouch(engine::TouchPhase::Moved, 1, p);
-      d.step(0.f);
-    }
-    d.injectTouch(engine::TouchPhase::Ended, 1, through.empty() ? from : through.back());
-    d.step(0.f);
-  }
-
-  void Back() {
-    director().injectKey(engine::KeyCode::Back);
-    director().step(0.f);
-  }
-
-  void Type(const std::string& text) {
-    director().injectText(text);
-    director().step(0.f);
-  }
-
-  // Frames of dt seconds, `seconds` long in all.
-  static void Run_For(float seconds, float dt = 0.05f) {
-    for (float t = 0.f; t < seconds - 1e-4f; t += dt) director().step(dt);
-  }
-
-  // Every message the peer sent before has been handled: the room answers
-  // an alive check in order, so its answer comes after them.
-  bool Sync() {
-    auto alives = [this] {
-      int n = 0;
-      for (unsigned short t : peer.receivedTypes()) n += t == PT_CS_ALIVE;
-      return n;
-    };
-    const int before = alives();
-    if (!peer.send(Msg_SC_Alive_Check{})) return false;
-    return Step_Until([&] { return alives() > before; });
-  }
-
-  bool Deliver(const PN_Packet& p) { return peer.send(p) && Sync(); }
-  template <class M>
-  bool Send(const M& m) {
-    return Deliver(g_Frame_Of(m));
-  }
-
-  template <class M>
-  M Next_Message() {
-    std::unique_ptr<PN_Packet> got = Next(M::kType);
-    return Decode_Sent<M>(got.get(), g_byKey);
-  }
-
-  std::unique_ptr<PN_Packet> Next(unsigned short type) {
-    std::unique_ptr<PN_Packet> got;
-    Step_Until(
-        [&] {
-          got = peer.expect(type, std::chrono::milliseconds(1));
-          return got != nullptr;
-        },
-        5000);
-    return got;
-  }
-
-  // Whether the room sent a message of `type` since the last look (after
-  // the alive round trip, so nothing is still on its way).
-  bool Sent(unsigned short type) {
-    if (!Sync()) return false;
-    return peer.expect(type, std::chrono::milliseconds(1)) != nullptr;
   }
 
   static Msg_SC_Quiz Question(const std::string& text = "Matahari terbit di timur?", unsigned char answer = 1,
@@ -256,16 +135,6 @@ class Room_Fixture : public scene_test::Scene_Fixture {
     m.m_X = x;
     m.m_Y = y;
     return Send(m);
-  }
-
-  bool Box_Shows(int type, const std::string& text) const {
-    return room->Is_Alarm_Box() && room->Get_Alarm_Type() == type && room->Get_Alarm_Text() == text;
-  }
-  bool Box_Shows_Text(int text_index) const { return Box_Shows(ALARM_TYPE_CHK, g_TEXT.Get_Text(text_index)); }
-
-  std::string Label(const std::string& name) const {
-    engine::Node* n = Node(name);
-    return n ? n->text() : std::string("<none>");
   }
 
   Scene_Room_OX* room = nullptr;

@@ -26,6 +26,8 @@ TEST(Game_Scenes, RegistersEveryBuiltScreenAndNoOther) {
       Scene_Kind::Main,
       Scene_Kind::Post,
       Scene_Kind::Room_OX,
+      Scene_Kind::Room_Quiz,
+      Scene_Kind::Single_Room_Quiz,
       Scene_Kind::Room_List,
       Scene_Kind::Shop,
       Scene_Kind::Setting,
