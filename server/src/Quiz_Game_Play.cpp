@@ -153,13 +153,10 @@ void Quiz_Game::End_Game(Quiz_Room& r) {
   }
   r.phase = Quiz_Phase::Waiting;
   r.question = -1;
+  // The players leave when they close their result popups; a waiting state
+  // sent now would only bring the host character over that popup and clear
+  // the scores behind it. Whoever comes in later is told the room waits.
   g_Log("quiz: room %d: the game ended after %d questions", r.number, r.asked);
-  Send_State(r, WIRE_COUPLE_WAITING, 0);
-  if (!r.Team() && r.host >= 0) {  // the host's start button comes back with the waiting room
-    Msg_SC_Room_Admin admin;
-    admin.m_Seat = r.host;
-    Broadcast(r, admin);
-  }
 }
 
 void Quiz_Game::Call_Off(Quiz_Room& r) {

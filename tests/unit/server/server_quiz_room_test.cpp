@@ -229,8 +229,9 @@ TEST_F(Quiz_Room_Test, ATeamGameOfFourPlaysToItsEndWithScoresChoicesAndStoredRew
     EXPECT_EQ(end.m_Gold, gold[s]);
     EXPECT_EQ(end.m_Money, rules.start_money + gold[s]);
     EXPECT_EQ(end.m_Grade[0], wins[s]) << "the player record's wins come first";
-    EXPECT_EQ(Next_State(*p[static_cast<std::size_t>(s)]).m_State, WIRE_COUPLE_WAITING);
   }
+  // The players leave from their result popups: nothing follows the end.
+  for (std::size_t s = 0; s < 4; ++s) EXPECT_FALSE(p[s]->Got(PT_SC_COUPLE_QUIZ, 100ms)) << "seat " << s;
 
   const Msg_SC_Couple_Out own = Leave_Room(*p[0]);
   EXPECT_EQ(own.m_Seat, 0);
@@ -468,7 +469,7 @@ TEST_F(Quiz_Room_Test, BotsMakeATeamOfFourForALonePlayerAndPlayToTheEnd) {
   const Msg_SC_Couple_Quiz end = Next_State(*a);
   ASSERT_EQ(end.m_State, WIRE_COUPLE_END);
   EXPECT_EQ(end.m_Gold, 0) << "no right answer, the other side won";
-  EXPECT_EQ(Next_State(*a).m_State, WIRE_COUPLE_WAITING);
+  EXPECT_FALSE(a->Got(PT_SC_COUPLE_QUIZ, 100ms)) << "nothing follows the end";
 
   auto quiz_rooms = [&] {
     EXPECT_TRUE(g_Send_Message(*a, Msg_CS_Main_Info{}));
