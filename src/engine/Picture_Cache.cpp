@@ -89,8 +89,8 @@ bool Picture_Cache::visit(Node& node, Renderer& r, const RenderState& self) {
 
   // Node space -> the points that land on picture pixels (origin at kPictureOrigin, y down).
   const float height = r.pointSize().height;
-  const Affine toPicture{dx / pixelsX,           0.f, 0.f, dy / pixelsY, kPictureOrigin / pixelsX,
-                         height - kPictureOrigin / pixelsY};
+  const Affine toPicture{
+      dx / pixelsX, 0.f, 0.f, dy / pixelsY, kPictureOrigin / pixelsX, height - kPictureOrigin / pixelsY};
   RenderState inside;
   inside.transform = toPicture;
   items_.clear();
@@ -135,6 +135,7 @@ bool Picture_Cache::render(Renderer& r, int w, int h, float dx, float dy) {
   } else {
     texture_ = Texture::fromSurface(r.sdl(), "cached picture", pixels);
     ok = texture_ != nullptr;
+    if (ok) texture_->setStretchedCopies(true);
   }
   SDL_FreeSurface(pixels);
   if (!ok) return false;

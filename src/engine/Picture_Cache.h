@@ -67,14 +67,14 @@ class Picture_Cache {
  private:
   bool render(Renderer& r, int w, int h, float dx, float dy);
 
-  std::vector<Draw_Item> items_;    // this frame's subtree, placed in picture pixels
-  std::vector<Draw_Item> last_;     // the previous frame's
-  std::vector<Draw_Item> shown_;    // what the picture shows
+  std::vector<Draw_Item> items_;  // this frame's subtree, placed in picture pixels
+  std::vector<Draw_Item> last_;   // the previous frame's
+  std::vector<Draw_Item> shown_;  // what the picture shows
   std::shared_ptr<Texture> texture_;
-  SDL_Rect box_{};                  // the picture's box in recording pixels
-  float densityX_ = 0.f;            // pixels per node unit the picture was rendered at
+  SDL_Rect box_{};        // the picture's box in recording pixels
+  float densityX_ = 0.f;  // pixels per node unit the picture was rendered at
   float densityY_ = 0.f;
-  int changes_ = 0;                 // consecutive frames whose subtree differed from the one before
+  int changes_ = 0;  // consecutive frames whose subtree differed from the one before
   uint64_t renders_ = 0;
   bool unsupported_ = false;
   bool drewPicture_ = false;

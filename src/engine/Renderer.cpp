@@ -321,8 +321,9 @@ void Renderer::execute(const Draw_Item& it) {
         Software_Copies& copies = it.texture->softwareCopies();
         SDL_Texture* copy = nullptr;
         if (w != src.w || h != src.h) {
-          // A scaled copy that is not mirrored stays SDL's own scaled blit.
-          if (flip != 0 && static_cast<long>(w) * h <= kMaxStretchPixels) {
+          // A scaled copy that is not mirrored stays SDL's own scaled blit,
+          // unless its texture asks for stretched copies.
+          if ((flip != 0 || it.texture->hasStretchedCopies()) && static_cast<long>(w) * h <= kMaxStretchPixels) {
             copy = copies.stretched(renderer_, src, flip, w, h);
           }
           if (copy) {

@@ -19,7 +19,8 @@
 // only its visible box is copied; in the software renderer mirrored copies
 // come from the texture's Software_Copies (a mirrored copy made once, a
 // stretched mirrored copy made when the size changes), so SDL's flipped copy
-// and its temporary surfaces are never used. Opaque quads (an opaque texture, or opaque rows
+// and its temporary surfaces are never used (textures that ask for it, the
+// cached pictures, are stretched that way unmirrored too). Opaque quads (an opaque texture, or opaque rows
 // of one, or a colour at full opacity, not additive) are drawn without
 // blending.
 //

@@ -178,6 +178,9 @@ void AVATAR_INFO::Init_AVATAR_INFO(engine::Node* layer, float scale_x, float sca
   root->setName("Avatar_Root");
   root->setAnchorPoint(engine::Vec2{0.5f, 0.f});
   root->setScale(scale_x, scale_y);
+  // Body, parts and badge draw as one picture: breathing and walking move it
+  // whole, and only a change of a part or an expression renders it again.
+  root->setCachedPicture(true);
   engine::Sprite* r = layer->add(std::move(root), 0);
   m_Root.Set(r);
   if (r == nullptr) return;

@@ -26,7 +26,8 @@
 //
 // Nodes. The root (no picture, anchor (0.5, 0), scaled by the screen's scale
 // factors) is added to the layer at z 0 and carries the body, the parts, the
-// level-up sprites and the badge. Pet and shadow are added to the layer
+// level-up sprites and the badge; it draws them through one cached picture
+// (engine::Picture_Cache), drawn directly while the level-up glows. Pet and shadow are added to the layer
 // itself, scaled like the root, so they can walk away from it and sort by
 // depth among the other avatars. The layer owns every node; the avatar only
 // points at them, and stops touching them once they are gone (a removed
