@@ -176,7 +176,11 @@ TEST_F(PictureCacheTest, ComposedFigureLooksLikeItsPartsDrawnOneByOne) {
       {"at a fractional position", [](engine::Sprite&) {}, 0},
       {"mirrored root (its children are not)", [](engine::Sprite& r) { r.setFlipX(true); }, 0},
       {"scaled by 2", [](engine::Sprite& r) { r.setScale(2.f); }, 1},
-      {"under a tint", [](engine::Sprite& r) { r.setColor(Color3B{255, 160, 90}); }, 0},
+      {"under a tint",
+       [](engine::Sprite& r) {
+         r.setColor(Color3B{255, 160, 90});
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,14 +202,24 @@ TEST_F(PictureCacheTest, AChangeInsideRendersThePictureAgain) {
     std::function<void(PictureCacheTest& t)> change;
   };
   const std::vector<Case> cases = {
-      {"a part shows another frame", [](PictureCacheTest& t) { t.under_->setTextureRect(Rect{{8, 8}, {40, 40}}); }},
+      {"a part shows another frame",
+       [](PictureCacheTest& t) {
+         t.under_->setTextureRect(Rect{{8, 8}, {40, 40}});
+       }},
       {"a part is hidden", [](PictureCacheTest& t) { t.over_->setVisible(false); }},
       {"a hidden part is shown", [](PictureCacheTest& t) { t.hidden_->setVisible(true); }},
-      {"a part is tinted", [](PictureCacheTest& t) { t.body_node_->setColor(Color3B{120, 200, 255}); }},
+      {"a part is tinted",
+       [](PictureCacheTest& t) {
+         t.body_node_->setColor(Color3B{120, 200, 255});
+       }},
       {"a part fades", [](PictureCacheTest& t) { t.over_->setOpacity(100); }},
-      {"a part moves", [](PictureCacheTest& t) { t.over_->setPosition(Vec2{14.f, 57.f}); }},
+      {"a part moves",
+       [](PictureCacheTest& t) {
+         t.over_->setPosition(Vec2{14.f, 57.f});
+       }},
       {"a part is mirrored", [](PictureCacheTest& t) { t.body_node_->setFlipX(true); }},
-      {"a part is added", [](PictureCacheTest& t) {
+      {"a part is added",
+       [](PictureCacheTest& t) {
          t.root_->add(engine::Sprite::createWithTexture(t.part_), 7)->setPosition(Vec2{-30.f, 110.f});
        }},
       {"a part is removed", [](PictureCacheTest& t) { t.under_->removeFromParent(); }},
@@ -232,11 +246,19 @@ TEST_F(PictureCacheTest, MovingScalingOrFadingTheNodeOnlyMovesItsPicture) {
     int moved_x;  // pixels the picture moves right
   };
   const std::vector<Case> cases = {
-      {"moved", [](engine::Sprite& r) { r.setPosition(Vec2{r.positionX() + 17.f, r.positionY() - 5.f}); }, 17},
+      {"moved",
+       [](engine::Sprite& r) {
+         r.setPosition(Vec2{r.positionX() + 17.f, r.positionY() - 5.f});
+       },
+       17},
       {"breathing in", [](engine::Sprite& r) { r.setScale(1.01f); }, 0},
       {"breathing out", [](engine::Sprite& r) { r.setScale(0.99f, 0.98f); }, 0},
       {"faded", [](engine::Sprite& r) { r.setOpacity(128); }, 0},
-      {"tinted", [](engine::Sprite& r) { r.setColor(Color3B{200, 100, 100}); }, 0},
+      {"tinted",
+       [](engine::Sprite& r) {
+         r.setColor(Color3B{200, 100, 100});
+       },
+       0},
       {"turned", [](engine::Sprite& r) { r.setRotation(12.f); }, 0},
   };
   for (const Case& c : cases) {
