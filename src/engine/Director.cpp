@@ -171,8 +171,7 @@ void Director::step(float dt) {
   recordScene();
   // A frame that would show the same picture is neither drawn nor presented.
   if (!renderer_->recordedDiffers()) return;
-  // Only what changed is drawn again where the output keeps the last frame.
-  renderer_->drawRecorded(config_.clearColor, true);
+  renderer_->drawRecorded(config_.clearColor);
   SDL_RenderPresent(sdlRenderer_);
   renderer_->markPresented();
   ++drawnFrames_;
