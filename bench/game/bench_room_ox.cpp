@@ -7,6 +7,8 @@
 //                             the goal: within twice the engine's reference frame
 //   BM_Room_OX_Frame/drawn:0  an idle frame of the waiting room (a step of
 //                             0 s; the goal: no allocation, nothing drawn)
+//   BM_Room_OX_Frame_Parts    a drawn frame with every avatar drawn part by
+//                             part instead of as its cached picture
 //   BM_Frame_200Sprites_40Labels  the engine's reference frame, same run
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,9 @@
 #include "data/Game_State.h"
 #include "data/Info.h"
 #include "data/Player_Info.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
 #include "rooms/Scene_Room_OX.h"
 
 namespace {
@@ -66,6 +71,26 @@ void BM_Room_OX_Frame(benchmark::State& state) {
   frame_measure::Frames(state, state.range(0) != 0);
 }
 BENCHMARK(BM_Room_OX_Frame)->ArgName("drawn")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Every avatar's root switched to cached pictures or not.
+void Cache_Avatars(engine::Node& n, bool on) {
+  if (n.name() == "Avatar_Root") n.setCachedPicture(on);
+  for (const auto& c : n.children()) Cache_Avatars(*c, on);
+}
+
+// The drawn frame with the avatars drawn part by part (as before they were
+// composed into cached pictures), for the comparison in the same run.
+void BM_Room_OX_Frame_Parts(benchmark::State& state) {
+  if (!Run_Room()) {
+    state.SkipWithError("no room (pack or art missing)");
+    return;
+  }
+  engine::Scene* scene = engine::Director::instance().runningScene();
+  Cache_Avatars(*scene, false);
+  frame_measure::Frames(state, true);
+  Cache_Avatars(*scene, true);
+}
+BENCHMARK(BM_Room_OX_Frame_Parts)->Unit(benchmark::kMicrosecond);
 
 void BM_Frame_200Sprites_40Labels(benchmark::State& state) {
   if (!busy_scene::Init_Director()) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Game_Log.h"
+#include "engine/Picture_Cache.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -247,9 +248,19 @@ RenderState Node::stateFor(const RenderState& parent) const {
   return s;
 }
 
+void Node::setCachedPicture(bool on) {
+  if (on == (picture_ != nullptr)) return;
+  picture_ = on ? std::make_unique<Picture_Cache>() : nullptr;
+}
+
 void Node::visit(Renderer& r, const RenderState& parent) {
   if (!visible_) return;
   const RenderState self = stateFor(parent);
+  if (picture_ && picture_->visit(*this, r, self)) return;
+  visitContents(r, self, parent);
+}
+
+void Node::visitContents(Renderer& r, const RenderState& self, const RenderState& parent) {
   RenderState forChildren = self;
   if (camera_.x != 0.f || camera_.y != 0.f) {
     forChildren.transform = self.transform * Affine::translation(-camera_.x, -camera_.y);

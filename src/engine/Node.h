@@ -56,6 +56,7 @@
 
 namespace engine {
 
+class Picture_Cache;
 class Renderer;
 
 // What a node's draw hook gets from the visit: where it is on screen and the
@@ -226,6 +227,14 @@ class Node {
   // The state this node draws with, given its parent's (visit uses it; tests
   // and hit tests may too).
   RenderState stateFor(const RenderState& parent) const;
+  // Draws the subtree through one cached picture, rendered again only when
+  // something inside it changes (see Picture_Cache); the node's own place,
+  // scale, opacity and colour only change where and how the picture is drawn.
+  // Off by default; nodes whose class overrides visit() are not cached.
+  void setCachedPicture(bool on);
+  bool isCachedPicture() const { return picture_ != nullptr; }
+  // The cache while it is on (tests look at its renders).
+  const Picture_Cache* cachedPicture() const { return picture_.get(); }
 
   // --- life ---
   // Entering / leaving the running scene. Overrides must call the base, which
@@ -261,6 +270,10 @@ class Node {
 
  private:
   friend class Scheduler;
+  friend class Picture_Cache;
+
+  // The node's own draw and its children's visits, in z order.
+  void visitContents(Renderer& r, const RenderState& self, const RenderState& parent);
 
   void insertSorted(std::unique_ptr<Node> child);
   std::unique_ptr<Node> takeChild(Node* child);  // detaches; nullptr if not ours
@@ -290,6 +303,7 @@ class Node {
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::shared_ptr<const void> life_;
+  std::unique_ptr<Picture_Cache> picture_;  // set while the subtree draws through a cached picture
 };
 
 // Destroys the nodes removed since the last call. The director calls it once

@@ -241,11 +241,68 @@ SDL_FPoint Renderer::toPixels(Vec2 world) const {
 }
 
 void Renderer::submit(const Draw_Item& item) {
-  if (recording_) {
+  if (picture_) {
+    picture_->push_back(item);
+  } else if (recording_) {
     list_.push_back(item);
   } else {
     execute(item);
   }
+}
+
+std::vector<Draw_Item>* Renderer::setPictureList(std::vector<Draw_Item>* into) {
+  std::swap(picture_, into);
+  return into;
+}
+
+bool Renderer::placePicture(std::vector<Draw_Item>& items, SDL_Rect& box) {
+  Pixel_Box all{};
+  bool any = false;
+  for (const Draw_Item& it : items) {
+    const Pixel_Box b = outerBox(it);
+    if (b.empty()) continue;
+    all =
+        any ? Pixel_Box{std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)}
+            : b;
+    any = true;
+  }
+  if (!any) return false;
+  box = SDL_Rect{all.x0, all.y0, all.x1 - all.x0, all.y1 - all.y0};
+  // Whole-pixel moves: every quad keeps its place within its pixels.
+  const float dx = static_cast<float>(-all.x0), dy = static_cast<float>(-all.y0);
+  for (Draw_Item& it : items) {
+    it.dst.x += dx;
+    it.dst.y += dy;
+    it.whole.x -= all.x0;
+    it.whole.y -= all.y0;
+    for (SDL_Vertex& v : it.v) {
+      v.position.x += dx;
+      v.position.y += dy;
+    }
+  }
+  return true;
+}
+
+bool Renderer::renderPicture(const std::vector<Draw_Item>& items, SDL_Surface* into) {
+  if (!renderer_ || !into || into->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  if (!SDL_RenderTargetSupported(renderer_)) return false;
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, into->w, into->h);
+  if (!target) return false;
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+  if (ok) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const uint64_t quads = quads_;
+    for (const Draw_Item& it : items) execute(it);
+    quads_ = quads;
+    ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, into->pixels, into->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, before);
+  }
+  SDL_DestroyTexture(target);
+  return ok;
 }
 
 void Renderer::execute(const Draw_Item& it) {
@@ -264,8 +321,9 @@ void Renderer::execute(const Draw_Item& it) {
         Software_Copies& copies = it.texture->softwareCopies();
         SDL_Texture* copy = nullptr;
         if (w != src.w || h != src.h) {
-          // A scaled copy that is not mirrored stays SDL's own scaled blit.
-          if (flip != 0 && static_cast<long>(w) * h <= kMaxStretchPixels) {
+          // A scaled copy that is not mirrored stays SDL's own scaled blit,
+          // unless its texture asks for stretched copies.
+          if ((flip != 0 || it.texture->hasStretchedCopies()) && static_cast<long>(w) * h <= kMaxStretchPixels) {
             copy = copies.stretched(renderer_, src, flip, w, h);
           }
           if (copy) {

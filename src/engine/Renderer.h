@@ -19,7 +19,8 @@
 // only its visible box is copied; in the software renderer mirrored copies
 // come from the texture's Software_Copies (a mirrored copy made once, a
 // stretched mirrored copy made when the size changes), so SDL's flipped copy
-// and its temporary surfaces are never used. Opaque quads (an opaque texture, or opaque rows
+// and its temporary surfaces are never used (textures that ask for it, the
+// cached pictures, are stretched that way unmirrored too). Opaque quads (an opaque texture, or opaque rows
 // of one, or a colour at full opacity, not additive) are drawn without
 // blending.
 //
@@ -94,6 +95,21 @@ class Renderer {
   // The items of the frame last presented (tests look at how it draws).
   const std::vector<Draw_Item>& presented() const { return shown_; }
 
+  // --- cached pictures (Picture_Cache) ---
+  // While a list is set, draw calls are recorded into it (output pixels)
+  // instead of the frame; returns the list set before (pictures nest).
+  std::vector<Draw_Item>* setPictureList(std::vector<Draw_Item>* into);
+  // Moves recorded items so that every pixel they may touch lies in
+  // [0, box.w) x [0, box.h); box.x/box.y is where that box was. False when
+  // they touch no pixel.
+  static bool placePicture(std::vector<Draw_Item>& items, SDL_Rect& box);
+  // Draws placed items over clear pixels into a new render target of the
+  // surface's size and reads the result into the surface (ARGB8888, colours
+  // premultiplied by alpha, as blending over clear pixels leaves them). False
+  // (nothing changed) when the device has no render targets. Does not count
+  // in quads().
+  bool renderPicture(const std::vector<Draw_Item>& items, SDL_Surface* into);
+
   // The texture rectangle src (pixels of the image, origin at its top left,
   // as sprite frames give them) drawn over the local rectangle dst (points,
   // y up) under the state's transform. flipX/flipY mirror the picture inside
@@ -133,10 +149,11 @@ class Renderer {
   bool software_ = false;  // SDL's software renderer: mirrored copies use mirrored textures
   bool recording_ = false;
   bool invalid_ = true;
-  std::vector<Draw_Item> list_;   // the frame being recorded
-  std::vector<Draw_Item> shown_;  // the frame last presented
-  std::vector<uint8_t> skip_;     // per recorded item: 1 covered by later occluders, 2 drawn as trims_[i]
-  std::vector<SDL_FRect> trims_;  // what is left to fill of a partly covered fill
+  std::vector<Draw_Item>* picture_ = nullptr;  // where draw calls go while a picture records
+  std::vector<Draw_Item> list_;                // the frame being recorded
+  std::vector<Draw_Item> shown_;               // the frame last presented
+  std::vector<uint8_t> skip_;                  // per recorded item: 1 covered by later occluders, 2 drawn as trims_[i]
+  std::vector<SDL_FRect> trims_;               // what is left to fill of a partly covered fill
   uint64_t quads_ = 0;
   uint64_t occluded_ = 0;
 };

@@ -32,17 +32,24 @@ void mirrorInPlace(SDL_Surface* s, int w, int h, int flip) {
 
 }  // namespace
 
-Software_Copies::~Software_Copies() {
-  for (SDL_Texture* t : mirrorTextures_) {
+Software_Copies::~Software_Copies() { drop(); }
+
+void Software_Copies::drop() {
+  for (SDL_Texture*& t : mirrorTextures_) {
     if (t) SDL_DestroyTexture(t);
+    t = nullptr;
   }
-  for (SDL_Surface* s : surfaces_) {
+  for (SDL_Surface*& s : surfaces_) {
     if (s) SDL_FreeSurface(s);
+    s = nullptr;
   }
   for (Stretch& st : stretches_) {
     if (st.texture) SDL_DestroyTexture(st.texture);
     if (st.scratch) SDL_FreeSurface(st.scratch);
+    st = Stretch{};
   }
+  sourceTried_ = false;
+  uses_ = 0;
 }
 
 SDL_Surface* Software_Copies::pixels(int flip) {

@@ -38,6 +38,9 @@ class Software_Copies {
   // Rectangle src of the picture stretched to w x h, then mirrored by flip,
   // at (0, 0) of the returned texture; nullptr when it cannot be made.
   SDL_Texture* stretched(SDL_Renderer* r, const SDL_Rect& src, int flip, int w, int h);
+  // Forgets every copy (the picture's pixels changed); the next use makes
+  // them again from the source.
+  void drop();
 
  private:
   SDL_Surface* pixels(int flip);  // the picture (flip 0) or a mirrored copy, kept

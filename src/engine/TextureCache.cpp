@@ -72,7 +72,9 @@ bool Texture::upload(SDL_Renderer* r, SDL_Surface* s) {
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (texture_) SDL_DestroyTexture(texture_);
-  copies_.reset();
+  // Kept (emptied) rather than made again: a picture uploaded again and again
+  // (a cached avatar's blink) allocates no new copies object.
+  if (copies_) copies_->drop();
   texture_ = t;
   width_ = s->w;
   height_ = s->h;

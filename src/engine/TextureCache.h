@@ -61,6 +61,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // Mirrored and stretched copies for the software renderer, made on first
   // use and dropped whenever the pixels change.
   Software_Copies& softwareCopies() const;
+  // Drawn scaled through a stretched copy in the software renderer, mirrored
+  // or not (a cached picture breathing by a pixel or two: one stretch per
+  // size instead of a scaled blend of every pixel each frame).
+  void setStretchedCopies(bool on) { stretchedCopies_ = on; }
+  bool hasStretchedCopies() const { return stretchedCopies_; }
 
   // Makes a texture from a file or a surface (copied, the caller keeps it).
   // nullptr with a log line when the file cannot be read or uploaded.
@@ -86,6 +91,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   uint32_t generation_ = 0;
   uint64_t serial_ = 0;
   bool opaque_ = false;
+  bool stretchedCopies_ = false;
   SDL_Rect visible_{0, 0, 0, 0};
   SDL_Rect opaqueRows_{0, 0, 0, 0};
   mutable std::unique_ptr<Software_Copies> copies_;

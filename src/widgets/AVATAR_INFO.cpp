@@ -1,6 +1,7 @@
 #include "widgets/AVATAR_INFO.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/Game_Log.h"
@@ -19,9 +20,10 @@ namespace {
 constexpr int TAG_BREATH = 7301;
 constexpr int TAG_PART5_ANIMATION = 7302;
 constexpr int TAG_PET_BOB = 7303;
-constexpr int TAG_PET_JUMP = 7304;
-constexpr int TAG_SHADOW_SQUASH = 7305;
-constexpr int TAG_SHADOW_MOVE = 7306;
+// A hop of the pet: it jumps (a parabola of the step's length in height)
+// while its shadow slides under it and squashes to 0.9 and back.
+constexpr float PET_HOP_TIME = 0.3f;
+constexpr float PET_HOP_SQUASH = 0.9f;
 
 constexpr float BODY_CELL_W = 128.f;
 constexpr float BODY_CELL_H = 256.f;
@@ -167,6 +169,7 @@ void AVATAR_INFO::Init_AVATAR_INFO(engine::Node* layer, float scale_x, float sca
   m_Pet_Step_Timer = 0.f;
   m_Pet_Step_Interval = PET_STEP_FIRST;
   m_Pet_Moving = 0;
+  m_Pet_Hop = Pet_Hop{};
   m_Pet_Target = engine::Vec2{};
   const engine::Size win = engine::Director::instance().winSize();
   m_Pet_Min_X = 0.f;
@@ -178,6 +181,9 @@ void AVATAR_INFO::Init_AVATAR_INFO(engine::Node* layer, float scale_x, float sca
   root->setName("Avatar_Root");
   root->setAnchorPoint(engine::Vec2{0.5f, 0.f});
   root->setScale(scale_x, scale_y);
+  // Body, parts and badge draw as one picture: breathing and walking move it
+  // whole, and only a change of a part or an expression renders it again.
+  root->setCachedPicture(true);
   engine::Sprite* r = layer->add(std::move(root), 0);
   m_Root.Set(r);
   if (r == nullptr) return;
@@ -366,13 +372,29 @@ void AVATAR_INFO::Pet_Move(engine::Vec2 target) {
 }
 
 void AVATAR_INFO::Stop_Pet_Walk() {
-  if (engine::Sprite* pet = m_Pet.get()) pet->stopActionByTag(TAG_PET_JUMP);
-  if (engine::Sprite* shadow = m_Pet_Shadow.get()) {
-    shadow->stopActionByTag(TAG_SHADOW_MOVE);
-    shadow->stopActionByTag(TAG_SHADOW_SQUASH);
-    shadow->setScale(m_Scale_X, m_Scale_Y);
-  }
+  m_Pet_Hop.active = false;
+  if (engine::Sprite* shadow = m_Pet_Shadow.get()) shadow->setScale(m_Scale_X, m_Scale_Y);
   m_Pet_Moving = 0;
+}
+
+void AVATAR_INFO::Advance_Pet_Hop(float dt) {
+  if (!m_Pet_Hop.active) return;
+  engine::Sprite* pet = m_Pet.get();
+  engine::Sprite* shadow = m_Pet_Shadow.get();
+  if (pet == nullptr || shadow == nullptr) {
+    m_Pet_Hop.active = false;
+    return;
+  }
+  Pet_Hop& h = m_Pet_Hop;
+  h.time += dt;
+  const float p = std::min(h.time / PET_HOP_TIME, 1.f);
+  const float lift = p >= 1.f ? 0.f : h.height * 4.f * p * (1.f - p);
+  pet->setPosition(h.pet_from.x + h.step.x * p, h.pet_from.y + h.step.y * p + lift);
+  shadow->setPosition(h.shadow_from + h.step * p);
+  // Down to the squash over the first half, back up over the second.
+  const float squash = 1.f - (1.f - PET_HOP_SQUASH) * (1.f - std::fabs(2.f * p - 1.f));
+  shadow->setScale(m_Scale_X * squash, m_Scale_Y * squash);
+  if (p >= 1.f) h.active = false;
 }
 
 void AVATAR_INFO::Set_Pet(int kind, float min_x, float max_x, float bound_3, float bound_4) {
@@ -542,6 +564,8 @@ void AVATAR_INFO::Process_Pet(float dt) {
     m_Pet_Step_Timer = 0.f;
     Pet_Step();
   }
+  // A hop begun now takes this frame's time too, as an action started now would.
+  Advance_Pet_Hop(dt);
   Process_Pet_Expression(dt);
 }
 
@@ -564,15 +588,9 @@ void AVATAR_INFO::Pet_Step() {
   if (way.x != 0.f) pet->setFlipX(way.x > 0.f);  // the pictures face left
   const float length = std::min(distance, PET_STEP_LENGTH * m_Scale_X);
   const engine::Vec2 step = way * (length / distance);
-  pet->stopActionByTag(TAG_PET_JUMP);
-  pet->runAction(engine::JumpBy(0.3f, step, length * m_Scale_Y, 1), TAG_PET_JUMP);
-  shadow->stopActionByTag(TAG_SHADOW_SQUASH);
-  shadow->stopActionByTag(TAG_SHADOW_MOVE);
+  // Driven by Process rather than by new actions: a hop allocates nothing.
+  m_Pet_Hop = Pet_Hop{true, 0.f, pet->position(), shadow->position(), step, length * m_Scale_Y};
   shadow->setScale(m_Scale_X, m_Scale_Y);
-  shadow->runAction(engine::Sequence({engine::ScaleTo(0.15f, 0.9f * m_Scale_X, 0.9f * m_Scale_Y),
-                                      engine::ScaleTo(0.15f, m_Scale_X, m_Scale_Y)}),
-                    TAG_SHADOW_SQUASH);
-  shadow->runAction(engine::MoveBy(0.3f, step), TAG_SHADOW_MOVE);
 }
 
 void AVATAR_INFO::Choose_Pet_Target() {

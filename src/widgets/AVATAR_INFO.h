@@ -26,7 +26,8 @@
 //
 // Nodes. The root (no picture, anchor (0.5, 0), scaled by the screen's scale
 // factors) is added to the layer at z 0 and carries the body, the parts, the
-// level-up sprites and the badge. Pet and shadow are added to the layer
+// level-up sprites and the badge; it draws them through one cached picture
+// (engine::Picture_Cache), drawn directly while the level-up glows. Pet and shadow are added to the layer
 // itself, scaled like the root, so they can walk away from it and sort by
 // depth among the other avatars. The layer owns every node; the avatar only
 // points at them, and stops touching them once they are gone (a removed
@@ -47,8 +48,9 @@
 // a part above 6, a feel above 3 (pet feel above 2) or a null item array is
 // ignored with a log line and leaves the avatar as it was.
 //
-// Main thread only. Process allocates only on the frames the pet takes a
-// step (its jump and the shadow's moves are new actions).
+// Main thread only. Process allocates nothing: the pet's hops (its jump,
+// the shadow's slide and squash) are stepped by Process itself, not by new
+// actions.
 #pragma once
 
 #include <memory>
@@ -192,6 +194,7 @@ class AVATAR_INFO {
   void Process_Expression(float dt);
   void Process_Pet(float dt);
   void Pet_Step();
+  void Advance_Pet_Hop(float dt);
   void Choose_Pet_Target();
   void Process_Pet_Expression(float dt);
 
@@ -227,6 +230,15 @@ class AVATAR_INFO {
   float m_Pet_Step_Interval = 2.1f;
   int m_Pet_Moving = 0;
   engine::Vec2 m_Pet_Target{};
+  struct Pet_Hop {
+    bool active = false;
+    float time = 0.f;  // seconds since the hop began
+    engine::Vec2 pet_from{};
+    engine::Vec2 shadow_from{};
+    engine::Vec2 step{};
+    float height = 0.f;
+  };
+  Pet_Hop m_Pet_Hop;
   float m_Pet_Min_X = 0.f;
   float m_Pet_Max_X = 0.f;
   float m_Pet_Bound_3 = 0.f;  // window height at creation

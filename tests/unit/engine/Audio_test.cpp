@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Sine_Wav.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "support/Temp_Dir.h"
 
@@ -171,11 +172,22 @@ TEST_F(AudioTest, ShutdownAfterSdlQuitIsSafe) {
   ASSERT_TRUE(audio.init());
   ASSERT_TRUE(audio.playBackgroundMusic("BGM_Lobby.wav", true));
   EXPECT_GE(audio.playEffect("SOUND_UI_Click.wav"), 0);
+  // SDL_Quit also takes the window and renderer of a director that an earlier
+  // test of this program opened: it is closed first and opened again after,
+  // so the tests that follow draw on a live renderer whatever the order.
+  engine::Director& director = engine::Director::instance();
+  const bool hadDirector = director.isInitialized();
+  if (hadDirector) director.shutdown();
   SDL_Quit();
   audio.shutdown();
   EXPECT_FALSE(audio.isAvailable());
   ASSERT_TRUE(audio.init());
   EXPECT_GE(audio.playEffect("SOUND_UI_Click.wav"), 0);
+  if (hadDirector) {
+    engine::DirectorConfig cfg;
+    cfg.headless = true;
+    EXPECT_TRUE(director.init(cfg)) << SDL_GetError();
+  }
 }
 
 }  // namespace

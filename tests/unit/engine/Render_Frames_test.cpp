@@ -14,6 +14,7 @@
 #include "Render_Env.h"
 #include "engine/Actions.h"
 #include "engine/LabelTTF.h"
+#include "engine/Picture_Cache.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -398,6 +399,32 @@ TEST_F(FramesTest, FramesOfAScreenAtRestAllocateNothing) {
   EXPECT_EQ(Counting_New::Stop(), 0);
   EXPECT_EQ(d().drawnFrames(), still);
   EXPECT_EQ(updates, 363);
+}
+
+TEST_F(FramesTest, ABreathingCachedFigureAllocatesNothingAndKeepsItsPicture) {
+  const std::string body = png("body.png", 64, 128, SDL_Color{200, 120, 40, 255});
+  const std::string part = png("part.png", 48, 48, SDL_Color{40, 120, 220, 160});
+  auto* root = scene_->add(engine::Sprite::create());
+  root->setAnchorPoint(Vec2{0.5f, 0.f});
+  root->setPosition(Vec2{240, 300});
+  root->add(engine::Sprite::create(body), 1);
+  root->add(engine::Sprite::create(part), 2)->setFlipX(true);
+  root->add(engine::Sprite::create(part), 0)->setPosition(Vec2{-20, 30});
+  root->setCachedPicture(true);
+  root->runAction(
+      engine::RepeatForever(engine::Sequence({engine::ScaleTo(0.5f, 1.01f), engine::ScaleTo(0.8f, 0.99f)})));
+  for (int i = 0; i < 120; ++i) d().step(1.f / 60);  // first uses: the picture, lists
+  const uint64_t renders = root->cachedPicture()->renders();
+  EXPECT_EQ(renders, 1u);
+
+  const uint64_t drawn = d().drawnFrames();
+  Counting_New::Start();
+  for (int i = 0; i < 240; ++i) d().step(1.f / 60);
+  EXPECT_EQ(Counting_New::Stop(), 0);
+  EXPECT_EQ(root->cachedPicture()->renders(), renders);
+  EXPECT_TRUE(root->cachedPicture()->drewPicture());
+  // The breathing still shows: the picture's box crosses pixels now and then.
+  EXPECT_GT(d().drawnFrames(), drawn);
 }
 
 }  // namespace

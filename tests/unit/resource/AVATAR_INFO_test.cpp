@@ -24,6 +24,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "support/Counting_New.h"
 #include "support/Data_Dir.h"
 #include "unit/engine/Render_Env.h"
 #include "widgets/Random_Source.h"
@@ -446,6 +447,28 @@ TEST_F(AvatarTest, PetLeftFarAwayWalksBackInBoundedStepsInModeOne) {
   for (int f = 0; f < 8; ++f) Frame(a, dt);
   EXPECT_NEAR(a.Get_Pet()->positionX(), shadow->positionX(), 0.5f);
   EXPECT_FALSE(a.Get_Pet()->isFlipX());  // walked left: the picture's own facing
+}
+
+TEST_F(AvatarTest, PetHopsAllocateNothing) {
+  Random_Source random(5);
+  AVATAR_INFO a;
+  a.Set_Random_Source(&random);
+  Build(a, 1, 1, 1);
+  a.Set_Position(240, 300);
+  a.Set_Pet_Position(440, 300);                     // far away: it hops back, step after step
+  for (int f = 0; f < 60; ++f) Frame(a, 1.f / 60);  // first uses: pictures, lists
+  engine::Sprite* shadow = a.Get_Pet_Shadow();
+  const engine::Vec2 from = shadow->position();
+  int squashed = 0;
+  Counting_New::Start();
+  for (int f = 0; f < 600; ++f) {
+    Frame(a, 1.f / 60);
+    if (shadow->scaleX() < 0.99f) ++squashed;
+  }
+  EXPECT_EQ(Counting_New::Stop(), 0);
+  EXPECT_GT(from.distance(shadow->position()), 60.f);  // several hops
+  EXPECT_GT(squashed, 0);
+  EXPECT_FLOAT_EQ(shadow->scaleX(), 1.f);  // each squash ends where it began
 }
 
 TEST_F(AvatarTest, PetModeZeroRoamsWithinTheXLimits) {
