@@ -43,10 +43,10 @@ constexpr float kQuizAnswerFontSize = 14.f;
 constexpr float kQuizMarkRight = 24.f;  // the correct mark's centre, left of the button's right end
 constexpr float kQuizGageY = 0.69f;     // of H
 constexpr float kQuizGageWidth = 400.f;
-constexpr float kQuizBoxRestY = 0.55f;   // of H: where the box waits and rests after the answer
+constexpr float kQuizBoxRestY = 0.24f;   // of H: where the box waits with the waiting message (the question's spot)
 constexpr float kQuizBoxTitleY = 182.f;  // the box's header strip under its gloss, from its bottom
 constexpr float kQuizButtonY = 40.f;
-constexpr float kQuizBadgeY = 100.f;  // the side badges under the team pairs' names
+constexpr float kQuizBadgeY = 520.f;  // the side badges over the team pairs' heads
 constexpr float kHostScale = 0.7f;    // the host character stands beside the waiting card
 
 constexpr engine::Color3B kQuizWhite{255, 255, 255};

@@ -68,7 +68,9 @@ class Scene_Room_Quiz : public Scene_Base {
   static constexpr unsigned char kNoChoice = Quiz_Seat::kNoChoice;
   // Where the seats stand: x of W by seat, the feet at this part of H.
   static constexpr std::array<float, kSeats> kSeatX = {0.14f, 0.38f, 0.62f, 0.86f};
-  static constexpr float kSeatFeetY = 0.22f;
+  // Above the question box's low spot (0.24 H, where it waits and asks), so
+  // the players stay in sight through the question and its answer.
+  static constexpr float kSeatFeetY = 0.44f;
   static constexpr float kTyperStep = 0.05f;  // seconds per character
   static constexpr float kClockFrom = 2.f;    // whole seconds left when the clock starts
   static constexpr float kSpeechSeconds = Room_Host_Character::kSpeechSeconds;

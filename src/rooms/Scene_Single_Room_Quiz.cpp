@@ -31,7 +31,7 @@ constexpr Host_Speech_Step kSingle_Speech[] = {
 };
 constexpr float kSingleScoreY = 722.f;  // design y of the score plates
 // The desk's top edge (60 under the picture's top) at the avatars' waists.
-constexpr float kSingleTableY = 221.f;
+constexpr float kSingleTableY = 397.f;
 constexpr int kSingleTableZ = -1;  // behind the avatars, so their host badges at the feet show
 constexpr engine::Color3B kSingleScoreInk{255, 255, 255};
 constexpr float kSingleScoreWellY = 23.f;  // the plate's dark well, from its bottom
