@@ -45,6 +45,8 @@ void Game_Logic::Tick() {
   m_Quiz->Tick();
 }
 
+bool Game_Logic::Has_Timers() const { return m_Ox->Has_Timers() || m_Quiz->Has_Timers(); }
+
 void Game_Logic::Set_Room_Clock(const std::function<double()>& clock, uint32_t seed) {
   m_Ox->Set_Clock(clock, seed);
   m_Quiz->Set_Clock(clock, seed + 1);

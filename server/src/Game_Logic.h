@@ -51,6 +51,9 @@ class Game_Logic {
   void On_Disconnect(Game_Connection& c);
   // Runs what is due in the rooms (questions, answers, bots); called often by the loop.
   void Tick();
+  // Whether Tick has something due soon (rooms, answers awaited); without it
+  // the loop may sleep longer between ticks.
+  bool Has_Timers() const;
   // The OX rooms; their clock and random seed may be replaced before the first message.
   Ox_Game& Rooms() { return *m_Ox; }
   // The multiple-choice rooms.

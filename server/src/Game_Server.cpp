@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -26,7 +27,8 @@
 namespace {
 
 constexpr int kListenBacklog = 256;
-constexpr int kTickMs = 20;            // idle rule and admin poll granularity
+constexpr int kTickMs = 20;            // the tick while rooms run (question times, bots)
+constexpr int kIdleTickMs = 250;       // the tick without rooms: the idle rule, admin polls
 constexpr double kFlushSeconds = 2.0;  // a closing connection gets this long to take its last frames
 constexpr std::size_t kReportQueueMax = 10000;
 constexpr int kReadsPerWake = 8;
@@ -166,6 +168,7 @@ void Game_Server::Run() {
   std::vector<pollfd> fds;
   std::vector<Game_Connection*> order;
   double next_tick = 0;
+  double last_tick = 0;
   while (!m_Stop.load()) {
     fds.clear();
     order.clear();
@@ -179,7 +182,11 @@ void Game_Server::Run() {
       fds.push_back({c->fd, ev, 0});
       order.push_back(c.get());
     }
-    const int n = ::poll(fds.data(), fds.size(), kTickMs);
+    // Without rooms nothing is due within a few milliseconds: an idle server
+    // wakes four times a second instead of fifty.
+    // The first tick (the start's clean-ups) runs at once.
+    const int tick_ms = next_tick == 0 ? 0 : m_Logic->Has_Timers() ? kTickMs : kIdleTickMs;
+    const int n = ::poll(fds.data(), fds.size(), tick_ms);
     if (n < 0 && errno != EINTR) {
       g_Log("game server: poll: %s", std::strerror(errno));
       break;
@@ -203,9 +210,12 @@ void Game_Server::Run() {
       auto it = m_Connections.find(id);
       return it != m_Connections.end() && !it->second->closing;
     });
+    // A room opened while the loop slept long: its first tick is not late.
+    if (m_Logic->Has_Timers()) next_tick = std::min(next_tick, last_tick + kTickMs / 1000.0);
     if (now >= next_tick) {
       Tick(now);
-      next_tick = now + kTickMs / 1000.0;
+      last_tick = now;
+      next_tick = now + (m_Logic->Has_Timers() ? kTickMs : kIdleTickMs) / 1000.0;
     }
     Store_Reports();
     Sweep(now);

@@ -92,6 +92,8 @@ class Ox_Game {
   void Tick();
 
   int Room_Count() const { return static_cast<int>(m_Rooms.size()); }
+  // Something runs on the clock (a room, an invitation waiting for its answer).
+  bool Has_Timers() const { return !m_Rooms.empty() || !m_Invitations.empty(); }
   // True while the connection holds a seat (the multiple-choice rooms ask before pairing it).
   bool In_Room(const Game_Connection& c) const { return m_Seat_Of.count(c.id) != 0; }
 

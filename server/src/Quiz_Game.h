@@ -124,6 +124,8 @@ class Quiz_Game {
   // True while the connection holds a seat (or a seat is kept for it).
   bool In_Room(const Game_Connection& c) const;
   int Room_Count() const { return static_cast<int>(m_Rooms.size()); }
+  // Something runs on the clock (a room, an entry or a team-play request waiting).
+  bool Has_Timers() const { return !m_Rooms.empty() || !m_Passes.empty() || !m_Asks.empty(); }
 
  private:
   struct Where {

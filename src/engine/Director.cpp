@@ -171,7 +171,8 @@ void Director::step(float dt) {
   recordScene();
   // A frame that would show the same picture is neither drawn nor presented.
   if (!renderer_->recordedDiffers()) return;
-  renderer_->drawRecorded(config_.clearColor);
+  // Only what changed is drawn again where the output keeps the last frame.
+  renderer_->drawRecorded(config_.clearColor, true);
   SDL_RenderPresent(sdlRenderer_);
   renderer_->markPresented();
   ++drawnFrames_;

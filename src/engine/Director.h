@@ -19,7 +19,9 @@
 // Renderer: the frame is recorded and compared at whole pixels); an idle
 // frame runs its logic, draws nothing, presents nothing and allocates
 // nothing, and the loop sleeps until the next frame's time. A frame that is
-// drawn is drawn whole. drawnFrames() counts the frames drawn.
+// drawn is drawn whole, except in the software renderer, whose output keeps
+// the last frame: there only the box where the picture changed is drawn
+// again (see Renderer::drawRecorded). drawnFrames() counts the frames drawn.
 //
 // replaceScene never swaps inside a callback of the old scene: it is applied
 // in the next step, after the scheduler; with fadeSeconds > 0 the new scene

@@ -157,7 +157,49 @@ void Renderer::markPresented() {
   invalid_ = false;
 }
 
-void Renderer::drawRecorded(Color3B clear) {
+bool Renderer::clipSafe(const Draw_Item& it) const {
+  if (it.kind == Draw_Item::Kind::Fill) return true;
+  if (it.kind != Draw_Item::Kind::Copy || !it.texture) return false;
+  const int w = static_cast<int>(it.dst.w), h = static_cast<int>(it.dst.h);
+  if (w == it.src.w && h == it.src.h) return true;
+  // Stretched copies are drawn unscaled; SDL's scaled blit may sample a clipped part differently.
+  return software_ && (it.flip != 0 || it.texture->hasStretchedCopies()) &&
+         static_cast<long>(w) * h <= kMaxStretchPixels;
+}
+
+bool Renderer::changedBox(SDL_Rect& box) const {
+  if (invalid_ || !software_ || list_.size() != shown_.size()) return false;
+  Pixel_Box all{};
+  bool any = false;
+  auto add = [&](const Pixel_Box& b) {
+    if (b.empty()) return;
+    all =
+        any ? Pixel_Box{std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)}
+            : b;
+    any = true;
+  };
+  for (size_t i = 0; i < list_.size(); ++i) {
+    if (list_[i].samePicture(shown_[i])) continue;
+    add(outerBox(list_[i]));
+    add(outerBox(shown_[i]));
+  }
+  const Pixel_Box output{0, 0, static_cast<int>(std::lround(points_.width * scaleX_)),
+                         static_cast<int>(std::lround(points_.height * scaleY_))};
+  all = clipTo(all, output);
+  // Nothing to draw again (or most of the frame): drawn whole.
+  if (!any || all.empty() || all.area() * 2 > output.area()) return false;
+  for (const Draw_Item& it : list_) {
+    const Pixel_Box b = outerBox(it);
+    if (clipTo(b, all).empty() || all.contains(b)) continue;
+    if (!clipSafe(it)) return false;
+  }
+  box = SDL_Rect{all.x0, all.y0, all.x1 - all.x0, all.y1 - all.y0};
+  return true;
+}
+
+void Renderer::drawRecorded(Color3B clear, bool onlyChanges) {
+  SDL_Rect changed{};
+  const bool partial = onlyChanges && changedBox(changed);
   const Pixel_Box output{0, 0, static_cast<int>(std::lround(points_.width * scaleX_)),
                          static_cast<int>(std::lround(points_.height * scaleY_))};
   // Back to front: a quad wholly inside an opaque quad drawn after it (or
@@ -187,13 +229,23 @@ void Renderer::drawRecorded(Color3B clear) {
       if (smallest->area() < inner.area()) *smallest = inner;
     }
   }
+  const Pixel_Box area =
+      partial ? Pixel_Box{changed.x, changed.y, changed.x + changed.w, changed.y + changed.h} : output;
   bool clearCovered = false;
-  for (int k = 0; k < count && !clearCovered; ++k) clearCovered = occluders[k].contains(output);
-  if (!clearCovered) {
+  for (int k = 0; k < count && !clearCovered; ++k) clearCovered = occluders[k].contains(area);
+  if (partial) {
+    SDL_RenderSetClipRect(renderer_, &changed);
+    if (!clearCovered) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+      SDL_RenderFillRect(renderer_, &changed);
+    }
+  } else if (!clearCovered) {
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer_);
   }
   for (size_t i = 0; i < list_.size(); ++i) {
+    if (partial && clipTo(outerBox(list_[i]), area).empty()) continue;
     if (skip_[i] == 1) {
       ++occluded_;
     } else if (skip_[i] == 2) {
@@ -204,6 +256,7 @@ void Renderer::drawRecorded(Color3B clear) {
       execute(list_[i]);
     }
   }
+  if (partial) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Renderer::trimFill(size_t i, const void* occluderBoxes, int count) {

@@ -85,8 +85,13 @@ class Renderer {
   // The recorded list shows something other than the last presented one
   // (or invalidate() was called since).
   bool recordedDiffers() const;
-  // Clears and draws the recorded list whole, skipping occluded quads.
-  void drawRecorded(Color3B clear);
+  // Clears and draws the recorded list whole, skipping occluded quads. With
+  // `onlyChanges`, in the software renderer (whose output keeps the frame
+  // presented last), only the box of the quads that differ from that frame
+  // is cleared and drawn again, clipped, when every quad crossing its edge
+  // lands on the same pixels clipped or not (fills and unscaled copies);
+  // otherwise, and after invalidate(), the frame is drawn whole.
+  void drawRecorded(Color3B clear, bool onlyChanges = false);
   // The recorded list is now what the screen shows.
   void markPresented();
   // The next comparison differs whatever is recorded (device reset, window
@@ -139,6 +144,11 @@ class Renderer {
   // An unscaled copy as the pieces that draw: its visible box, its opaque rows apart.
   void submitPieces(Draw_Item it, const Texture& t);
   void execute(const Draw_Item& item);
+  // The output pixels where the recorded list differs from the presented
+  // one, when drawing only them shows the same frame; false: draw it whole.
+  bool changedBox(SDL_Rect& box) const;
+  // Copies and fills land on the same pixels whether clipped or not.
+  bool clipSafe(const Draw_Item& it) const;
   // Shrinks fill i by the occluders' bands across its width (skip_ 2, trims_).
   void trimFill(size_t i, const void* occluderBoxes, int count);
 

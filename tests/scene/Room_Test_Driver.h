@@ -116,9 +116,15 @@ class Room_Driver : public scene_test::Scene_Fixture {
       for (unsigned short t : peer.receivedTypes()) n += t == PT_CS_ALIVE;
       return n;
     };
-    const int before = alives();
-    if (!peer.send(Msg_SC_Alive_Check{})) return false;
-    return Step_Until([&] { return alives() > before; });
+    // The client also sends alives of its own on a timer, and one of those
+    // may still be on its way: asked twice, the second reply cannot come
+    // before the first check (sent after everything before it) was handled.
+    for (int round = 0; round < 2; ++round) {
+      const int before = alives();
+      if (!peer.send(Msg_SC_Alive_Check{})) return false;
+      if (!Step_Until([&] { return alives() > before; })) return false;
+    }
+    return true;
   }
 
   bool Deliver(const PN_Packet& p) { return peer.send(p) && Sync(); }

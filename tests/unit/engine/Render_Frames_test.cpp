@@ -427,4 +427,82 @@ TEST_F(FramesTest, ABreathingCachedFigureAllocatesNothingAndKeepsItsPicture) {
   EXPECT_GT(d().drawnFrames(), drawn);
 }
 
+TEST_F(FramesTest, OnlyTheChangedBoxIsDrawnAgainAndTheFrameIsTheSameAsDrawnWhole) {
+  const std::string bg = png("bg.png", 480, 800, SDL_Color{30, 80, 120, 255});
+  const std::string glass = png("glass.png", 60, 60, SDL_Color{220, 200, 40, 140});
+  const std::string block = png("block.png", 40, 40, SDL_Color{200, 40, 40, 255});
+  auto* back = scene_->add(engine::Sprite::create(bg), -1);
+  back->setAnchorPoint(Vec2{0, 0});
+  auto* mover = scene_->add(engine::Sprite::create(glass), 2);
+  mover->setPosition(Vec2{100.4f, 500.f});
+  auto* mirrored = scene_->add(engine::Sprite::create(block), 1);
+  mirrored->setPosition(Vec2{130, 510});
+  mirrored->setFlipX(true);
+  mirrored->setScale(1.5f);
+  auto* label = scene_->add(engine::LabelTTF::create("Skor 10", "Arial", 18), 3);
+  label->setPosition(Vec2{120, 520});
+  auto* faraway = scene_->add(engine::Sprite::create(block), 1);
+  faraway->setPosition(Vec2{400, 100});
+  d().step(1.f / 60);
+
+  engine::Renderer& r = *d().renderer();
+  // The window as the last frame left it, without drawing anything again.
+  auto window = [&] {
+    engine::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 480, 800, 32, SDL_PIXELFORMAT_RGBA32));
+    EXPECT_EQ(SDL_RenderReadPixels(d().sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch), 0);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool whole;  // drawn whole: the box crosses a quad that clipping would draw otherwise
+  };
+  const std::vector<Case> cases = {
+      {"a see-through sprite moves over others",
+       [&] {
+         mover->setPosition(Vec2{108.7f, 503.f});
+       },
+       false},
+      {"a label changes", [&] { label->setString("Skor 20"); }, false},
+      {"a sprite far away fades", [&] { faraway->setOpacity(90); }, false},
+      {"a sprite moves across the scaled one",
+       [&] {
+         mover->setPosition(Vec2{150.f, 520.f});
+       },
+       false},
+      {"the scaled sprite is no longer mirrored", [&] { mirrored->setFlipX(false); }, false},
+      {"an unmirrored scaled sprite is crossed",
+       [&] {
+         mover->setPosition(Vec2{140.f, 490.f});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    r.resetStats();
+    ASSERT_EQ(drawnBy(), 1u);
+    const uint64_t drawnQuads = r.quads() + r.occludedQuads();  // every quad looked at
+    engine::SurfacePtr partial = window();
+    const std::string path = dir_.file("whole.png");
+    ASSERT_TRUE(d().screenshot(path));  // drawn whole into the same buffer
+    engine::SurfacePtr whole(IMG_Load(path.c_str()));
+    ASSERT_NE(whole, nullptr);
+    int differing = 0;
+    for (int y = 0; y < 800; y += 1) {
+      for (int x = 0; x < 480; x += 1) {
+        const SDL_Color a = render_test::pixelAt(partial.get(), x, y), b = render_test::pixelAt(whole.get(), x, y);
+        if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    // Drawn again: only the quads that meet the changed box.
+    if (c.whole) {
+      EXPECT_EQ(drawnQuads, r.presented().size());
+    } else {
+      EXPECT_LT(drawnQuads, r.presented().size());
+    }
+  }
+}
+
 }  // namespace
