@@ -2,7 +2,8 @@
 // director, the built art and sounds on the search path, and the local
 // server's resource pack installed as the patch leaves it (in a data
 // directory of the benchmark's own under the temporary directory). False,
-// with a line on stderr, when the pack or the director is missing.
+// with a line on stderr, when the pack or the director is missing. Also the
+// steps every screen benchmark shares: dressing seats, measuring frames.
 #pragma once
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "../engine/Busy_Scene.h"
+#include "../engine/Frame_Measure.h"
 #include "data/CResource.h"
 #include "data/Loaded_Tables.h"
 #include "engine/FileUtils.h"
@@ -39,6 +41,35 @@ inline bool Install(const char* bench_name) {
   if (reports > 0) return false;
   g_Install_Loaded_Tables(tables);
   return true;
+}
+
+// The items (levels 1-3 of every part, the pet included) and the item levels
+// (1-4) a bench dresses seat `seat` in, different from seat to seat.
+inline void Seat_Items(int seat, unsigned char (&items)[7], unsigned char (&levels)[7]) {
+  for (int part = 0; part < 7; ++part) {
+    items[part] = static_cast<unsigned char>(1 + (seat + part) % 3);
+    levels[part] = static_cast<unsigned char>(1 + (seat + part) % 4);
+  }
+}
+
+// A screen's frames (drawn whole, or idle) once `ready` says the screen was
+// built; skipped with `what` otherwise.
+inline void Screen_Frames(benchmark::State& state, bool ready, const char* what) {
+  if (!ready) {
+    state.SkipWithError(what);
+    return;
+  }
+  frame_measure::Frames(state, state.range(0) != 0);
+}
+
+// The engine's reference frame, measured in the same run as a screen.
+// Registered last: it leaves an empty scene running.
+inline void Reference_Frame(benchmark::State& state) {
+  if (!busy_scene::Init_Director()) {
+    state.SkipWithError("no headless director");
+    return;
+  }
+  busy_scene::Run(state, false);
 }
 
 }  // namespace pack_setup

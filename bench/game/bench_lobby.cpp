@@ -58,11 +58,7 @@ bool Run_Lobby() {
 }
 
 void BM_Lobby_Frame(benchmark::State& state) {
-  if (!Run_Lobby()) {
-    state.SkipWithError("no lobby (pack or art missing)");
-    return;
-  }
-  frame_measure::Frames(state, state.range(0) != 0);
+  pack_setup::Screen_Frames(state, Run_Lobby(), "no lobby (pack or art missing)");
 }
 BENCHMARK(BM_Lobby_Frame)->ArgName("drawn")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -83,14 +79,8 @@ void BM_Lobby_Live(benchmark::State& state) {
 }
 BENCHMARK(BM_Lobby_Live)->Unit(benchmark::kMicrosecond);
 
-void BM_Frame_200Sprites_40Labels(benchmark::State& state) {
-  if (!busy_scene::Init_Director()) {
-    state.SkipWithError("no headless director");
-    return;
-  }
-  // Registered last: it leaves an empty scene running.
-  busy_scene::Run(state, false);
-}
+// The engine's reference frame; registered last.
+void BM_Frame_200Sprites_40Labels(benchmark::State& state) { pack_setup::Reference_Frame(state); }
 BENCHMARK(BM_Frame_200Sprites_40Labels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

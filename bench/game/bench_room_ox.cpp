@@ -44,9 +44,8 @@ bool Run_Room() {
 
     const int seats = room->Get_Capacity();
     for (int seat = 0; seat < seats; ++seat) {
-      // Items at level 1-3 of every part, the pet (the last part) included.
-      unsigned char items[7];
-      for (int part = 0; part < 7; ++part) items[part] = static_cast<unsigned char>(1 + (seat + part) % 3);
+      unsigned char items[7], levels[7];
+      pack_setup::Seat_Items(seat, items, levels);
       char name[24];
       std::snprintf(name, sizeof name, "Pemain%d", seat);
       const float x = 0.08f + 0.84f * static_cast<float>(seat) / static_cast<float>(seats);
@@ -64,11 +63,7 @@ bool Run_Room() {
 }
 
 void BM_Room_OX_Frame(benchmark::State& state) {
-  if (!Run_Room()) {
-    state.SkipWithError("no room (pack or art missing)");
-    return;
-  }
-  frame_measure::Frames(state, state.range(0) != 0);
+  pack_setup::Screen_Frames(state, Run_Room(), "no room (pack or art missing)");
 }
 BENCHMARK(BM_Room_OX_Frame)->ArgName("drawn")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -92,14 +87,8 @@ void BM_Room_OX_Frame_Parts(benchmark::State& state) {
 }
 BENCHMARK(BM_Room_OX_Frame_Parts)->Unit(benchmark::kMicrosecond);
 
-void BM_Frame_200Sprites_40Labels(benchmark::State& state) {
-  if (!busy_scene::Init_Director()) {
-    state.SkipWithError("no headless director");
-    return;
-  }
-  // Registered last: it leaves an empty scene running.
-  busy_scene::Run(state, false);
-}
+// The engine's reference frame; registered last.
+void BM_Frame_200Sprites_40Labels(benchmark::State& state) { pack_setup::Reference_Frame(state); }
 BENCHMARK(BM_Frame_200Sprites_40Labels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,13 +54,8 @@ bool Run_Room() {
     d.step(0.f);
 
     for (int seat = 0; seat < Scene_Room_Quiz::kSeats; ++seat) {
-      // Items at level 1-3 of every part, the pet (the last part) included.
-      unsigned char items[7];
-      unsigned char levels[7];
-      for (int part = 0; part < 7; ++part) {
-        items[part] = static_cast<unsigned char>(1 + (seat + part) % 3);
-        levels[part] = static_cast<unsigned char>(1 + (seat + part) % 4);
-      }
+      unsigned char items[7], levels[7];
+      pack_setup::Seat_Items(seat, items, levels);
       char name[24];
       std::snprintf(name, sizeof name, "Pemain%d", seat);
       room->Player_Set(600 + seat, seat, false, name, 5 + seat, static_cast<unsigned char>(seat % 2), items, levels);
@@ -76,22 +71,12 @@ bool Run_Room() {
 }
 
 void BM_Room_Quiz_Frame(benchmark::State& state) {
-  if (!Run_Room()) {
-    state.SkipWithError("no room (pack or art missing)");
-    return;
-  }
-  frame_measure::Frames(state, state.range(0) != 0);
+  pack_setup::Screen_Frames(state, Run_Room(), "no room (pack or art missing)");
 }
 BENCHMARK(BM_Room_Quiz_Frame)->ArgName("drawn")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-void BM_Frame_200Sprites_40Labels(benchmark::State& state) {
-  if (!busy_scene::Init_Director()) {
-    state.SkipWithError("no headless director");
-    return;
-  }
-  // Registered last: it leaves an empty scene running.
-  busy_scene::Run(state, false);
-}
+// The engine's reference frame; registered last.
+void BM_Frame_200Sprites_40Labels(benchmark::State& state) { pack_setup::Reference_Frame(state); }
 BENCHMARK(BM_Frame_200Sprites_40Labels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
