@@ -228,8 +228,9 @@ int NT_Socket::Send_Packet(PN_Packet& p) {
 }
 
 void NT_Socket::Mark_Closed() {
-  m_Connected.store(0);
+  // The report first: whoever sees the connection gone also finds it reported.
   m_DisConnected.store(1);
+  m_Connected.store(0);
 }
 
 NT_Socket::Wait_Result NT_Socket::Wait_Readable(int fd) {
